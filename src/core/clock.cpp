@@ -1,0 +1,28 @@
+#include "core/clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace zorv {
+namespace {
+SystemClock gSystem;
+const Clock* gClock = &gSystem;
+}  // namespace
+
+TDateTime SystemClock::Now() const {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    DateParts p{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour,        local.tm_min,     local.tm_sec,
+                static_cast<int>(ms % 1000)};
+    return EncodeDateTime(p);
+}
+
+const Clock& CurrentClock() { return *gClock; }
+void SetClock(const Clock* clock) { gClock = clock ? clock : &gSystem; }
+
+}  // namespace zorv

@@ -1,0 +1,12 @@
+// The rounding rules of the program, exact on the decimal text of a value rather than on
+// its binary approximation (so 0.125 is an exact half and 1.005 is not one).
+#pragma once
+
+namespace zorv {
+
+double RoundHalfEven(double value, int decimals);          // values sent to the printer
+double RoundHalfAwayFromZero(double value, int decimals);  // money stored in the database
+// Truncates to `decimals` after first rounding to 9 decimals, so 1.2999999999 → 1.30.
+double TruncateAfterRound9(double value, int decimals);
+
+}  // namespace zorv

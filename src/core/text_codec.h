@@ -1,0 +1,30 @@
+// Conversions at the program's edges: UTF-8 inside, single-byte cp1252 (Sintegra files, old
+// settings files) and cp850 (the fiscal printer) outside; character-counting helpers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zorv {
+
+bool IsValidUtf8(std::string_view text);
+
+// Characters with no place in the target code page become '?'.
+std::string Utf8ToCp1252(std::string_view utf8);
+std::string Cp1252ToUtf8(std::string_view bytes);
+std::string Utf8ToCp850(std::string_view utf8);
+std::string Cp850ToUtf8(std::string_view bytes);
+
+// Text read from outside: UTF-8 when valid, else taken as cp1252.
+std::string DecodeLegacyText(std::string_view bytes);
+
+// Counting and cutting by characters (code points), never by bytes.
+size_t Utf8Length(std::string_view utf8);
+std::string Utf8Left(std::string_view utf8, size_t chars);
+std::string Utf8Mid(std::string_view utf8, size_t firstChar, size_t chars);  // 0-based
+
+// Upper case of letters, Portuguese accented letters included (ã → Ã, ç → Ç).
+std::string Utf8Upper(std::string_view utf8);
+std::string Utf8Lower(std::string_view utf8);
+
+}  // namespace zorv

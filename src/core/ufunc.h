@@ -1,0 +1,17 @@
+// Small shared operations applied to what the operator types and to every stored record.
+#pragma once
+
+#include <string>
+
+#include "core/record.h"
+
+namespace zorv {
+
+// Removes "." "-" "/" ";" "_" "=" ":" from a typed CPF/CNPJ. An empty text shows the error
+// box "CPF/CNPJ em branco!" and throws EAbort.
+std::string LimparCPFCNPJ(const std::string& text);
+
+// Before a record is stored: empty numeric fields become 0, currency rounded to cents.
+void ZerarNumericosVazios(RecordFields& record);
+
+}  // namespace zorv

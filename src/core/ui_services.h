@@ -1,0 +1,72 @@
+// The program's window-system services seen from code without Qt: message and input
+// boxes, file and folder dialogs, hourglass, message pump, wait windows and clipboard.
+// The Qt implementation lives in app/; tests install a scripted one (tests/support).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zorv {
+
+enum class MsgIcon { Information, Warning, Error, Confirmation };
+enum class MsgButtons { OK, OKCancel, YesNo, YesCancel, YesNoCancel };
+enum class MsgAnswer { OK, Yes, No, Cancel };
+
+class UIServices {
+public:
+    virtual ~UIServices() = default;
+
+    // A modal message box; returns the button pressed (closing the box answers Cancel,
+    // or No when there is no Cancel button, or OK for a lone OK button).
+    virtual MsgAnswer MessageBox(const std::string& text, MsgIcon icon,
+                                 MsgButtons buttons = MsgButtons::OK,
+                                 const std::string& caption = "") = 0;
+
+    // An input box; returns the typed text, or `proposed` when the box is cancelled.
+    virtual std::string InputBox(const std::string& caption, const std::string& prompt,
+                                 const std::string& proposed) = 0;
+
+    // An input box that tells whether it was confirmed; `value` is changed only then.
+    virtual bool InputQuery(const std::string& caption, const std::string& prompt,
+                            std::string& value) = 0;
+
+    // File-open dialog; `filter` as "Texto (*.txt)". Empty when cancelled.
+    virtual std::optional<std::string> OpenFileDialog(const std::string& title,
+                                                      const std::string& filter,
+                                                      const std::string& initialDir) = 0;
+
+    // Folder browser. Empty when cancelled.
+    virtual std::optional<std::string> BrowseFolder(const std::string& title,
+                                                    const std::string& initialDir) = 0;
+
+    // Hourglass cursor over the whole application, on or off.
+    virtual void SetHourglass(bool on) = 0;
+
+    // Lets pending window messages (paint, input) run once.
+    virtual void ProcessMessages() = 0;
+
+    // The please-wait window of long operations of the program, with the operation's
+    // name as caption: shown without being modal and repainted before the work starts.
+    virtual void ShowPleaseWait(const std::string& caption) = 0;
+    virtual void ClosePleaseWait() = 0;
+
+    // The stay-on-top wait window of the printer's command cycle. `procedure` runs while
+    // the window exists (modal when `modal`), key presses reach `onKey` first; the call
+    // returns when the procedure ends. `PaintWaitWindow` changes the text shown.
+    virtual void RunInWaitWindow(const std::function<void()>& procedure, bool modal,
+                                 const std::function<void(int key)>& onKey) = 0;
+    virtual void PaintWaitWindow(const std::string& text) = 0;
+
+    // Whether the application shows a main window (wait windows need one).
+    virtual bool HasMainWindow() const = 0;
+
+    virtual void SetClipboardText(const std::string& text) = 0;
+};
+
+// The services in use. Until the program or a test installs its own, a silent
+// implementation answers every box with its default (OK, No, the proposed text).
+UIServices& UI();
+void SetUI(UIServices* services);  // nullptr restores the silent default
+
+}  // namespace zorv

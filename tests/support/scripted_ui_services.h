@@ -1,0 +1,68 @@
+// UI services for tests: records every box shown and answers from queues, so no test ever
+// waits on a modal window. An empty queue answers with the box's default.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ui_services.h"
+
+namespace zorv::test {
+
+struct ShownMessage {
+    std::string text;
+    MsgIcon icon;
+    MsgButtons buttons;
+    std::string caption;
+};
+
+struct ShownInput {
+    std::string caption, prompt, proposed;
+};
+
+class ScriptedUIServices final : public UIServices {
+public:
+    ScriptedUIServices() { SetUI(this); }  // installs itself for the test's lifetime
+    ~ScriptedUIServices() override { SetUI(nullptr); }
+
+    // Answers, consumed in order.
+    std::deque<MsgAnswer> answers;
+    std::deque<std::optional<std::string>> inputs;  // nullopt = the box is cancelled
+    std::deque<std::optional<std::string>> files;   // file and folder dialogs
+
+    // What happened.
+    std::vector<ShownMessage> messages;
+    std::vector<ShownInput> inputBoxes;
+    std::vector<std::string> pleaseWaitCaptions;
+    std::vector<std::string> waitWindowTexts;
+    std::string clipboard;
+    int hourglassOn = 0, hourglassOff = 0, processMessagesCalls = 0, waitWindowRuns = 0;
+    bool hourglass = false, pleaseWaitVisible = false, mainWindow = true;
+
+    std::vector<std::string> MessageTexts() const;
+    std::string LastMessage() const { return messages.empty() ? "" : messages.back().text; }
+
+    MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                         const std::string& caption) override;
+    std::string InputBox(const std::string& caption, const std::string& prompt,
+                         const std::string& proposed) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt,
+                    std::string& value) override;
+    std::optional<std::string> OpenFileDialog(const std::string& title, const std::string& filter,
+                                              const std::string& initialDir) override;
+    std::optional<std::string> BrowseFolder(const std::string& title,
+                                            const std::string& initialDir) override;
+    void SetHourglass(bool on) override;
+    void ProcessMessages() override { ++processMessagesCalls; }
+    void ShowPleaseWait(const std::string& caption) override;
+    void ClosePleaseWait() override { pleaseWaitVisible = false; }
+    void RunInWaitWindow(const std::function<void()>& procedure, bool modal,
+                         const std::function<void(int key)>& onKey) override;
+    void PaintWaitWindow(const std::string& text) override { waitWindowTexts.push_back(text); }
+    bool HasMainWindow() const override { return mainWindow; }
+    void SetClipboardText(const std::string& text) override { clipboard = text; }
+};
+
+}  // namespace zorv::test
