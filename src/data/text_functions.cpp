@@ -24,22 +24,30 @@ char32_t DecodeChar(std::string_view text, size_t at, size_t length) {
     return c;
 }
 
-// Upper case for comparison; ASCII-only text, the common case, avoids the full tables.
+// Upper case into `out` (reused between rows, so no allocation per row). ASCII letters and
+// the Latin-1 small letters (à … þ, the Portuguese ones among them) are folded here; any
+// other character goes through the program's full table.
 void UpperInto(std::string_view text, std::string& out) {
-    bool ascii = true;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+            ++i;
+            continue;
         }
+        size_t length = CharLength(text, i);
+        unsigned char second = length == 2 ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c == 0xC3 && second >= 0xA0 && second <= 0xBE && second != 0xB7) {
+            out += static_cast<char>(c);
+            out += static_cast<char>(second - 0x20);
+        } else if (c == 0xC3 && second >= 0x80 && second <= 0x9F) {
+            out.append(text.substr(i, 2));  // capitals, and ß which has no single capital
+        } else {
+            out += Utf8Upper(text.substr(i, length));
+        }
+        i += length;
     }
-    if (!ascii) {
-        out = Utf8Upper(text);
-        return;
-    }
-    out.assign(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 std::string_view ValueText(sqlite3_value* value) {
@@ -49,7 +57,7 @@ std::string_view ValueText(sqlite3_value* value) {
 
 void UpperFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
-    std::string upper;
+    thread_local std::string upper;
     UpperInto(ValueText(argv[0]), upper);
     sqlite3_result_text(context, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
 }

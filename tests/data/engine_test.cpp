@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/text_codec.h"
 #include "data/database.h"
 #include "data/query.h"
 #include "data/sql_statement.h"
@@ -220,6 +221,11 @@ TEST_F(EngineTest, UpperAndLikeKnowPortugueseLetters) {
     query.SetSQL("SELECT UPPER('ação, café, pão, órgão') AS U");
     query.Open();
     EXPECT_EQ(query.FieldByName("U").AsString(), "AÇÃO, CAFÉ, PÃO, ÓRGÃO");
+    const std::string every = "abc àáâãäåæçèéêëìíîïðñòóôõö÷øùúûüýþÿ ß µ ĉ ÀÇ 123";
+    query.SetSQL("SELECT UPPER(:T) AS U");
+    query.ParamByName("T").SetAsString(every);
+    query.Open();
+    EXPECT_EQ(query.FieldByName("U").AsString(), Utf8Upper(every));
 
     query.SetSQL("SELECT CODIGO FROM T WHERE NOME LIKE :P ORDER BY rowid");
     for (auto [pattern, expected] : std::vector<std::pair<std::string, int>>{
