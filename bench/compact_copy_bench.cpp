@@ -10,7 +10,7 @@ namespace zorv::bench {
 namespace {
 
 // About 200 MB once the name and code indexes are in.
-constexpr int64_t kRows = 900'000;
+constexpr int64_t kRows = 1'000'000;
 
 const std::string& File() {
     static const std::string file = [] {
@@ -38,7 +38,8 @@ void BM_CompactCopy_PlainSQL(benchmark::State& state) {
     std::string target = BenchFolder() + "/copy-plain.abs";
     for (auto _ : state) {
         std::filesystem::remove(target);
-        sql::Connection db = OpenPlain(File());
+        // Opened with the create flag, which ATTACH needs to make the new file.
+        sql::Connection db(sql::OpenKeyed(File(), kSenha, true));
         sql::Statement attach(db.get(), "ATTACH DATABASE ? AS copia KEY ?");
         attach.BindText(1, target);
         attach.BindText(2, kSenha);

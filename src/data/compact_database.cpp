@@ -1,6 +1,7 @@
 // The compacted copy of the whole database: a fresh file under the same password gets the
-// schema and then every table's rows in row-id order, in one transaction, chunk by chunk so
-// that progress can be reported; the indexes are built last.
+// schema, then every table's rows in one transaction (the engine copies whole records and
+// index entries in order, the fastest way it has), then views and triggers. Progress is the
+// size written so far against the size of the source, sampled while the engine works.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -12,8 +13,8 @@
 namespace zorv {
 namespace {
 
-constexpr int kRowsPerChunk = 4096;
-constexpr int kPercentForRows = 95;  // the rest is the indexes and the final rename
+constexpr int kPercentForRows = 95;  // the rest is the commit and the final rename
+constexpr int kInstructionsPerSample = 20000;
 
 struct SchemaEntry {
     std::string type, name, sql;
@@ -32,15 +33,15 @@ void RemoveQuietly(const std::string& file) {
     std::filesystem::remove(file + "-journal", ec);
 }
 
-bool WithoutRowid(std::string sql) {
-    for (char& c : sql) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return sql.find("WITHOUT ROWID") != std::string::npos;
-}
-
 class Copier {
   public:
-    Copier(sqlite3* db, const std::function<void(int, bool&)>& progress)
-        : db_(db), progress_(progress) {}
+    Copier(sqlite3* db, const std::string& source, const std::string& target,
+           const std::function<void(int, bool&)>& progress)
+        : db_(db), target_(target), progress_(progress) {
+        std::error_code ec;
+        sourceBytes_ = std::filesystem::file_size(source, ec);
+        if (ec || sourceBytes_ == 0) sourceBytes_ = 1;
+    }
 
     void Run() {
         std::vector<SchemaEntry> schema;
@@ -51,36 +52,62 @@ class Copier {
             while (list.Step())
                 schema.push_back({list.ColumnText(0), list.ColumnText(1), list.ColumnText(2)});
         }
-        std::vector<const SchemaEntry*> tables;
-        for (const SchemaEntry& entry : schema) {
-            if (entry.type != "table" || entry.name.rfind("sqlite_", 0) == 0) continue;
-            sql::Exec(db_, entry.sql);
-            tables.push_back(&entry);
-            sql::Statement count(db_, "SELECT count(*) FROM src." + sql::QuoteName(entry.name));
-            count.Step();
-            total_ += count.ColumnInt(0);
-        }
+        auto internal = [](const SchemaEntry& e) { return e.name.rfind("sqlite_", 0) == 0; };
+        // Tables and their indexes first, so that rows and index entries are copied as they are.
+        for (const SchemaEntry& entry : schema)
+            if ((entry.type == "table" || entry.type == "index") && !internal(entry))
+                sql::Exec(db_, entry.sql);
         Report(0);
-        for (const SchemaEntry* table : tables) CopyRows(*table);
+        sqlite3_progress_handler(db_, kInstructionsPerSample, &Copier::Sample, this);
+        try {
+            for (const SchemaEntry& entry : schema) {
+                if (entry.type != "table" || internal(entry)) continue;
+                std::string name = sql::QuoteName(entry.name);
+                sql::Exec(db_, "INSERT INTO main." + name + " SELECT * FROM src." + name);
+            }
+        } catch (const EDatabaseError&) {
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+            if (stopped_) throw EDatabaseError("cópia interrompida");
+            throw;
+        }
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
         if (HasTable("src", "sqlite_sequence") && HasTable("main", "sqlite_sequence"))
             sql::Exec(db_,
                       "DELETE FROM main.sqlite_sequence; "
                       "INSERT INTO main.sqlite_sequence SELECT * FROM src.sqlite_sequence");
         for (const SchemaEntry& entry : schema)
-            if (entry.type != "table") sql::Exec(db_, entry.sql);
-        Report(kPercentForRows + 4);
+            if (entry.type != "table" && entry.type != "index") sql::Exec(db_, entry.sql);
+        Report(kPercentForRows);
     }
 
     void Report(int percent) {
         percent = std::clamp(percent, 0, 100);
-        if (percent == lastPercent_) return;
+        if (percent <= lastPercent_) return;
         lastPercent_ = percent;
         bool continueCompact = true;
         if (progress_) progress_(percent, continueCompact);
-        if (!continueCompact) throw EDatabaseError("cópia interrompida");
+        if (!continueCompact) {
+            stopped_ = true;
+            throw EDatabaseError("cópia interrompida");
+        }
     }
 
   private:
+    // Called by the engine while a copy statement runs; a non-zero answer interrupts it.
+    static int Sample(void* self) {
+        auto* copier = static_cast<Copier*>(self);
+        std::error_code ec;
+        auto written = std::filesystem::file_size(copier->target_, ec);
+        if (ec) return 0;
+        try {
+            copier->Report(static_cast<int>(std::min<uintmax_t>(
+                written * kPercentForRows / copier->sourceBytes_, kPercentForRows - 1)));
+        } catch (const EDatabaseError&) {
+            return 1;
+        }
+        return 0;
+    }
+
     bool HasTable(const std::string& schema, const std::string& name) {
         sql::Statement find(
             db_, "SELECT 1 FROM " + schema + ".sqlite_master WHERE type = 'table' AND name = ?");
@@ -88,45 +115,12 @@ class Copier {
         return find.Step();
     }
 
-    void CopyRows(const SchemaEntry& table) {
-        std::string name = sql::QuoteName(table.name), columns;
-        {
-            sql::Statement info(db_, "PRAGMA src.table_info(" + name + ")");
-            while (info.Step())
-                columns += (columns.empty() ? "" : ", ") + sql::QuoteName(info.ColumnText(1));
-        }
-        if (WithoutRowid(table.sql)) {
-            sql::Exec(db_, "INSERT INTO main." + name + " (" + columns + ") SELECT " + columns +
-                               " FROM src." + name);
-            copied_ += sqlite3_changes(db_);
-            ReportRows();
-            return;
-        }
-        sql::Statement chunk(db_, "INSERT INTO main." + name + " (rowid, " + columns +
-                                      ") SELECT rowid, " + columns + " FROM src." + name +
-                                      " WHERE rowid > ? ORDER BY rowid LIMIT " +
-                                      std::to_string(kRowsPerChunk));
-        int64_t last = INT64_MIN;
-        for (;;) {
-            chunk.Reset();
-            chunk.BindInt(1, last);
-            chunk.Step();
-            int rows = sqlite3_changes(db_);
-            if (rows == 0) break;
-            last = sqlite3_last_insert_rowid(db_);
-            copied_ += rows;
-            ReportRows();
-        }
-    }
-
-    void ReportRows() {
-        if (total_ > 0) Report(static_cast<int>(copied_ * kPercentForRows / total_));
-    }
-
     sqlite3* db_;
+    std::string target_;
     const std::function<void(int, bool&)>& progress_;
-    int64_t total_ = 0, copied_ = 0;
+    uintmax_t sourceBytes_ = 1;
     int lastPercent_ = -1;
+    bool stopped_ = false;
 };
 
 int64_t PragmaValue(sqlite3* db, const std::string& pragma) {
@@ -168,7 +162,7 @@ void TDatabase::CompactDatabase(const std::string& newFileName) {
             }
             // One transaction holds one consistent view of the source while it is read.
             sql::Exec(db, "BEGIN");
-            Copier copier(db, OnCompactProgress);
+            Copier copier(db, fileName_, temporary, OnCompactProgress);
             copier.Run();
             sql::Exec(db, "COMMIT");
             sql::Exec(db, "DETACH DATABASE src");

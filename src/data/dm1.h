@@ -13,6 +13,9 @@
 
 namespace zorv {
 
+// Shown by the sale screen when PR and CL cannot be opened at its first showing.
+constexpr char kMsgErroAbrirBanco[] = "Erro ao abrir o banco de dados.";
+
 // What the data module needs from the settings kept by the main window. The main window
 // keeps `TDM1::Configuracao` in step when the settings window changes them.
 struct ConfiguracaoDM1 {

@@ -74,6 +74,14 @@ TEST_F(DM1Test, MissingFileIsInstalledEncryptedWithAGeneratedProtectedPassword) 
     EXPECT_THROW(plain.Open(), EDatabaseError);
 }
 
+TEST_F(DM1Test, DefaultSettingsPutTheFileUnderTheProgramsFolder) {
+    TDM1 dm;  // the default database file and settings file of the program
+    dm.AbrirProdutosEClientes();
+    EXPECT_EQ(dm.ABSDatabase1.DatabaseFileName(), home_.File("Dados/ZorvECF.abs"));
+    EXPECT_TRUE(home_.Exists("Dados/ZorvECF.abs"));
+    EXPECT_FALSE(LerSenhaConfiguracao(home_.File("ZorvECF.ini"), "Banco", "Senha").empty());
+}
+
 TEST_F(DM1Test, ExistingFileIsOpenedAsItIsAndAWrongPasswordIsReported) {
     dm_->AbrirProdutosEClientes();
     AddProduct("CAFE", "1");
