@@ -46,7 +46,7 @@ TDM1::TDM1(ConfiguracaoDM1 configuracao) : Configuracao(std::move(configuracao))
     ABSDatabase1.DatabaseName = "DBZorvECF";
     ABSDatabase1.SetMaxConnections(500);
     ABSDatabase1.ApplicationId = kIdAplicacaoBanco;
-    ABSDatabase1.SetDatabaseFileName(TranslatePath(Configuracao.FonteDados));
+    ABSDatabase1.SetDatabaseFileName(ResolveProgramFile(Configuracao.FonteDados));
     ABSDatabase1.SetMultiUser(Configuracao.MultiUsuario == "S");
     ABSDatabase1.BeforeConnect = [this](TDatabase& database) { PrepararArquivo(database); };
 
@@ -106,7 +106,7 @@ void TDM1::AbrirProdutosEClientes() {
 void TDM1::AbrirBancoConfigurado() {
     ABSSession1.Close();
     ABSDatabase1.Close();
-    ABSDatabase1.SetDatabaseFileName(TranslatePath(Configuracao.FonteDados));
+    ABSDatabase1.SetDatabaseFileName(ResolveProgramFile(Configuracao.FonteDados));
     ABSDatabase1.SetMultiUser(Configuracao.MultiUsuario == "S");
     ABSSession1.Open();
     ABSDatabase1.Open();

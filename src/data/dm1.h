@@ -21,6 +21,8 @@ constexpr char kMsgErroAbrirBanco[] = "Erro ao abrir o banco de dados.";
 struct ConfiguracaoDM1 {
     std::string AliqPadrECF = "II";  // aliquot of a new product
     std::string MultiUsuario = "N";  // "S": the file is shared by several workstations
+    // The database file; a "C:\Zorv\ZorvECF\..." path maps onto the program's folder and a
+    // relative name is taken from it.
     std::string FonteDados = R"(C:\Zorv\ZorvECF\Dados\ZorvECF.abs)";
     std::string UsuarioAtual;  // the operator confirmed at start
     std::string ArquivoIni;    // the settings file; empty: ZorvECF.ini in the program's folder
