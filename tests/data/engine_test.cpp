@@ -156,6 +156,20 @@ TEST_F(EngineTest, EditPostDeleteAndRefreshSeeTheFile) {
     table_.Delete();  // the last row went: the prior one takes its place
     EXPECT_EQ(table_.FieldByName("NOME").AsString(), "açúcar");
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A1", "a1"}));
+
+    // A row deleted by another connection while in edit: the post says so and keeps the edit.
+    ASSERT_TRUE(table_.Locate("CODIGO", "a1"));
+    table_.Edit();
+    table_.FieldByName("N").SetAsInteger(5);
+    {
+        sql::Connection other(sql::OpenKeyed(file_, kPassword, false));
+        sql::Exec(other.get(), "DELETE FROM T WHERE CODIGO = 'a1'");
+    }
+    EXPECT_THROW(table_.Post(), EDatabaseError);
+    EXPECT_EQ(table_.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(table_.FieldByName("N").AsInteger(), 5);
+    table_.Cancel();
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A1"}));
 }
 
 TEST_F(EngineTest, FieldsConvertTextNumbersAndDates) {
