@@ -1,6 +1,9 @@
 #include "app/application.h"
 
+#include <QApplication>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "app/qt_ui_services.h"
 #include "core/ui_services.h"
@@ -30,31 +33,24 @@ bool DisplayAvailable() {
     return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
 }
 
-TApplication::TApplication(int& argc, char** argv)
-    : app_(argc, argv), ui_(std::make_unique<QtUIServices>()) {
-    QApplication::setApplicationName("ZorvECF");
-    QApplication::setApplicationDisplayName("ZorvECF");
-    SetUI(ui_.get());
-}
+TApplication::TApplication(QtUIServices* services) : services_(services) {}
 
 TApplication::~TApplication() {
+    if (services_) {
+        services_->SetPleaseWaitWindow(nullptr);
+        services_->SetMainWindow(nullptr);
+    }
     FrmAguarde = nullptr;
     FrmBackup = nullptr;
     FrmPesquisaProdutos = nullptr;
     FrmConfig = nullptr;
     FrmZorvECF = nullptr;
-    frmAguarde_.reset();
-    frmBackup_.reset();
-    frmPesquisaProdutos_.reset();
-    frmConfig_.reset();
-    frmZorvECF_.reset();
-    SetUI(nullptr);
 }
 
 void TApplication::CreateInstances() {
     frmZorvECF_ = std::make_unique<TFrmZorvECF>();
     FrmZorvECF = frmZorvECF_.get();
-    ui_->SetMainWindow(FrmZorvECF);
+    if (services_) services_->SetMainWindow(FrmZorvECF);
 
     CreateDataModule();
 
@@ -73,7 +69,7 @@ void TApplication::CreateInstances() {
     frmAguarde_ = std::make_unique<TFrmAguarde>();
     FrmAguarde = frmAguarde_.get();
     MakeSecondary(FrmAguarde);
-    ui_->SetPleaseWaitWindow(FrmAguarde);
+    if (services_) services_->SetPleaseWaitWindow(FrmAguarde);
 }
 
 void TApplication::CreateDataModule() {
@@ -84,6 +80,27 @@ void TApplication::CreateDataModule() {
 int TApplication::Run() {
     FrmZorvECF->show();
     return QApplication::exec();
+}
+
+int RunProgram(int argc, char** argv) {
+    if (!DisplayAvailable()) {
+        std::fputs(kMensagemSemTela, stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("ZorvECF");
+    QtUIServices services;
+    SetUI(&services);
+    int result = 1;
+    try {
+        TApplication application(&services);
+        application.CreateInstances();
+        result = application.Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ZorvECF: erro inesperado: %s\n", e.what());
+    }
+    SetUI(nullptr);
+    return result;
 }
 
 }  // namespace zorv

@@ -1,21 +1,6 @@
-// The program: without a display it says so and stops; otherwise the single instances in
-// their order, then the message loop until the main window closes.
-#include <cstdio>
-#include <exception>
-
+// The program. No command-line argument is read.
 #include "app/application.h"
 
 int main(int argc, char** argv) {
-    if (!zorv::DisplayAvailable()) {
-        std::fputs(zorv::kMensagemSemTela, stderr);
-        return 1;
-    }
-    try {
-        zorv::TApplication application(argc, argv);
-        application.CreateInstances();
-        return application.Run();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ZorvECF: erro inesperado: %s\n", e.what());
-        return 1;
-    }
+    return zorv::RunProgram(argc, argv);
 }
