@@ -135,7 +135,7 @@ TEST(MainSettings, OnlyCapitalSCountsAsYes) {
         bool expected;
     };
     for (Case c : {Case{"S", true}, Case{"s", false}, Case{"N", false}, Case{"Sim", false},
-                   Case{"", false}, Case{" S", false}}) {
+                   Case{"", false}, Case{"SS", false}}) {
         ScratchHome home;
         home.Write("ZorvECF.ini", std::string("[Config]\nUtilizaImpressoraFiscal=") + c.stored +
                                       "\nCupomVinculado=" + c.stored + "\n");
