@@ -55,6 +55,9 @@ bool RunStep(Step&& step) {
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return false;
+    } catch (...) {
+        UI().MessageBox("Erro inesperado.", MsgIcon::Error, MsgButtons::OK);
+        return false;
     }
 }
 
@@ -157,7 +160,7 @@ void TFrmZorvECF::FormShow() {
 void TFrmZorvECF::AbrirTabelasProdutosClientes() {
     try {
         if (Hooks.AbrirTabelas) Hooks.AbrirTabelas();
-    } catch (const std::exception&) {
+    } catch (...) {
         // The sale screen opens anyway; later lookups try to open the tables again.
         UI().MessageBox("Erro ao abrir o banco de dados.", MsgIcon::Information, MsgButtons::OK);
     }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 
 #include "app/wait_window.h"
+#include "support/scratch_dir.h"
 #include "ui/frm_aguarde.h"
 
 namespace zorv {
@@ -138,7 +140,7 @@ TEST_F(QtUIServicesTest, InputBoxReturnsTypedTextOrTheProposedOneWhenCancelled) 
         prompt = dialog->labelText();
         proposed = dialog->textValue();
         dialog->setTextValue("Maria");
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
     EXPECT_EQ(services.InputBox("Confirme seu nome", "Entre com o nome do usuário:", "João"),
               "Maria");
@@ -171,6 +173,46 @@ TEST_F(QtUIServicesTest, InputDialogButtonsArePortuguese) {
     services.InputBox("a", "b", "c");
     EXPECT_EQ(ok, "OK");
     EXPECT_EQ(cancel, "Cancelar");
+}
+
+TEST_F(QtUIServicesTest, FileDialogsStartInTheTranslatedFolderAndTellCancelling) {
+    test::ScratchHome home;
+    home.Write("Arquivos/Sintegra.txt", "75");
+    const QString folder = QString::fromStdString(home.File("Arquivos"));
+
+    QString title, directory;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        directory = dialog->directory().absolutePath();
+        dialog->selectFile(folder + "/Sintegra.txt");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    auto file = services.OpenFileDialog("Arquivo Sintegra", "Texto (*.txt)",
+                                        "C:\\Zorv\\ZorvECF\\Arquivos\\");
+    EXPECT_EQ(title, "Arquivo Sintegra");
+    EXPECT_EQ(directory, folder);
+    EXPECT_EQ(file, home.File("Arquivos/Sintegra.txt"));
+
+    WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(services.OpenFileDialog("Arquivo Sintegra", "Texto (*.txt)", home.path()),
+              std::nullopt);
+
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        directory = dialog->directory().absolutePath();
+        dialog->selectFile(folder);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    auto chosen = services.BrowseFolder("Selecione o destino", home.path());
+    EXPECT_EQ(directory, QString::fromStdString(home.path()));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, home.File("Arquivos"));
+
+    WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(services.BrowseFolder("Selecione o destino", home.path()), std::nullopt);
 }
 
 TEST_F(QtUIServicesTest, HourglassIsAStateNotAStack) {
