@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -186,8 +187,12 @@ TEST_F(QtUIServicesTest, FileDialogsStartInTheTranslatedFolderAndTellCancelling)
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
         directory = dialog->directory().absolutePath();
-        dialog->selectFile(folder + "/Sintegra.txt");
-        static_cast<QDialog*>(dialog)->accept();
+        // The name as typed by the operator (selectFile leaves a focused name field alone).
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText("Sintegra.txt");
+        static_cast<QDialog*>(dialog)->done(
+            QDialog::Accepted);  // skips the dialog's own (asynchronous) file checks
     });
     auto file = services.OpenFileDialog("Arquivo Sintegra", "Texto (*.txt)",
                                         "C:\\Zorv\\ZorvECF\\Arquivos\\");
@@ -203,13 +208,12 @@ TEST_F(QtUIServicesTest, FileDialogsStartInTheTranslatedFolderAndTellCancelling)
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         directory = dialog->directory().absolutePath();
-        dialog->selectFile(folder);
-        static_cast<QDialog*>(dialog)->accept();
+        static_cast<QDialog*>(dialog)->done(
+            QDialog::Accepted);  // the folder it shows is the answer
     });
-    auto chosen = services.BrowseFolder("Selecione o destino", home.path());
-    EXPECT_EQ(directory, QString::fromStdString(home.path()));
-    ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(*chosen, home.File("Arquivos"));
+    auto chosen = services.BrowseFolder("Selecione o destino", "C:\\Zorv\\ZorvECF\\Arquivos");
+    EXPECT_EQ(directory, folder);
+    EXPECT_EQ(chosen, home.File("Arquivos"));
 
     WhenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(services.BrowseFolder("Selecione o destino", home.path()), std::nullopt);
