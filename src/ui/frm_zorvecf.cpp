@@ -17,6 +17,8 @@
 #include "core/paths.h"
 #include "core/ui_services.h"
 #include "sale/payment_forms.h"
+#include "ui/frm_backup.h"
+#include "ui/instances.h"
 #include "ui/main_window_rules.h"
 
 namespace zorv {
@@ -230,11 +232,18 @@ void TFrmZorvECF::FormClose() {
 
 void TFrmZorvECF::FazerBackupAoFechar() {
     ArquivoBackup = CaminhoArquivoBackup(Now());
-    // The copy creates the backup folder itself; a failed copy has been reported and the
-    // program still ends, with the settings already saved.
-    RunStep([this] {
-        if (Hooks.CopiaSeguranca) Hooks.CopiaSeguranca(ArquivoBackup);
-    });
+    if (!Hooks.CopiaSeguranca) return;
+    if (FrmBackup) FrmBackup->Mostrar();
+    UI().SetHourglass(true);
+    // The copy creates the backup folder itself. A failed copy is reported and the program
+    // still ends: the settings are already saved.
+    RunStep([this] { Hooks.CopiaSeguranca(ArquivoBackup); });
+    UI().SetHourglass(false);
+    if (FrmBackup) FrmBackup->close();
+}
+
+void TFrmZorvECF::AtualizarConexaoImpressora(bool ativo) {
+    LbelConexaoImpressora->setText(ativo ? "IMPRESSORA CONECTADA" : "IMPRESSORA DESCONECTADA");
 }
 
 void TFrmZorvECF::EdtParaContarRegistrosChange() {

@@ -62,8 +62,12 @@ class TFrmZorvECF : public QWidget {
     void AjustarDecimaisPreco();
     void CarregarListaFormasPagamento();
 
-    // Builds the backup path from the current moment and has the copy written.
+    // Builds the backup path from the current moment and has the copy written, with the
+    // progress window and the hourglass up while it runs.
     void FazerBackupAoFechar();
+
+    // The connection label after the printer component's active flag.
+    void AtualizarConexaoImpressora(bool ativo);
 
     void EdtParaContarRegistrosChange();
     int QuantidadeItens() const;

@@ -16,6 +16,8 @@
 #include "core/config_store.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
+#include "ui/frm_backup.h"
+#include "ui/instances.h"
 #include "ui/main_window_rules.h"
 
 namespace zorv {
@@ -246,6 +248,35 @@ TEST_F(MainWindowTest, CloseReleasesPrinterThenSavesThenCopiesToTheTimedName) {
     EXPECT_EQ(w->ArquivoBackup, expectedPath);
     EXPECT_FALSE(home.Exists("Backup"));  // the folder is the copy's business
     EXPECT_EQ(Count(kBackupQuestion), 1);
+}
+
+TEST_F(MainWindowTest, ProgressWindowAndHourglassStayUpOnlyWhileTheCopyRuns) {
+    TFrmBackup progress;
+    FrmBackup = &progress;
+    auto w = Create();
+    bool upDuringCopy = false;
+    w->Hooks.CopiaSeguranca = [&](const std::string&) {
+        upDuringCopy = progress.isVisible() && ui.hourglass;
+        throw std::runtime_error("Falha ao compactar o banco de dados");
+    };
+    w->show();
+    ui.answers.push_back(MsgAnswer::Yes);
+    w->close();
+    FrmBackup = nullptr;
+    EXPECT_TRUE(upDuringCopy);
+    EXPECT_FALSE(progress.isVisible());  // closed and cursor restored, also on failure
+    EXPECT_FALSE(ui.hourglass);
+    EXPECT_EQ(ui.hourglassOn, 1);
+    EXPECT_EQ(ui.hourglassOff, 1);
+}
+
+TEST_F(MainWindowTest, ConnectionLabelFollowsThePrinter) {
+    auto w = Create();
+    w->Hooks.ConectarECF = [&] { w->AtualizarConexaoImpressora(true); };
+    w->show();
+    EXPECT_EQ(Text(*w, "LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
+    w->AtualizarConexaoImpressora(false);
+    EXPECT_EQ(Text(*w, "LbelConexaoImpressora"), "IMPRESSORA DESCONECTADA");
 }
 
 TEST_F(MainWindowTest, FailedBackupCopyIsReportedAndTheSettingsStaySaved) {
