@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -291,6 +292,18 @@ TEST_F(MainWindowTest, FailedBackupCopyIsReportedAndTheSettingsStaySaved) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(ui.LastMessage(), "Falha ao compactar o banco de dados: disco cheio");
     EXPECT_EQ(Ini("ECF_Porta"), "2");
+}
+
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreReportedAndTheCloseGoesOn) {
+    std::filesystem::create_directory(home.File("ZorvECF.ini"));  // not a file: unwritable
+    auto w = Create();
+    w->show();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(ui.messages[0].text.empty());
+    EXPECT_EQ(ui.messages[1].text, kBackupQuestion);
 }
 
 TEST_F(MainWindowTest, ClosingTwiceAsksOnce) {
