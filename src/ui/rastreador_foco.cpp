@@ -1,0 +1,21 @@
+#include "ui/rastreador_foco.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace zorv {
+
+TRastreadorFoco::TRastreadorFoco(QWidget* janela) : QObject(janela), janela_(janela) {
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* atual) { FocoMudou(atual); });
+}
+
+void TRastreadorFoco::FocoMudou(QWidget* atual) {
+    if (!atual || atual->window() != janela_ || atual == ativo_) return;
+    QWidget* anterior = ativo_;
+    ativo_ = atual;
+    if (anterior && AoSair) AoSair(anterior, atual);
+    if (AoEntrar && QApplication::focusWidget() == atual) AoEntrar(atual);
+}
+
+}  // namespace zorv
