@@ -108,8 +108,12 @@ TFrmCadClientesRapido::TFrmCadClientesRapido(TDM1& dm, const std::string& cpfCnp
 TFrmCadClientesRapido::~TFrmCadClientesRapido() = default;
 
 bool TFrmCadClientesRapido::Edit_cpfExit() {
+    return Verificar(true);
+}
+
+bool TFrmCadClientesRapido::Verificar(bool aoSair) {
     try {
-        return Verificar();
+        return VerificarNumero(aoSair);
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
@@ -118,7 +122,7 @@ bool TFrmCadClientesRapido::Edit_cpfExit() {
     return false;
 }
 
-bool TFrmCadClientesRapido::Verificar() {
+bool TFrmCadClientesRapido::VerificarNumero(bool aoSair) {
     std::string texto;
     try {
         texto = LimparCPFCNPJ(S(Edit_cpf->text()));  // "CPF/CNPJ em branco!" when empty
@@ -149,8 +153,10 @@ bool TFrmCadClientesRapido::Verificar() {
         Edit_CI->setText(Q(cl.FieldByName("IE_RG").AsString()));
     } else {
         novo_ = true;
-        Edit_nome->clear();
-        Edit_CI->clear();
+        if (aoSair) {
+            Edit_nome->clear();
+            Edit_CI->clear();
+        }
     }
     verificado_ = true;
     textoVerificado_ = S(Edit_cpf->text());
@@ -159,10 +165,10 @@ bool TFrmCadClientesRapido::Verificar() {
 
 void TFrmCadClientesRapido::BttnSalvarClick() {
     // A number changed since its check (saved by the mnemonic, without leaving the field) is
-    // checked first, so the mode always belongs to the number stored. An empty number is
-    // refused below.
+    // checked first, so the mode always belongs to the number stored; what the operator typed
+    // in the other fields stays. An empty number is refused below.
     const std::string digitado = S(Edit_cpf->text());
-    if (!digitado.empty() && (!verificado_ || digitado != textoVerificado_) && !Edit_cpfExit())
+    if (!digitado.empty() && (!verificado_ || digitado != textoVerificado_) && !Verificar(false))
         return;
     TTable& cl = dm_.TbClientes;
     try {

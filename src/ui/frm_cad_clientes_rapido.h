@@ -43,7 +43,9 @@ class TFrmCadClientesRapido : public QDialog {
     bool ClienteNovo() const { return novo_; }
 
   private:
-    bool Verificar();
+    // `aoSair`: the field was left, so a number not found empties the name and RG fields.
+    bool Verificar(bool aoSair);
+    bool VerificarNumero(bool aoSair);
 
     TDM1& dm_;
     QLineEdit* Edit_cpf;

@@ -14,7 +14,12 @@ void TRastreadorFoco::FocoMudou(QWidget* atual) {
     if (!atual || atual->window() != janela_ || atual == ativo_) return;
     QWidget* anterior = ativo_;
     ativo_ = atual;
-    if (anterior && AoSair) AoSair(anterior, atual);
+    // A control the exit handler sends the focus past was never entered, so it is not left.
+    if (anterior && AoSair && !saindo_) {
+        saindo_ = true;
+        AoSair(anterior, atual);
+        saindo_ = false;
+    }
     if (AoEntrar && QApplication::focusWidget() == atual) AoEntrar(atual);
 }
 

@@ -19,7 +19,8 @@ class TRastreadorFoco : public QObject {
     explicit TRastreadorFoco(QWidget* janela);
 
     // Called in this order for each move. A handler may move the focus again; the entry of
-    // a control is only reported while it still holds the focus.
+    // a control is only reported while it still holds the focus. When the exit handler sends
+    // the focus elsewhere, the control it was going to is skipped: neither entered nor left.
     std::function<void(QWidget* anterior, QWidget* atual)> AoSair;
     std::function<void(QWidget* atual)> AoEntrar;
 
@@ -30,6 +31,7 @@ class TRastreadorFoco : public QObject {
 
     QWidget* janela_;
     QPointer<QWidget> ativo_;
+    bool saindo_ = false;  // an exit handler is running
 };
 
 }  // namespace zorv
