@@ -103,6 +103,8 @@ TEST_F(DM1Test, ExistingFileIsOpenedAsItIsAndAWrongPasswordIsReported) {
         EXPECT_NE(std::string(e.what()).find("senha está incorreta"), std::string::npos);
     }
     EXPECT_EQ(ReadFile(DatabaseFile()), before);  // never replaced
+    EXPECT_THROW(CriarBancoDeDados(DatabaseFile(), "outra senha"), EDatabaseError);
+    EXPECT_EQ(ReadFile(DatabaseFile()), before);
 }
 
 TEST_F(DM1Test, ExistingFileWithoutConfiguredPasswordIsNotOpened) {
