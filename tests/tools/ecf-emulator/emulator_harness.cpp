@@ -22,7 +22,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 int Remaining(SteadyClock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
@@ -47,7 +48,9 @@ HostLink::HostLink(const std::string& host, int port) {
         throw std::runtime_error("cannot connect");
 }
 
-HostLink::~HostLink() { ::close(fd_); }
+HostLink::~HostLink() {
+    ::close(fd_);
+}
 
 void HostLink::Write(const std::string& bytes) {
     size_t done = 0;
@@ -81,8 +84,7 @@ std::string HostLink::Drain(int quietMs) {
     }
 }
 
-HostReply HostLink::Command(const std::string& cmd, bool extended, int replyBytes,
-                            int timeoutMs) {
+HostReply HostLink::Command(const std::string& cmd, bool extended, int replyBytes, int timeoutMs) {
     HostReply reply;
     Write(BuildFrame(cmd, extended));
     std::string ack = Read(1, timeoutMs);
@@ -93,7 +95,8 @@ HostReply HostLink::Command(const std::string& cmd, bool extended, int replyByte
     if (replyBytes >= 0) {
         reply.raw = Read(static_cast<size_t>(replyBytes) + statusBytes, timeoutMs);
         reply.payload = reply.raw.substr(0, std::min(reply.raw.size(), size_t(replyBytes)));
-        std::string status = reply.raw.size() > size_t(replyBytes) ? reply.raw.substr(replyBytes) : "";
+        std::string status =
+            reply.raw.size() > size_t(replyBytes) ? reply.raw.substr(replyBytes) : "";
         status.resize(statusBytes, '\0');
         reply.st1 = static_cast<uint8_t>(status[0]);
         reply.st2 = static_cast<uint8_t>(status[1]);
@@ -134,11 +137,13 @@ EmulatorHarness::EmulatorHarness(EmulatorOptions opts, TDateTime now)
     Start();
 }
 
-EmulatorHarness::~EmulatorHarness() { Stop(); }
+EmulatorHarness::~EmulatorHarness() {
+    Stop();
+}
 
 void EmulatorHarness::Start() {
-    emulator = std::make_unique<Emulator>(
-        options, clock, [this](const std::string& e) { errors.push_back(e); });
+    emulator = std::make_unique<Emulator>(options, clock,
+                                          [this](const std::string& e) { errors.push_back(e); });
     extended_ = emulator->printer().model().extended;
     stop_ = false;
     thread_ = std::thread([this] { emulator->Run(stop_); });

@@ -23,7 +23,7 @@ struct HostReply {
 
 // One end of the line: the pseudo-terminal's slave device or a TCP connection.
 class HostLink {
-public:
+  public:
     explicit HostLink(const std::string& devicePath);  // a pseudo-terminal slave
     HostLink(const std::string& host, int port);       // a TCP connection
     ~HostLink();
@@ -39,7 +39,7 @@ public:
     HostReply Command(const std::string& cmd, bool extended, int replyBytes = 0,
                       int timeoutMs = 3000);
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -47,11 +47,10 @@ private:
 TDateTime At(int year, int month, int day, int hour = 10, int minute = 0);
 
 class EmulatorHarness {
-public:
+  public:
     // Options default to: model mp4000, state/paper/control files in a scratch folder,
     // print time 20 ms.
-    explicit EmulatorHarness(const std::string& model = "mp4000",
-                             TDateTime now = At(2024, 3, 11));
+    explicit EmulatorHarness(const std::string& model = "mp4000", TDateTime now = At(2024, 3, 11));
     EmulatorHarness(EmulatorOptions options, TDateTime now);
     ~EmulatorHarness();
 
@@ -76,7 +75,7 @@ public:
     std::unique_ptr<Emulator> emulator;
     std::vector<std::string> errors;
 
-private:
+  private:
     bool extended_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
@@ -85,8 +84,8 @@ private:
 
 // Frequently sent commands, built by hand as the host builds them.
 std::string SaleC(const std::string& code, const std::string& description,
-                  const std::string& aliquot, const std::string& qty4,
-                  const std::string& price8, const std::string& discount4 = "0000");
+                  const std::string& aliquot, const std::string& qty4, const std::string& price8,
+                  const std::string& discount4 = "0000");
 std::string Pad(const std::string& text, size_t width);
 
 // BCD bytes as their digits ("\x12\x34" → "1234").
