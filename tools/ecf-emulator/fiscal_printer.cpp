@@ -40,8 +40,12 @@ void FiscalPrinter::Save() const {
     if (!statePath_.empty()) SaveStateAtomically(statePath_, state_);
 }
 
+// A reduction that closed today's movement (or a day without movement) closes the printer
+// until midnight; a late reduction of an earlier day's movement does not.
 bool FiscalPrinter::BlockedByZ() const {
-    return state_.lastZ.value != 0 && DateOf(state_.lastZ) == DateOf(Now());
+    if (state_.lastZ.value == 0 || state_.reductions.empty()) return false;
+    TDateTime today = DateOf(Now());
+    return DateOf(state_.lastZ) == today && DateOf(state_.reductions.back().movementDate) == today;
 }
 
 bool FiscalPrinter::AwaitingZ() const {
