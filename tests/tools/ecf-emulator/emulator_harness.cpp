@@ -142,8 +142,10 @@ EmulatorHarness::~EmulatorHarness() {
 }
 
 void EmulatorHarness::Start() {
-    emulator = std::make_unique<Emulator>(options, clock,
-                                          [this](const std::string& e) { errors.push_back(e); });
+    emulator = std::make_unique<Emulator>(options, clock, [this](const std::string& e) {
+        std::lock_guard lock(errorsMutex_);
+        errors_.push_back(e);
+    });
     extended_ = emulator->printer().model().extended;
     stop_ = false;
     thread_ = std::thread([this] { emulator->Run(stop_); });

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/clock.h"
 #include "ecf-emulator/emulator.h"
@@ -73,10 +75,15 @@ class EmulatorHarness {
     zorv::test::ScratchDir dir_;
     EmulatorOptions options;
     std::unique_ptr<Emulator> emulator;
-    std::vector<std::string> errors;
+    std::vector<std::string> Errors() {
+        std::lock_guard lock(errorsMutex_);
+        return errors_;
+    }
 
   private:
     bool extended_;
+    std::mutex errorsMutex_;
+    std::vector<std::string> errors_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
     std::unique_ptr<HostLink> host_;
