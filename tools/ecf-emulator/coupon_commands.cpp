@@ -121,16 +121,18 @@ void FiscalPrinter::ReverseCoupon(Document& doc) {
     doc.cancelled = true;
 }
 
+// 0: nothing, or the consumer's document (29); the extended printer also takes the name (30)
+// and the address (80), each only when given, so a document with an address alone is 109.
 std::string FiscalPrinter::AbreCupom(Params& p) {
     size_t n = p.size();
-    bool valid = n == 0 || n == 29 || (model_.extended && (n == 59 || n == 139));
+    bool valid = n == 0 || n == 29 || (model_.extended && (n == 59 || n == 109 || n == 139));
     if (!valid) throw PrinterError::ParamCount();
     CheckNoOpenDocument();
     CheckDayOpen();
     if (state_.cnpj.empty()) throw PrinterError(0, kSt2OwnerMissing, kSt3NotDone);
     std::string consumer = n >= 29 ? Trim(Cp850ToUtf8(p.Take(29))) : "";
-    std::string name = n >= 59 ? Trim(Cp850ToUtf8(p.Take(30))) : "";
-    std::string address = n >= 139 ? Trim(Cp850ToUtf8(p.Take(80))) : "";
+    std::string name = n == 59 || n == 139 ? Trim(Cp850ToUtf8(p.Take(30))) : "";
+    std::string address = n >= 109 ? Trim(Cp850ToUtf8(p.Take(80))) : "";
     Document& doc = StartDocument(DocKind::Coupon, true);
     doc.ccf = ++state_.counters.ccf;
     doc.phase = Phase::Items;

@@ -70,7 +70,6 @@ TEST(Protocol, Mp20RefusesExtendedFramesAndRegister41SoTheProbeFallsBack) {
 }
 
 TEST(Protocol, APrintingCommandIsAnsweredOnlyWhenThePrintEndsAndPollsWaitForIt) {
-    EmulatorOptions options;
     EmulatorHarness printer("mp4000");
     printer.Stop();
     printer.options.printMs = 400;
