@@ -71,7 +71,8 @@ void EmulatorServer::Step(int timeoutMs) {
 
 void EmulatorServer::Handle(const ReceivedFrame& frame) {
     if (trace_) trace_("RX " + Hex(frame.cmd));
-    switch (faults_.TakeFrameFault()) {
+    FrameFault fault = faults_.TakeFrameFault();
+    switch (fault) {
         case FrameFault::Ignore:
             if (trace_) trace_("   (ignorado)");
             return;
@@ -81,14 +82,7 @@ void EmulatorServer::Handle(const ReceivedFrame& frame) {
         case FrameFault::Garbage:
             transport_.Write(std::string(1, kGarbageByte));
             return;
-        case FrameFault::Cut: {
-            bool printing = false;
-            std::string reply = frame.checksumOk ? Reply(frame, printing) : std::string();
-            if (reply.empty()) break;
-            transport_.Write(std::string(1, kAck));
-            pending_.push_back({Clock::now(), reply.substr(0, reply.size() / 2)});
-            return;
-        }
+        case FrameFault::Cut:
         case FrameFault::None:
             break;
     }
@@ -100,6 +94,7 @@ void EmulatorServer::Handle(const ReceivedFrame& frame) {
     transport_.Write(std::string(1, kAck));
     bool printing = false;
     std::string reply = Reply(frame, printing);
+    if (fault == FrameFault::Cut) reply.resize(reply.size() / 2);
     // Replies leave in order; a printing command keeps the printer busy, so whatever comes
     // after it (the host's status polls included) is answered once the print is done.
     auto due = std::max(Clock::now(), busyUntil_) + std::chrono::milliseconds(faults_.slowMs());
