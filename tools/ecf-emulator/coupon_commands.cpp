@@ -194,7 +194,7 @@ void FiscalPrinter::SellItem(Item item) {
 // 9 and 56: code (13), description (29), aliquot (2), quantity (4 whole or 7 in thousandths),
 // price (8, hundredths for 9, thousandths for 56), discount (4 as a percentage, 8 as money).
 // The two optional widths give four lengths, all different.
-std::string FiscalPrinter::VendeItemPlain(Params& p) {
+std::string FiscalPrinter::SellPlainItem(Params& p, int64_t priceToThousandths) {
     size_t n = p.size();
     if (n != 60 && n != 63 && n != 64 && n != 67) throw PrinterError::ParamCount();
     size_t qtyWidth = (n == 63 || n == 67) ? 7 : 4;
@@ -204,7 +204,7 @@ std::string FiscalPrinter::VendeItemPlain(Params& p) {
     item.description = Trim(Cp850ToUtf8(p.Take(29)));
     item.aliquot = std::string(p.Take(2));
     item.quantity = p.TakeNumber(qtyWidth) * (qtyWidth == 4 ? 1000 : 1);
-    item.unitPrice = p.TakeNumber(8) * 10;
+    item.unitPrice = p.TakeNumber(8) * priceToThousandths;
     int64_t discount = p.TakeNumber(discWidth);
     item.gross = ItemTotal(item.quantity, item.unitPrice);
     item.discount = discWidth == 4 ? ItemTotal(item.gross, discount) : discount;
@@ -212,22 +212,12 @@ std::string FiscalPrinter::VendeItemPlain(Params& p) {
     return {};
 }
 
+std::string FiscalPrinter::VendeItemPlain(Params& p) {
+    return SellPlainItem(p, 10);
+}
+
 std::string FiscalPrinter::VendeItemThreeDec(Params& p) {
-    size_t n = p.size();
-    if (n != 60 && n != 63 && n != 64 && n != 67) throw PrinterError::ParamCount();
-    size_t qtyWidth = (n == 63 || n == 67) ? 7 : 4;
-    size_t discWidth = n >= 64 ? 8 : 4;
-    Item item;
-    item.code = Trim(Cp850ToUtf8(p.Take(13)));
-    item.description = Trim(Cp850ToUtf8(p.Take(29)));
-    item.aliquot = std::string(p.Take(2));
-    item.quantity = p.TakeNumber(qtyWidth) * (qtyWidth == 4 ? 1000 : 1);
-    item.unitPrice = p.TakeNumber(8);
-    int64_t discount = p.TakeNumber(discWidth);
-    item.gross = ItemTotal(item.quantity, item.unitPrice);
-    item.discount = discWidth == 4 ? ItemTotal(item.gross, discount) : discount;
-    SellItem(std::move(item));
-    return {};
+    return SellPlainItem(p, 1);
 }
 
 // 63: aliquot (2), price (9, thousandths), quantity (7, thousandths), discount (10, cents),

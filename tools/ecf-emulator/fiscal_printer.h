@@ -99,6 +99,7 @@ class FiscalPrinter {
     std::chrono::steady_clock::time_point drawerClosesAt_{};
     std::string nextUnit_, nextDescription_;  // 62 "3" and 62 "4" for the next item
 
+    std::string SellPlainItem(Params& p, int64_t priceToThousandths);  // 9 and 56
     // Sub-commands of 62.
     std::string VendeItemMfd(Params& p);  // 62 "I"
     std::string LeituraMfdSerial(Params& p, char by);
