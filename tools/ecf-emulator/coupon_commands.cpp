@@ -1,7 +1,7 @@
 // The fiscal coupon: open, sell, discount or cancel items, subtotal, pay, close and cancel.
 #include <algorithm>
 
-#include "ecf-emulator/cp850.h"
+#include "core/text_codec.h"
 #include "ecf-emulator/fiscal_printer.h"
 
 namespace zorv::emulator {

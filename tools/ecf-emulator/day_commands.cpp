@@ -2,7 +2,7 @@
 // detail-tape memory, daylight saving, rounding, drawer, status and the 62 sub-commands.
 #include <algorithm>
 
-#include "ecf-emulator/cp850.h"
+#include "core/text_codec.h"
 #include "ecf-emulator/fiscal_printer.h"
 
 namespace zorv::emulator {

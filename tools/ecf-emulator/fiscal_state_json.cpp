@@ -1,21 +1,19 @@
 #include "ecf-emulator/fiscal_state_json.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "core/atomic_file.h"
 
 namespace zorv::emulator {
 namespace {
 
 using nlohmann::json;
+
+// A fiscal memory of years of documents stays far below this; a bigger file is not ours.
+constexpr size_t kMaxStateBytes = size_t{1} << 30;
 
 constexpr const char* kKindNames[] = {"cupom",     "nao_fiscal", "relatorio",       "vinculado",
                                       "leitura_x", "reducao_z",  "leitura_memoria", "cancelamento"};
@@ -321,42 +319,22 @@ FiscalState StateFromJson(const std::string& text) {
 }
 
 FiscalState LoadState(const std::string& path, const FiscalState& fresh) {
-    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return fresh;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("Não foi possível ler o arquivo de estado " + path + ": " +
-                                 std::strerror(errno));
+    std::string text;
+    switch (ReadWholeFile(path, text, kMaxStateBytes)) {
+        case ReadResult::Ok:
+            return StateFromJson(text);
+        case ReadResult::Missing:
+            return fresh;
+        case ReadResult::TooLarge:
+            throw std::runtime_error("Arquivo de estado da impressora grande demais: " + path);
+        case ReadResult::Unreadable:
+            break;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return StateFromJson(buffer.str());
+    throw std::runtime_error("Não foi possível ler o arquivo de estado da impressora " + path);
 }
 
 void SaveStateAtomically(const std::string& path, const FiscalState& state) {
-    const std::string text = StateToJson(state);
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw std::runtime_error("Não foi possível gravar o arquivo de estado " + temp + ": " +
-                                 std::strerror(errno));
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw std::runtime_error("Não foi possível gravar o arquivo de estado " + temp + ": " +
-                                     std::strerror(err));
-        }
-        done += static_cast<size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        throw std::runtime_error("Não foi possível gravar o arquivo de estado " + path + ": " +
-                                 std::strerror(errno));
+    ReplaceFileAtomically(path, StateToJson(state));
 }
 
 }  // namespace zorv::emulator

@@ -1,5 +1,5 @@
 // Non-fiscal vouchers, managerial reports and linked (credit or debit) coupons.
-#include "ecf-emulator/cp850.h"
+#include "core/text_codec.h"
 #include "ecf-emulator/fiscal_printer.h"
 
 namespace zorv::emulator {

@@ -1,7 +1,7 @@
 #include "ecf-emulator/register_table.h"
+#include "core/text_codec.h"
 
 #include "ecf-emulator/bcd.h"
-#include "ecf-emulator/cp850.h"
 #include "ecf-emulator/fiscal_printer.h"
 #include "ecf-emulator/printer_error.h"
 

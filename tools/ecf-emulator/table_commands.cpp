@@ -1,6 +1,6 @@
 // The programmed tables (aliquots, payment forms, non-fiscal vouchers, managerial reports)
 // and the reading commands: aliquots, totalisers, subtotal, COO, information registers.
-#include "ecf-emulator/cp850.h"
+#include "core/text_codec.h"
 #include "ecf-emulator/fiscal_printer.h"
 #include "ecf-emulator/register_table.h"
 
