@@ -14,7 +14,6 @@
 #include <stdexcept>
 
 #include "ecf-emulator/frame.h"
-#include "ecf-emulator/pty_transport.h"
 
 namespace zorv::emulator::test {
 namespace {
@@ -142,23 +141,17 @@ EmulatorHarness::~EmulatorHarness() {
 }
 
 void EmulatorHarness::Start() {
-    emulator = std::make_unique<Emulator>(options, clock, [this](const std::string& e) {
+    running = std::make_unique<EmulatorThread>(options, clock, [this](const std::string& e) {
         std::lock_guard lock(errorsMutex_);
         errors_.push_back(e);
     });
-    extended_ = emulator->printer().model().extended;
-    stop_ = false;
-    thread_ = std::thread([this] { emulator->Run(stop_); });
-    if (auto* pty = dynamic_cast<PtyTransport*>(&emulator->transport()))
-        host_ = std::make_unique<HostLink>(pty->slavePath());
+    extended_ = emulator().printer().model().extended;
+    if (!running->DevicePath().empty()) host_ = std::make_unique<HostLink>(running->DevicePath());
 }
 
 void EmulatorHarness::Stop() {
-    if (!thread_.joinable()) return;
-    stop_ = true;
-    thread_.join();
     host_.reset();
-    emulator.reset();
+    running.reset();
 }
 
 void EmulatorHarness::Control(const std::string& text) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "ecf-emulator/emulator.h"
+#include "ecf-emulator/emulator_thread.h"
 #include "support/scratch_dir.h"
 
 namespace zorv::emulator::test {
@@ -74,7 +74,8 @@ class EmulatorHarness {
     FixedClock clock;
     zorv::test::ScratchDir dir_;
     EmulatorOptions options;
-    std::unique_ptr<Emulator> emulator;
+    std::unique_ptr<EmulatorThread> running;
+    Emulator& emulator() { return running->emulator(); }
     std::vector<std::string> Errors() {
         std::lock_guard lock(errorsMutex_);
         return errors_;
@@ -84,8 +85,6 @@ class EmulatorHarness {
     bool extended_;
     std::mutex errorsMutex_;
     std::vector<std::string> errors_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
     std::unique_ptr<HostLink> host_;
 };
 

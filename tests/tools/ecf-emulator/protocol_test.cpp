@@ -126,7 +126,7 @@ TEST(Protocol, ServesOverTcpOnTheLoopback) {
     options.tcp = "127.0.0.1:0";
     options.printMs = 20;
     EmulatorHarness printer(options, At(2024, 3, 11));
-    int port = dynamic_cast<TcpTransport&>(printer.emulator->transport()).port();
+    int port = printer.running->TcpPort();
     HostLink tcp("127.0.0.1", port);
     HostReply reply = tcp.Command("\x13", true);
     EXPECT_EQ(reply.ack, 6);
