@@ -1,4 +1,6 @@
 // Non-fiscal vouchers, managerial reports and linked (credit or debit) coupons.
+#include <algorithm>
+
 #include "core/text_codec.h"
 #include "ecf-emulator/fiscal_printer.h"
 
@@ -132,6 +134,8 @@ void FiscalPrinter::CancelNonFiscal(Document& doc) {
     }
     for (const auto& payment : doc.payments)
         state_.paymentForms[static_cast<size_t>(payment.form - 1)].total -= payment.value;
+    if (doc.phase == Phase::Paid)
+        state_.day.troco -= std::max<int64_t>(0, doc.Paid() - doc.Total());
     state_.day.cancelamentosOpnf += doc.Total();
     ++state_.counters.cfd;
     doc.cancelled = true;
