@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+
+#include <fmt/format.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,9 +24,7 @@ inline std::string BenchFolder() {
 }
 
 inline std::string ProductCode(int64_t n) {
-    char code[16];
-    std::snprintf(code, sizeof code, "789%010lld", static_cast<long long>(n));
-    return code;
+    return fmt::format("789{:010}", n);
 }
 
 inline std::string ProductName(std::mt19937& random, int words) {

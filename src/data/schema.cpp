@@ -44,8 +44,15 @@ void CriarBancoDeDados(const std::string& arquivo, const std::string& senha) {
             sql::Exec(db.get(), script);
         }
         // A hard link never replaces: a file created meanwhile by another workstation wins.
-        fs::create_hard_link(temporary, arquivo);
-        fs::remove(temporary);
+        // Where the folder's file system has no hard links, a rename does the same job.
+        fs::create_hard_link(temporary, arquivo, ec);
+        if (ec) {
+            if (fs::exists(arquivo))
+                throw EDatabaseError("O arquivo \"" + arquivo +
+                                     "\" já existe e não será substituído");
+            fs::rename(temporary, arquivo);
+        }
+        fs::remove(temporary, ec);
     } catch (const std::exception& e) {
         fs::remove(temporary, ec);
         fs::remove(temporary + "-journal", ec);

@@ -103,6 +103,8 @@ TEST_F(DM1Test, ExistingFileIsOpenedAsItIsAndAWrongPasswordIsReported) {
         EXPECT_NE(std::string(e.what()).find("senha está incorreta"), std::string::npos);
     }
     EXPECT_EQ(ReadFile(DatabaseFile()), before);  // never replaced
+    EXPECT_THROW(CriarBancoDeDados(DatabaseFile(), "outra senha"), EDatabaseError);
+    EXPECT_EQ(ReadFile(DatabaseFile()), before);
 }
 
 TEST_F(DM1Test, ExistingFileWithoutConfiguredPasswordIsNotOpened) {
@@ -228,7 +230,18 @@ TEST_F(DM1Test, NameWithApostropheIsReselectedAndDeletedByItsIdentity) {
     dm_->TbProdutos.First();
     EXPECT_EQ(dm_->TbProdutos.RecordCount(), 2);
     EXPECT_TRUE(dm_->TbProdutos.Locate("CODIGO1", "10", "CODIGO2", "X"));
-    EXPECT_TRUE(dm_->TbProdutos.Locate("CODIGO1", "11"));
+    EXPECT_TRUE(dm_->TbProdutos.Locate("CODIGO1", "11", "CODIGO2", ""));
+
+    // A product stored without any CODIGO2 is the same identity as an empty one.
+    dm_->TbProdutos.Append();
+    dm_->TbProdutos.FieldByName("NOME").SetAsString("SEM CÓDIGO 2");
+    dm_->TbProdutos.FieldByName("CODIGO1").SetAsString("12");
+    dm_->TbProdutos.Post();
+    EXPECT_TRUE(dm_->TbProdutos.FieldByName("CODIGO2").IsNull());
+    EXPECT_TRUE(dm_->TbProdutos.Locate("CODIGO1", "12", "CODIGO2", ""));
+    dm_->SelecionarProduto("sem código 2", "12", "");
+    EXPECT_EQ(dm_->QuProdutos.RecordCount(), 1);
+    EXPECT_EQ(dm_->ApagarProduto("SEM CÓDIGO 2", "12", ""), 1);
 }
 
 TEST_F(DM1Test, ConfiguredDatabaseIsReopenedForSharedUse) {
