@@ -40,9 +40,16 @@ QSize TamanhoPainel() {
     return {1340, 740};
 }
 
+// Fonts grow with the panel, so a large screen reads as well as a small one.
+double gEscalaFonte = 1.0;
+
+int Escalar(int pixels) {
+    return static_cast<int>(pixels * gEscalaFonte);
+}
+
 QFont Fonte(int pontos, bool negrito = false) {
     QFont font = QGuiApplication::font();
-    font.setPointSize(pontos);
+    font.setPointSizeF(pontos * gEscalaFonte);
     font.setBold(negrito);
     return font;
 }
@@ -106,6 +113,7 @@ void TFrmZorvECF::CriarControles() {
     PnlCentral = new QWidget(this);
     PnlCentral->setObjectName("PnlCentral");
     PnlCentral->resize(TamanhoPainel());
+    gEscalaFonte = PnlCentral->width() / 1340.0;
     PnlCentral->setFont(Fonte(11));
 
     auto* layout = new QVBoxLayout(PnlCentral);
@@ -136,7 +144,7 @@ void TFrmZorvECF::CriarEntrada(QWidget* pai) {
     grade->setVerticalSpacing(2);
 
     EdtCPFCNPJClie = Campo("EdtCPFCNPJClie", GrpBxProdutos, kFonteCampo);
-    EdtCPFCNPJClie->setMinimumWidth(190);
+    EdtCPFCNPJClie->setMinimumWidth(Escalar(190));
 
     GrpBxTipoPreco = new QGroupBox(GrpBxProdutos);
     GrpBxTipoPreco->setObjectName("GrpBxTipoPreco");
@@ -153,16 +161,16 @@ void TFrmZorvECF::CriarEntrada(QWidget* pai) {
     tipos->addWidget(RdBttnPrazo);
 
     EdtCodgItem = Campo("EdtCodgItem", GrpBxProdutos, kFonteCampo);
-    EdtCodgItem->setMinimumWidth(230);
+    EdtCodgItem->setMinimumWidth(Escalar(230));
     EdtUnidade = Campo("EdtUnidade", GrpBxProdutos, kFonteCampo);
-    EdtUnidade->setMaximumWidth(90);
+    EdtUnidade->setMaximumWidth(Escalar(90));
     EdtQtde = Campo("EdtQtde", GrpBxProdutos, kFonteCampo);
     Numerico(EdtQtde);
-    EdtQtde->setMaximumWidth(150);
+    EdtQtde->setMaximumWidth(Escalar(150));
     EdtQtde->setText("1,000");
     EdtVlrUntr = Campo("EdtVlrUntr", GrpBxProdutos, kFonteCampo);
     Numerico(EdtVlrUntr);
-    EdtVlrUntr->setMaximumWidth(170);
+    EdtVlrUntr->setMaximumWidth(Escalar(170));
     EdtVlrUntr->setText("0,00");
 
     grade->addWidget(Rotulo("CPF ou CNPJ (F2)", GrpBxProdutos), 0, 0);
@@ -276,7 +284,7 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
         QLineEdit* edit = Campo(nome, GrpBxFechamento, kFonteTotal);
         Numerico(edit);
         edit->setText("0,00");
-        edit->setMinimumHeight(44);
+        edit->setMinimumHeight(Escalar(44));
         if (!editavel) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::ClickFocus);
@@ -294,8 +302,8 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
     CmbBxFormaPgto->setObjectName("CmbBxFormaPgto");
     CmbBxFormaPgto->setEditable(true);  // its text stays apart from the list, as typed or picked
     CmbBxFormaPgto->setFont(Fonte(14, true));
-    CmbBxFormaPgto->setMinimumHeight(44);
-    CmbBxFormaPgto->setMinimumWidth(240);
+    CmbBxFormaPgto->setMinimumHeight(Escalar(44));
+    CmbBxFormaPgto->setMinimumWidth(Escalar(240));
     for (const std::string& entry : FormasPagamentoPadrao()) CmbBxFormaPgto->addItem(Q(entry));
     CmbBxFormaPgto->setEditText(Q(kFormasPagamentoPadrao[0]));
 
@@ -316,7 +324,7 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
     BitBtnImprimeCupom->setObjectName("BitBtnImprimeCupom");
     BitBtnImprimeCupom->setToolTip("Salva os dados digitados na tela");
     BitBtnImprimeCupom->setFont(Fonte(14, true));
-    BitBtnImprimeCupom->setMinimumSize(150, 44);
+    BitBtnImprimeCupom->setMinimumSize(Escalar(160), Escalar(44));
     BitBtnImprimeCupom->setStyleSheet(
         "QPushButton { background: #1d7a3a; color: white; border-radius: 4px; }"
         "QPushButton:focus { border: 3px solid #ffd54a; }");
@@ -324,7 +332,7 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
     BitBtnCancelar->setObjectName("BitBtnCancelar");
     BitBtnCancelar->setToolTip("Cancela os dados");
     BitBtnCancelar->setFont(Fonte(12, true));
-    BitBtnCancelar->setMinimumSize(120, 44);
+    BitBtnCancelar->setMinimumSize(Escalar(120), Escalar(44));
     BitBtnCancelar->setStyleSheet(
         "QPushButton { background: #b03a2e; color: white; border-radius: 4px; }"
         "QPushButton:focus { border: 3px solid #ffd54a; }");
@@ -344,7 +352,7 @@ void TFrmZorvECF::CriarRodape(QWidget* pai) {
     auto* rodape = new QHBoxLayout;
     ImgLogo = new QLabel(pai);
     ImgLogo->setObjectName("ImgLogo");
-    ImgLogo->setFixedSize(200, 60);
+    ImgLogo->setFixedSize(Escalar(200), Escalar(60));
     ImgLogo->setScaledContents(true);
     ImgLogo->setPixmap(BuiltInLogo());
 
