@@ -151,7 +151,14 @@ bool TFrmZorvECF::eventFilter(QObject* watched, QEvent* event) {
     auto* controle = qobject_cast<QWidget*>(watched);
     if (!controle) return false;
 
-    if (controle->property(kSemTeclasFuncao).toBool()) return EhTeclaFuncao(key->key());
+    if (controle->property(kSemTeclasFuncao).toBool()) {
+        // Enter moves on from the discount and the amount paid, as it does in the entry.
+        if (EhEnter(key->key()) && (controle == EdtDesconto || controle == EdtVlrPago)) {
+            focusNextChild();
+            return true;
+        }
+        return EhTeclaFuncao(key->key());
+    }
 
     QVariant tipo = controle->property(kControle);
     if (!tipo.isValid()) return false;

@@ -229,6 +229,10 @@ TEST_F(SaleScreenTest, DiscountChangesTheNetValueButNotTheAmountPaid) {
     EXPECT_EQ(Text("EdtVlrPago"), "50,00");
     EXPECT_EQ(Text("EdtDesconto"), "7,50");
     EXPECT_EQ(FocusedName(), "EdtVlrPago");
+    Type("50");
+    Press(Qt::Key_Return);  // on to the payment form
+    EXPECT_EQ(FocusedName(), "CmbBxFormaPgto");
+    EXPECT_EQ(Text("EdtVlrPago"), "50,00");
 
     Sell("1");  // a new item sets the amount paid to the net value again
     EXPECT_EQ(Text("EdtTotlGerl"), "100,00");
