@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/serial.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -111,7 +112,13 @@ void SerialPortPosix::Open(const std::string& name) {
             throw EFiscDeviceErro(
                 "Erro ao abrir a porta " + name + " (" + path + "): porta inexistente", kNotFound);
         }
-        ::ioctl(fd, TIOCEXCL);  // one program per port; refused on some devices, harmless
+        // One program per port: the lock holds for every user, TIOCEXCL for most.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            throw EFiscDeviceErro("Erro ao abrir a porta " + name + " (" + path + "): porta em uso",
+                                  EBUSY);
+        }
+        ::ioctl(fd, TIOCEXCL);
         ::cfmakeraw(&tio);
         tio.c_cflag |= CLOCAL | CREAD;
         tio.c_cc[VMIN] = 0;

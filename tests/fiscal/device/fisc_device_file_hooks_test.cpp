@@ -114,6 +114,9 @@ TEST(FiscDeviceListarPortas, ListsTheMappedPortsThatExist) {
     home.Write("ZorvECF.ini", "[Portas]\nCOM1=" + pty1.SlavePath() +
                                   "\nCOM2=/dev/zorvecf-sem-porta\nCOM3=" + pty3.SlavePath() +
                                   "\nCOM4=/dev/zorvecf-sem-porta\n");
+    TFiscDevice holder;  // COM1 in use by another program still counts
+    holder.SetPorta(pty1.SlavePath());
+    holder.Ativar();
     TFiscDevice device;
     std::vector<std::string> portas{"antiga"};
     device.ListarPortas(portas, 4);

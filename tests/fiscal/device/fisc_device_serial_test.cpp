@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -137,9 +138,16 @@ TEST(FiscDeviceSerialOpen, PortInUseIsRefused) {
     first.SetPorta(pty.SlavePath());
     first.Ativar();
     second.SetPorta(pty.SlavePath());
-    if (::geteuid() == 0) GTEST_SKIP() << "root opens exclusive terminals anyway";
-    EXPECT_THROW(second.Ativar(), EFiscDeviceErro);
+    try {
+        second.Ativar();
+        FAIL() << "a porta já está em uso";
+    } catch (const EFiscDeviceErro& e) {
+        EXPECT_EQ(e.Codigo(), EBUSY) << e.what();
+    }
     EXPECT_FALSE(second.Ativo());
+    first.Desativar();
+    second.Ativar();  // free again
+    EXPECT_TRUE(second.Ativo());
 }
 
 TEST(FiscDeviceEmLinha, WaitsForCtsUnderRtsCtsPumpingTheUserInterface) {
