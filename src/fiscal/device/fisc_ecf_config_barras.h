@@ -5,7 +5,7 @@
 namespace zorv {
 
 struct TFiscECFConfigBarras {
-    bool MostrarCodigo = false;  // print the digits under the bars
+    bool MostrarCodigo = true;  // print the digits under the bars
     int LarguraLinha = 0;        // bar width; 0 = the printer's default
     int Altura = 0;              // bar height; 0 = the printer's default
     int Margem = 0;              // left margin

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "fiscal/device/fake_serial_port.h"
 #include "fiscal/device/fisc_device.h"
@@ -116,6 +117,32 @@ TEST_F(FiscDeviceSerial, LineSettingsAreAppliedToTheTerminal) {
     ASSERT_EQ(::tcgetattr(pty.SlaveFd(), &tio), 0);
     EXPECT_FALSE(tio.c_cflag & CRTSCTS);
     EXPECT_TRUE(tio.c_iflag & IXON);
+}
+
+TEST_F(FiscDeviceSerial, MaxBandwidthSpacesTheWrites) {
+    device.SetMaxBandwidth(2000);  // bytes per second
+    const auto start = SteadyClock::now();
+    device.EnviaString(std::string(200, 'x'));
+    device.EnviaString(std::string(200, 'y'));  // waits for the first 200 bytes' 100 ms
+    EXPECT_GE(MillisSince(start), 95);
+    EXPECT_EQ(pty.Read(400, 1000).size(), 400u);
+}
+
+TEST(FiscDeviceSerialStatus, StatusHookHearsOpenWriteReadAndClose) {
+    test::PtyPair pty;
+    TFiscDevice device;
+    std::vector<std::string> heard;
+    device.SetOnStatus([&](TSerialStatusReason reason, const std::string& value) {
+        heard.push_back(std::to_string(static_cast<int>(reason)) + ":" + value);
+    });
+    device.SetPorta(pty.SlavePath());
+    device.Ativar();
+    device.EnviaString("ab");
+    pty.Write("c");
+    device.LeString(500, 1);
+    device.Desativar();
+    EXPECT_EQ(heard, (std::vector<std::string>{"0:" + pty.SlavePath(), "2:ab", "3:c",
+                                               "1:" + pty.SlavePath()}));
 }
 
 TEST(FiscDeviceSerialOpen, MissingDeviceRaisesCodeTwoAndStaysInactive) {
