@@ -96,7 +96,12 @@ TDateTime LerDataHora(const std::string& campo) {
     if (std::sscanf(hora.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &resto) != 3 || h > 23 || m > 59 ||
         s > 59 || h < 0 || m < 0 || s < 0)
         Invalido(campo, "uma data");
-    return TDateTime(data.value + EncodeTime(h, m, s).value);
+    // Through the parts: before 1899 the time counts away from the day, not towards it.
+    DateParts partes = DecodeDateTime(data);
+    partes.hour = h;
+    partes.minute = m;
+    partes.second = s;
+    return EncodeDateTime(partes);
 }
 
 char ValidaTipo(char tipo) {

@@ -126,6 +126,9 @@ TEST(FiscECFRecords, TextFormsOfTheOtherRecords) {
     g.SetAsString("02|Cartão|-1|0,1|06/03/2024 08:00:01|TEF|");
     EXPECT_EQ(g.AsString(), "02|Cartão|-1|0,1|06/03/2024 08:00:01|TEF|");
     EXPECT_TRUE(g.PermiteVinculado);
+    // Found by fuzzing: a date before 1899 kept its time.
+    g.SetAsString("0|Dinheiro|-1|10,5|05/03/204 14:30:00|X|");
+    EXPECT_EQ(g.AsString(), "0|Dinheiro|-1|10,5|05/03/0204 14:30:00|X|");
 
     TFiscECFRelatorioGerencial r;
     r.Indice = "01";
