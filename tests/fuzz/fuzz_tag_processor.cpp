@@ -12,9 +12,9 @@ namespace {
 zorv::TFiscTagProcessor& Processor() {
     static zorv::TFiscTagProcessor processor = [] {
         zorv::TFiscTagProcessor p;
-        p.AdicionaTags({"<e>", "</e>", "<n>", "</n>", "<s>", "</s>", "<c>", "</c>", "<i>", "</i>",
-                        "</fn>"},
-                       {}, false);
+        p.AdicionaTags(
+            {"<e>", "</e>", "<n>", "</n>", "<s>", "</s>", "<c>", "</c>", "<i>", "</i>", "</fn>"},
+            {}, false);
         p.AdicionaTags({"</linha_simples>", "</linha_dupla>", "</pular_linhas>"}, {}, false);
         p.AdicionaTags({"<ad>", "<ae>", "<ce>"}, {}, true);
         p.AdicionaTags({"<ean8>", "<ean13>", "<code39>", "<code128>"}, {}, true);

@@ -3,6 +3,7 @@
 // and decide what they mean (time-out, printer off line, ...).
 #pragma once
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -26,7 +27,7 @@ class EFiscDeviceErro : public std::runtime_error {
 class EFiscDeviceTimeOut : public EFiscDeviceErro {
   public:
     explicit EFiscDeviceTimeOut(const std::string& message) : EFiscDeviceErro(message, kCode) {}
-    static constexpr int kCode = 10060;  // the sockets' "timed out" code
+    static constexpr int kCode = ETIMEDOUT;
 };
 
 }  // namespace zorv
