@@ -119,6 +119,15 @@ TEST_F(FiscDeviceSerial, LineSettingsAreAppliedToTheTerminal) {
     EXPECT_TRUE(tio.c_iflag & IXON);
 }
 
+TEST_F(FiscDeviceSerial, WriteToAPrinterThatReadsNothingEndsAtTheSendTimeOut) {
+    device.SetTimeOut(1);
+    const auto start = SteadyClock::now();
+    EXPECT_THROW(device.EnviaString(std::string(4 << 20, 'x')), EFiscDeviceTimeOut);
+    const auto elapsed = MillisSince(start);
+    EXPECT_GE(elapsed, 990);
+    EXPECT_LT(elapsed, 3000);
+}
+
 TEST_F(FiscDeviceSerial, MaxBandwidthSpacesTheWrites) {
     device.SetMaxBandwidth(2000);  // bytes per second
     const auto start = SteadyClock::now();
