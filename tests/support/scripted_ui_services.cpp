@@ -66,9 +66,27 @@ void ScriptedUIServices::ShowPleaseWait(const std::string& caption) {
 }
 
 void ScriptedUIServices::RunInWaitWindow(const std::function<void()>& procedure, bool,
-                                         const std::function<void(int)>&) {
+                                         const std::function<void(int)>& onKey) {
     ++waitWindowRuns;
-    procedure();
+    auto previous = waitWindowOnKey_;
+    waitWindowOnKey_ = onKey;
+    try {
+        procedure();
+    } catch (...) {
+        waitWindowOnKey_ = previous;
+        throw;
+    }
+    waitWindowOnKey_ = previous;
+}
+
+void ScriptedUIServices::ProcessMessages() {
+    ++processMessagesCalls;
+    if (waitWindowOnKey_ && !waitWindowKeys.empty()) {
+        int key = waitWindowKeys.front();
+        waitWindowKeys.pop_front();
+        waitWindowOnKey_(key);
+    }
+    if (onProcessMessages) onProcessMessages();
 }
 
 }  // namespace zorv::test
