@@ -17,6 +17,7 @@ void GravarConfiguracao(const std::string& fileName, const std::string& section,
 
 // Secrets ([Email] Senha, [Banco] Senha) are kept protected in the file: written with
 // ProtectSecret, read back through UnprotectSecret (a plain value is returned as it is).
+// A value protected under another user's key reads as "". An empty password is stored empty.
 std::string LerSenhaConfiguracao(const std::string& fileName, const std::string& section,
                                  const std::string& key);
 void GravarSenhaConfiguracao(const std::string& fileName, const std::string& section,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -101,6 +102,7 @@ std::string FormatDateTime(const std::string& picture, TDateTime dt) {
     const DateParts p = DecodeDateTime(dt);
     std::string out;
     size_t i = 0;
+    char lastToken = 0;
     auto run = [&](char c) {
         size_t n = 0;
         while (i + n < picture.size() && (picture[i + n] | 0x20) == c) ++n;
@@ -117,6 +119,10 @@ std::string FormatDateTime(const std::string& picture, TDateTime dt) {
             continue;
         }
         size_t n = (lower >= 'a' && lower <= 'z') ? run(lower) : 0;
+        // "m" right after an hour token is minutes, as in "hh:mm".
+        if (lower == 'm' && lastToken == 'h') lower = 'n';
+        if (n && std::string_view("dmyhnsz").find(lower) != std::string_view::npos)
+            lastToken = lower;
         switch (n ? lower : '\0') {
             case 'd': out += n >= 2 ? fmt::format("{:02}", p.day) : fmt::format("{}", p.day); break;
             case 'm':

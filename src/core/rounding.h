@@ -1,5 +1,6 @@
 // The rounding rules of the program, exact on the decimal text of a value rather than on
-// its binary approximation (so 0.125 is an exact half and 1.005 is not one).
+// its binary approximation: the value is read as its first 15 significant digits, so
+// 0.125, 1.005 and 10.005 are all exact halves (see core/decimal_text.h).
 #pragma once
 
 namespace zorv {

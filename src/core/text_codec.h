@@ -27,4 +27,10 @@ std::string Utf8Mid(std::string_view utf8, size_t firstChar, size_t chars);  // 
 std::string Utf8Upper(std::string_view utf8);
 std::string Utf8Lower(std::string_view utf8);
 
+// Walking UTF-8 by code points: the code point at `pos` (advancing `pos`), or kInvalidUtf8
+// with `pos` moved one byte on when the bytes there are not well-formed UTF-8.
+constexpr char32_t kInvalidUtf8 = 0xFFFFFFFF;
+char32_t NextUtf8CodePoint(std::string_view text, size_t& pos);
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace zorv

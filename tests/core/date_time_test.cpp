@@ -18,6 +18,9 @@ TEST(DateTime, FormatsTheProgramTexts) {
     EXPECT_EQ(FormatDateTime("hh:nn:ss", dt), "15:48:34");
     EXPECT_EQ(FormatDateTime("dd/mm hh:nn:ss:zzz", dt), "14/12 15:48:34:007");
     EXPECT_EQ(FormatDateTime("ddmmyy", dt), "141226");
+    EXPECT_EQ(FormatDateTime("hh:mm:ss", dt), "15:48:34");  // m after h is minutes
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:mm", dt), "14/12/2026 15:48");
+    EXPECT_EQ(FormatDateTime("hh\"h\" mm/yyyy", dt), "15h 48/2026");
 }
 
 TEST(DateTime, DecodeRoundTripsToTheMillisecond) {

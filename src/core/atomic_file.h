@@ -1,0 +1,20 @@
+// Whole-file reads and all-or-nothing replacement of small files (the settings file). One
+// implementation per platform (atomic_file_posix.cpp here).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace zorv {
+
+enum class ReadResult { Ok, Missing, Unreadable, TooLarge };
+
+// Reads the whole file into `content`; anything but Ok leaves `content` empty.
+ReadResult ReadWholeFile(const std::string& path, std::string& content, size_t maxBytes);
+
+// Writes `content` to a temporary file beside `path` and renames it over `path`, so a
+// reader sees the old file or the new one, never a half-written one. The folder is created
+// when missing; an existing file keeps its permissions. Raises std::runtime_error.
+void ReplaceFileAtomically(const std::string& path, const std::string& content);
+
+}  // namespace zorv

@@ -1,0 +1,148 @@
+#include "core/text_helpers.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "core/text_codec.h"
+
+namespace zorv {
+namespace {
+
+// The punctuation removed from descriptions sent to the printer, by glyph (´ and ¨ are the
+// Windows-1252 characters 180 and 168).
+constexpr char32_t kPunctuation[] = {
+    U'.', U',', U'<', U'>', U';', U':', U'/', U'?', U'\\', U'´', U'`', U'[', U']', U'{', U'}',
+    U'=', U'+', U'-', U'_', U')', U'(', U'*', U'&', U'¨',  U'%', U'$', U'#', U'!', U'"', U'\'',
+};
+
+struct PlainLetter {
+    char32_t accented;
+    char plain;
+};
+// clang-format off
+constexpr PlainLetter kPlainLetters[] = {
+    {U'à', 'a'}, {U'á', 'a'}, {U'ã', 'a'}, {U'â', 'a'}, {U'ä', 'a'},
+    {U'À', 'A'}, {U'Á', 'A'}, {U'Ã', 'A'}, {U'Â', 'A'}, {U'Ä', 'A'},
+    {U'è', 'e'}, {U'é', 'e'}, {U'ê', 'e'}, {U'ë', 'e'},
+    {U'È', 'E'}, {U'É', 'E'}, {U'Ê', 'E'}, {U'Ë', 'E'},
+    {U'ì', 'i'}, {U'í', 'i'}, {U'î', 'i'}, {U'ï', 'i'},
+    {U'Ì', 'I'}, {U'Í', 'I'}, {U'Î', 'I'}, {U'Ï', 'I'},
+    {U'ò', 'o'}, {U'ó', 'o'}, {U'õ', 'o'}, {U'ô', 'o'}, {U'ö', 'o'},
+    {U'Ò', 'O'}, {U'Ó', 'O'}, {U'Õ', 'O'}, {U'Ô', 'O'}, {U'Ö', 'O'},
+    {U'ù', 'u'}, {U'ú', 'u'}, {U'û', 'u'}, {U'ü', 'u'},
+    {U'Ù', 'U'}, {U'Ú', 'U'}, {U'Û', 'U'}, {U'Ü', 'U'},
+    {U'ç', 'c'},
+    {U'Ç', 'C'},
+    {U'Ý', 'Y'}, {U'Ÿ', 'Y'},
+    {U'ý', 'y'}, {U'ÿ', 'y'},
+};
+// clang-format on
+
+bool IsPunctuation(char32_t c) {
+    for (char32_t p : kPunctuation)
+        if (p == c) return true;
+    return false;
+}
+
+// Characters `first`..`first + count - 1` (1-based) of the text, as much of it as exists.
+std::string Copy(const std::string& text, size_t first, size_t count) {
+    if (first < 1 || first > text.size()) return "";
+    return text.substr(first - 1, count);
+}
+
+int ToNumber(const std::string& digits) {
+    bool ok = !digits.empty() && digits.size() <= 4;
+    for (char c : digits) ok = ok && c >= '0' && c <= '9';
+    if (!ok) throw std::invalid_argument("'" + digits + "' não é um número inteiro válido");
+    return std::stoi(digits);
+}
+
+// Two-digit years: 50 to 99 are 1950 to 1999, 00 to 49 are 2000 to 2049.
+int WidenYear(int twoDigits) {
+    return twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits;
+}
+
+std::string TwoDigits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// The month table shared by both last-day helpers; "" for an unknown month text.
+std::string LastDay(const std::string& month, const std::string& yearText) {
+    for (const char* m : {"01", "03", "05", "07", "08", "10", "12"})
+        if (month == m) return "31";
+    for (const char* m : {"04", "06", "09", "11"})
+        if (month == m) return "30";
+    if (month == "02") return ToNumber(yearText) % 4 == 0 ? "29" : "28";
+    return "";
+}
+
+}  // namespace
+
+std::string TirarCaracteresEspeciais(const std::string& text, bool replaceWithSpace) {
+    std::string replaced;
+    replaced.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t start = pos;
+        char32_t c = NextUtf8CodePoint(text, pos);
+        if (c == kInvalidUtf8) {
+            replaced.append(text, start, pos - start);  // not ours to judge: kept
+            continue;
+        }
+        if (IsPunctuation(c)) {
+            if (replaceWithSpace) replaced += ' ';
+            continue;
+        }
+        bool plain = false;
+        for (const PlainLetter& letter : kPlainLetters) {
+            if (letter.accented == c) {
+                replaced += letter.plain;
+                plain = true;
+                break;
+            }
+        }
+        if (!plain) replaced.append(text, start, pos - start);
+    }
+    // Any run of spaces becomes one space; no trimming.
+    std::string out;
+    out.reserve(replaced.size());
+    for (char c : replaced)
+        if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    return out;
+}
+
+std::string AnoCom4Digitos(const std::string& mmYY) {
+    return std::to_string(WidenYear(ToNumber(Copy(mmYY, 4, 2))));
+}
+
+std::string DataPrimeiroDiaMes(const std::string& mmYY) {
+    ToNumber(Copy(mmYY, 1, 2));  // the month must be digits too
+    return "01/" + Copy(mmYY, 1, 3) + AnoCom4Digitos(mmYY);
+}
+
+std::string UltimoDiaMes(const std::string& mmYY) {
+    std::string text = mmYY.size() == 4 ? mmYY.substr(0, 2) + "/" + mmYY.substr(2, 2) : mmYY;
+    return LastDay(Copy(text, 1, 2), Copy(text, 4, 2));
+}
+
+std::string DataUltimoDiaMesMMYY(const std::string& mmYY) {
+    return UltimoDiaMes(mmYY) + "/" + Copy(mmYY, 1, 3) + AnoCom4Digitos(mmYY);
+}
+
+std::string DataUltimoDiaMes(const std::string& mmYYYY) {
+    return LastDay(Copy(mmYYYY, 1, 2), Copy(mmYYYY, 4, 4)) + "/" + mmYYYY;
+}
+
+std::string CompetenciaAnterior(const std::string& mmYY) {
+    std::string month = Copy(mmYY, 1, 2);
+    if (month == "01") {
+        int year = ToNumber(Copy(mmYY, 4, 2)) - 1;
+        if (year < 0) year = 99;
+        return "12/" + std::to_string(WidenYear(year));
+    }
+    int number = ToNumber(month);
+    if (number < 1 || number > 12) throw std::invalid_argument("Mês inválido: '" + month + "'");
+    return TwoDigits(number - 1) + "/" + AnoCom4Digitos(mmYY);
+}
+
+}  // namespace zorv
