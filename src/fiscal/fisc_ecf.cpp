@@ -29,10 +29,18 @@ TFiscECF::~TFiscECF() {
 
 // --- settings
 
-std::string TFiscECF::Porta() const { return fpDevice->Porta(); }
-void TFiscECF::SetPorta(const std::string& Value) { fpDevice->SetPorta(Value); }
-int TFiscECF::TimeOut() const { return fpDevice->TimeOut(); }
-void TFiscECF::SetTimeOut(int Value) { fpDevice->SetTimeOut(Value); }
+std::string TFiscECF::Porta() const {
+    return fpDevice->Porta();
+}
+void TFiscECF::SetPorta(const std::string& Value) {
+    fpDevice->SetPorta(Value);
+}
+int TFiscECF::TimeOut() const {
+    return fpDevice->TimeOut();
+}
+void TFiscECF::SetTimeOut(int Value) {
+    fpDevice->SetTimeOut(Value);
+}
 
 void TFiscECF::SetOperador(const std::string& Value) {
     if (Value != fpDriver->Operador) fIdentificaOperador = true;
@@ -254,8 +262,8 @@ bool TFiscECF::TestaPorta(const std::string& porta) {
             fpDevice->Purge();
         } catch (const std::exception&) {  // a closed port has nothing to purge
         }
-        std::string msg = FormatOuTexto("Procurando por ECF: %s na porta: %s ",
-                                        {ModeloStr(), Porta()});
+        std::string msg =
+            FormatOuTexto("Procurando por ECF: %s na porta: %s ", {ModeloStr(), Porta()});
         if (ExibeMensagem() || BloqueiaMouseTeclado()) msg += " Pressione <C> para cancelar";
         fpDriver->FormMsgPinta(msg);
         if (fpDriver->FormMsgEstado() != 1) return false;

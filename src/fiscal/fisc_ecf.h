@@ -12,6 +12,8 @@
 
 #include "fiscal/device/fisc_ecf_config_barras.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/fisc_ecf_rodape.h"
+#include "fiscal/driver/listas_ecf.h"
 #include "fiscal/fisc_ecf_eventos.h"
 
 namespace zorv {
@@ -21,7 +23,7 @@ class TFiscTagProcessor;
 
 // The component base: carries the about text of the printer components.
 class TFiscComponent {
-public:
+  public:
     virtual ~TFiscComponent() = default;
     std::string Sobre() const { return "ZorvECF - componente de impressora fiscal"; }
 };
@@ -32,7 +34,7 @@ using TFiscECFFabricaDriver =
 std::unique_ptr<TFiscECFClass> CriaDriverECF(TFiscECFModelo Modelo, TFiscECF& Owner);
 
 class TFiscECF : public TFiscComponent {
-public:
+  public:
     TFiscECF();
     ~TFiscECF() override;  // deactivates before freeing the driver and the device
     TFiscECF(const TFiscECF&) = delete;
@@ -103,7 +105,7 @@ public:
     int DecimaisPreco() const { return fpDriver->DecimaisPreco(); }
     void SetDecimaisPreco(int Value);  // 0..3
     int DecimaisQtd() const { return fpDriver->DecimaisQtd(); }
-    void SetDecimaisQtd(int Value);  // 0..4
+    void SetDecimaisQtd(int Value);       // 0..4
     std::vector<std::string> MemoParams;  // tape-mirror parameters (no mirror is attached)
     TFiscDevice& Device() { return *fpDevice; }
     const std::string& ArqLOG() const { return fpDriver->ArqLOG; }
@@ -272,8 +274,7 @@ public:
                        const std::string& Endereco = "");
     void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor,
                                const std::string& Obs = "");
-    void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0,
-                              const std::string& MensagemRodape = "");
+    void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "");
     void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor,
                                   const std::string& Observacao = "",
                                   bool ImprimeVinculado = false);
@@ -281,8 +282,7 @@ public:
     void CancelaNaoFiscal();
     void AbreRelatorioGerencial(int Indice = 0);
     void LinhaRelatorioGerencial(const std::string& Linha, int IndiceBMP = 0);
-    void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
-                            double Valor);
+    void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor);
     void LinhaCupomVinculado(const std::string& Linha);
     void FechaRelatorio();
     void PulaLinhas(int NumLinhas = 0);
@@ -290,7 +290,7 @@ public:
 
     const std::string& MensagemRodape() const { return fMensagemRodape; }
 
-protected:
+  protected:
     // Step 4 of every operation: the driver call under the operation's error event. A handler
     // that sets Tratado drops the failure and the operation goes on.
     template <class Chamada>
@@ -306,12 +306,12 @@ protected:
     // Values read from the printer name themselves in the log, always or only when nothing
     // is logged yet.
     template <class Leitura>
-    auto Le(const char* nome, Leitura&& leitura) {
+    decltype(auto) Le(const char* nome, Leitura&& leitura) {
         fpDriver->SetComandoLOG(nome);
         return leitura();
     }
     template <class Leitura>
-    auto LeSeVazio(const char* nome, Leitura&& leitura) {
+    decltype(auto) LeSeVazio(const char* nome, Leitura&& leitura) {
         if (fpDriver->ComandoLOG().empty()) fpDriver->SetComandoLOG(nome);
         return leitura();
     }
@@ -319,7 +319,7 @@ protected:
     std::string TextoParaImpressora(const std::string& texto);
     std::string NormalizaMensagemRodape(const std::string& texto) const;
 
-private:
+  private:
     bool ProcuraPorta();
     bool TestaPorta(const std::string& porta);
 

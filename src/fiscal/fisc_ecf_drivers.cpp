@@ -8,7 +8,8 @@ std::unique_ptr<TFiscECFClass> CriaDriverECF(TFiscECFModelo Modelo, TFiscECF& Ow
     switch (Modelo) {
         // The model drivers are plugged in here, one case per model:
         //   case ecfBematech: return std::make_unique<TFiscECFBematech>(&Owner);
-        default: return std::make_unique<TFiscECFClass>(&Owner);
+        default:
+            return std::make_unique<TFiscECFClass>(&Owner);
     }
 }
 

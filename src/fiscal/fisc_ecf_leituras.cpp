@@ -37,8 +37,7 @@ double TFiscECF::GrandeTotal() {
     return LeSeVazio("GrandeTotal", [&] { return fpDriver->GrandeTotal(); });
 }
 TDateTime TFiscECF::DataHoraUltimaReducaoZ() {
-    return LeSeVazio("DataHoraUltimaReducaoZ",
-                     [&] { return fpDriver->DataHoraUltimaReducaoZ(); });
+    return LeSeVazio("DataHoraUltimaReducaoZ", [&] { return fpDriver->DataHoraUltimaReducaoZ(); });
 }
 std::string TFiscECF::DadosReducaoZ() {
     return LeSeVazio("DadosReducaoZ", [&] { return fpDriver->DadosReducaoZ(); });
@@ -62,17 +61,39 @@ TFiscECFComprovanteNaoFiscal* TFiscECF::AchaCNFIndice(const std::string& Indice)
     return LeSeVazio("AchaCNFIndice", [&] { return fpDriver->AchaCNFIndice(Indice); });
 }
 
-std::string TFiscECF::NumCRO() { return Le("NumCRO", [&] { return fpDriver->NumCRO(); }); }
-std::string TFiscECF::NumCCF() { return Le("NumCCF", [&] { return fpDriver->NumCCF(); }); }
-std::string TFiscECF::NumGNF() { return Le("NumGNF", [&] { return fpDriver->NumGNF(); }); }
-std::string TFiscECF::NumGNFC() { return Le("NumGNFC", [&] { return fpDriver->NumGNFC(); }); }
-std::string TFiscECF::NumGRG() { return Le("NumGRG", [&] { return fpDriver->NumGRG(); }); }
-std::string TFiscECF::NumCDC() { return Le("NumCDC", [&] { return fpDriver->NumCDC(); }); }
-std::string TFiscECF::NumCFC() { return Le("NumCFC", [&] { return fpDriver->NumCFC(); }); }
-std::string TFiscECF::NumCFD() { return Le("NumCFD", [&] { return fpDriver->NumCFD(); }); }
-std::string TFiscECF::NumNCN() { return Le("NumNCN", [&] { return fpDriver->NumNCN(); }); }
-std::string TFiscECF::NumCCDC() { return Le("NumCCDC", [&] { return fpDriver->NumCCDC(); }); }
-std::string TFiscECF::NumCRZ() { return Le("NumCRZ", [&] { return fpDriver->NumCRZ(); }); }
+std::string TFiscECF::NumCRO() {
+    return Le("NumCRO", [&] { return fpDriver->NumCRO(); });
+}
+std::string TFiscECF::NumCCF() {
+    return Le("NumCCF", [&] { return fpDriver->NumCCF(); });
+}
+std::string TFiscECF::NumGNF() {
+    return Le("NumGNF", [&] { return fpDriver->NumGNF(); });
+}
+std::string TFiscECF::NumGNFC() {
+    return Le("NumGNFC", [&] { return fpDriver->NumGNFC(); });
+}
+std::string TFiscECF::NumGRG() {
+    return Le("NumGRG", [&] { return fpDriver->NumGRG(); });
+}
+std::string TFiscECF::NumCDC() {
+    return Le("NumCDC", [&] { return fpDriver->NumCDC(); });
+}
+std::string TFiscECF::NumCFC() {
+    return Le("NumCFC", [&] { return fpDriver->NumCFC(); });
+}
+std::string TFiscECF::NumCFD() {
+    return Le("NumCFD", [&] { return fpDriver->NumCFD(); });
+}
+std::string TFiscECF::NumNCN() {
+    return Le("NumNCN", [&] { return fpDriver->NumNCN(); });
+}
+std::string TFiscECF::NumCCDC() {
+    return Le("NumCCDC", [&] { return fpDriver->NumCCDC(); });
+}
+std::string TFiscECF::NumCRZ() {
+    return Le("NumCRZ", [&] { return fpDriver->NumCRZ(); });
+}
 std::string TFiscECF::NumSerieMFD() {
     return Le("NumSerieMFD", [&] { return fpDriver->NumSerieMFD(); });
 }
@@ -88,20 +109,30 @@ int TFiscECF::NumUltimoItem() {
 std::string TFiscECF::NumReducoesZRestantes() {
     return Le("NumReducoesZRestantes", [&] { return fpDriver->NumReducoesZRestantes(); });
 }
-std::string TFiscECF::IM() { return Le("IM", [&] { return fpDriver->IM(); }); }
-std::string TFiscECF::Cliche() { return Le("Cliche", [&] { return fpDriver->Cliche(); }); }
+std::string TFiscECF::IM() {
+    return Le("IM", [&] { return fpDriver->IM(); });
+}
+std::string TFiscECF::Cliche() {
+    return Le("Cliche", [&] { return fpDriver->Cliche(); });
+}
 std::string TFiscECF::UsuarioAtual() {
     return Le("UsuarioAtual", [&] { return fpDriver->UsuarioAtual(); });
 }
 std::string TFiscECF::SubModeloECF() {
     return Le("SubModeloECF", [&] { return fpDriver->SubModeloECF(); });
 }
-std::string TFiscECF::PAF() { return Le("PAF", [&] { return fpDriver->PAF(); }); }
+std::string TFiscECF::PAF() {
+    return Le("PAF", [&] { return fpDriver->PAF(); });
+}
 TDateTime TFiscECF::DataHoraSB() {
     return Le("DataHoraSB", [&] { return fpDriver->DataHoraSB(); });
 }
-double TFiscECF::Subtotal() { return Le("Subtotal", [&] { return fpDriver->Subtotal(); }); }
-double TFiscECF::TotalPago() { return Le("TotalPago", [&] { return fpDriver->TotalPago(); }); }
+double TFiscECF::Subtotal() {
+    return Le("Subtotal", [&] { return fpDriver->Subtotal(); });
+}
+double TFiscECF::TotalPago() {
+    return Le("TotalPago", [&] { return fpDriver->TotalPago(); });
+}
 double TFiscECF::VendaBruta() {
     return Le("VendaBruta", [&] { return fpDriver->VendaBruta(); });
 }
@@ -162,7 +193,9 @@ bool TFiscECF::GavetaAberta() {
     // A drawer wired the other way round reads inverted.
     return Le("GavetaAberta", [&] { return fpDriver->GavetaAberta() != GavetaSinalInvertido; });
 }
-bool TFiscECF::PoucoPapel() { return Le("PoucoPapel", [&] { return fpDriver->PoucoPapel(); }); }
+bool TFiscECF::PoucoPapel() {
+    return Le("PoucoPapel", [&] { return fpDriver->PoucoPapel(); });
+}
 bool TFiscECF::HorarioVerao() {
     return Le("HorarioVerao", [&] { return fpDriver->HorarioVerao(); });
 }
@@ -185,9 +218,8 @@ TFiscECFFormasPagamento& TFiscECF::FormasPagamento() {
               [&]() -> TFiscECFFormasPagamento& { return fpDriver->FormasPagamento(); });
 }
 TFiscECFRelatoriosGerenciais& TFiscECF::RelatoriosGerenciais() {
-    return Le("RelatoriosGerenciais", [&]() -> TFiscECFRelatoriosGerenciais& {
-        return fpDriver->RelatoriosGerenciais();
-    });
+    return Le("RelatoriosGerenciais",
+              [&]() -> TFiscECFRelatoriosGerenciais& { return fpDriver->RelatoriosGerenciais(); });
 }
 TFiscECFComprovantesNaoFiscais& TFiscECF::ComprovantesNaoFiscais() {
     return Le("ComprovantesNaoFiscais", [&]() -> TFiscECFComprovantesNaoFiscais& {

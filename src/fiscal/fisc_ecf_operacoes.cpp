@@ -23,7 +23,9 @@ void DecodificaDescricoes(Lista& lista, TFiscECFClass& driver) {
     }
 }
 
-std::string Booleano(bool v) { return v ? "-1" : "0"; }
+std::string Booleano(bool v) {
+    return v ? "-1" : "0";
+}
 
 }  // namespace
 
@@ -112,8 +114,8 @@ void TFiscECF::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nom
 
 void TFiscECF::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor,
                                      const std::string& Obs) {
-    fpDriver->SetComandoLOG("RegistraItemNaoFiscal( " + CodCNF + " , " + FloatToStr(Valor) +
-                            " , " + Obs + " )");
+    fpDriver->SetComandoLOG("RegistraItemNaoFiscal( " + CodCNF + " , " + FloatToStr(Valor) + " , " +
+                            Obs + " )");
     if (!fpDriver->AchaCNFIndice(CodCNF))
         throw EFiscECFErro(FormatOuTexto("Comprovante não fiscal: %s inválido", {CodCNF}));
     fpDriver->RegistraItemNaoFiscal(CodCNF, Valor, Obs);
@@ -124,7 +126,8 @@ void TFiscECF::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::string&
     fMensagemRodape = NormalizaMensagemRodape(MensagemRodape);
     fpDriver->SetComandoLOG("SubtotalizaNaoFiscal( " + FloatToStr(DescontoAcrescimo) + " , " +
                             fMensagemRodape + " )");
-    if (OnAntesSubtotalizaNaoFiscal) OnAntesSubtotalizaNaoFiscal(DescontoAcrescimo, fMensagemRodape);
+    if (OnAntesSubtotalizaNaoFiscal)
+        OnAntesSubtotalizaNaoFiscal(DescontoAcrescimo, fMensagemRodape);
     ChamaDriver([&] { fpDriver->SubtotalizaNaoFiscal(DescontoAcrescimo, fMensagemRodape); },
                 OnErrorSubtotalizaNaoFiscal);
     if (OnDepoisSubtotalizaNaoFiscal)

@@ -24,7 +24,7 @@ struct ShownInput {
 };
 
 class ScriptedUIServices final : public UIServices {
-public:
+  public:
     ScriptedUIServices() { SetUI(this); }  // installs itself for the test's lifetime
     ~ScriptedUIServices() override { SetUI(nullptr); }
 
@@ -49,11 +49,10 @@ public:
     int waitWindowHides = 0;
     bool hourglass = false, pleaseWaitVisible = false, mainWindow = true;
 
-private:
+  private:
     std::function<void(int)> waitWindowOnKey_;
 
-public:
-
+  public:
     std::vector<std::string> MessageTexts() const;
     std::string LastMessage() const { return messages.empty() ? "" : messages.back().text; }
 

@@ -53,7 +53,7 @@ using TFiscECFGravarLog = std::function<void(const std::string& ALogLine, bool& 
 using TFiscECFErroBase = std::function<void(const EFiscECFErro& erro)>;
 
 class TFiscECFClass {
-public:
+  public:
     // Only the component creates drivers: a null owner raises "Essa Classe deve ser
     // instanciada por TFiscECF".
     explicit TFiscECFClass(TFiscECF* AOwner);
@@ -223,13 +223,13 @@ public:
     virtual double TotalSubstituicaoTributariaISSQN();
     virtual double TotalAcrescimosOPNF();
     virtual double TotalCancelamentosOPNF();
-    virtual double TotalDescontosOPNF();          // 50
-    virtual std::string NumCOOInicial();          // 51
-    virtual int NumUltimoItem();                  // 52
-    virtual std::string DadosUltimaReducaoZ();    // 53
-    virtual std::string DadosReducaoZ();          // 54
-    virtual TFiscECFEstado Estado();              // 55
-    virtual bool GavetaAberta();                  // 56
+    virtual double TotalDescontosOPNF();        // 50
+    virtual std::string NumCOOInicial();        // 51
+    virtual int NumUltimoItem();                // 52
+    virtual std::string DadosUltimaReducaoZ();  // 53
+    virtual std::string DadosReducaoZ();        // 54
+    virtual TFiscECFEstado Estado();            // 55
+    virtual bool GavetaAberta();                // 56
     virtual bool PoucoPapel();
     virtual bool HorarioVerao();
     virtual bool Arredonda();  // 59
@@ -239,63 +239,61 @@ public:
     virtual void SetDecimaisPreco(int value);             // 63
     virtual void SetDecimaisQtd(int value);               // 64
 
-    virtual std::string EnviaComando_ECF(const std::string& cmd);  // 65
-    virtual void LerResposta();                                     // 66
-    virtual bool TransmitirComando(const std::string& cmd);         // 67
+    virtual std::string EnviaComando_ECF(const std::string& cmd);                    // 65
+    virtual void LerResposta();                                                      // 66
+    virtual bool TransmitirComando(const std::string& cmd);                          // 67
     virtual bool VerificaFimLeitura(std::string& Retorno, TFiscPrazo& TempoLimite);  // 68
     virtual bool VerificaFimImpressao(TFiscPrazo& TempoLimite);                      // 69
     virtual void VerificaEmLinha(int TimeOut = 3);                                   // 70
 
     virtual void RelatorioGerencial(const TFiscECFLinhas& Relatorio, int Vias = 1,
-                                    int Indice = 0);                                  // 71
-    virtual void CupomVinculado(const TFiscECFLinhas& Relatorio, int Vias = 1);       // 72
-    virtual void Ativar();                                                            // 73
-    virtual void Desativar();                                                         // 74
+                                    int Indice = 0);                             // 71
+    virtual void CupomVinculado(const TFiscECFLinhas& Relatorio, int Vias = 1);  // 72
+    virtual void Ativar();                                                       // 73
+    virtual void Desativar();                                                    // 74
 
-    virtual void CarregaAliquotas();                                                  // 75
-    virtual void LerTotaisAliquota();                                                 // 76
-    virtual TFiscECFAliquota* AchaICMSAliquota(double Aliquota, char Tipo = ' ');     // 77
-    virtual TFiscECFAliquota* AchaICMSAliquota(std::string& Aliquota);                // 78
-    virtual TFiscECFAliquota* AchaICMSIndice(const std::string& Indice);              // 79
+    virtual void CarregaAliquotas();                                               // 75
+    virtual void LerTotaisAliquota();                                              // 76
+    virtual TFiscECFAliquota* AchaICMSAliquota(double Aliquota, char Tipo = ' ');  // 77
+    virtual TFiscECFAliquota* AchaICMSAliquota(std::string& Aliquota);             // 78
+    virtual TFiscECFAliquota* AchaICMSIndice(const std::string& Indice);           // 79
     virtual void ProgramaAliquota(double Aliquota, char Tipo = 'T',
-                                  const std::string& Posicao = "");                   // 80
-    virtual void CarregaTotalizadoresNaoTributados();                                 // 81
-    virtual void LerTotaisTotalizadoresNaoTributados();                               // 82
+                                  const std::string& Posicao = "");  // 80
+    virtual void CarregaTotalizadoresNaoTributados();                // 81
+    virtual void LerTotaisTotalizadoresNaoTributados();              // 82
     virtual TFiscECFTotalizadorNaoTributado* AchaTotalizadorNaoTributadoIndice(
-        const std::string& Indice);                                                   // 83
-    virtual void CarregaFormasPagamento();                                            // 84
-    virtual void LerTotaisFormaPagamento();                                           // 85
+        const std::string& Indice);          // 83
+    virtual void CarregaFormasPagamento();   // 84
+    virtual void LerTotaisFormaPagamento();  // 85
     virtual TFiscECFFormaPagamento* AchaFPGDescricao(const std::string& Descricao,
                                                      bool BuscaExata = false,
                                                      bool IgnorarCase = true,
-                                                     bool IgnorarAcentos = false);    // 86
-    virtual TFiscECFFormaPagamento* AchaFPGIndice(const std::string& Indice);         // 87
+                                                     bool IgnorarAcentos = false);  // 86
+    virtual TFiscECFFormaPagamento* AchaFPGIndice(const std::string& Indice);       // 87
     virtual void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado = true,
-                                        const std::string& Posicao = "");             // 88
-    virtual void CarregaRelatoriosGerenciais();                                       // 89
-    virtual void LerTotaisRelatoriosGerenciais();                                     // 90
+                                        const std::string& Posicao = "");  // 88
+    virtual void CarregaRelatoriosGerenciais();                            // 89
+    virtual void LerTotaisRelatoriosGerenciais();                          // 90
     virtual TFiscECFRelatorioGerencial* AchaRGDescricao(const std::string& Descricao,
                                                         bool BuscaExata = false,
-                                                        bool IgnorarCase = true);     // 91
-    virtual TFiscECFRelatorioGerencial* AchaRGIndice(const std::string& Indice);      // 92
+                                                        bool IgnorarCase = true);  // 91
+    virtual TFiscECFRelatorioGerencial* AchaRGIndice(const std::string& Indice);   // 92
     virtual void ProgramaRelatorioGerencial(std::string& Descricao,
-                                            const std::string& Posicao = "");         // 93
-    virtual void CarregaComprovantesNaoFiscais();                                     // 94
-    virtual void LerTotaisComprovanteNaoFiscal();                                     // 95
+                                            const std::string& Posicao = "");  // 93
+    virtual void CarregaComprovantesNaoFiscais();                              // 94
+    virtual void LerTotaisComprovanteNaoFiscal();                              // 95
     virtual TFiscECFComprovanteNaoFiscal* AchaCNFDescricao(const std::string& Descricao,
                                                            bool BuscaExata = false,
-                                                           bool IgnorarCase = true);  // 96
-    virtual TFiscECFComprovanteNaoFiscal* AchaCNFIndice(const std::string& Indice);   // 97
-    virtual TFiscECFComprovanteNaoFiscal* AchaCNFFormaPagamento(
-        const std::string& CodFPG);                                                   // 98
-    virtual void ProgramaComprovanteNaoFiscal(std::string& Descricao,
-                                              const std::string& Tipo = "",
-                                              const std::string& Posicao = "");       // 99
-    virtual void CarregaUnidadesMedida();                                             // 100
-    virtual TFiscECFUnidadeMedida* AchaUMDDescricao(const std::string& Descricao);    // 101
-    virtual TFiscECFUnidadeMedida* AchaUMDIndice(const std::string& Indice);          // 102
-    virtual void ProgramaUnidadeMedida(std::string& Descricao);                       // 103
-    virtual bool EmLinha(int TimeOut = 1);                                            // 104
+                                                           bool IgnorarCase = true);         // 96
+    virtual TFiscECFComprovanteNaoFiscal* AchaCNFIndice(const std::string& Indice);          // 97
+    virtual TFiscECFComprovanteNaoFiscal* AchaCNFFormaPagamento(const std::string& CodFPG);  // 98
+    virtual void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
+                                              const std::string& Posicao = "");     // 99
+    virtual void CarregaUnidadesMedida();                                           // 100
+    virtual TFiscECFUnidadeMedida* AchaUMDDescricao(const std::string& Descricao);  // 101
+    virtual TFiscECFUnidadeMedida* AchaUMDIndice(const std::string& Indice);        // 102
+    virtual void ProgramaUnidadeMedida(std::string& Descricao);                     // 103
+    virtual bool EmLinha(int TimeOut = 1);                                          // 104
 
     // Coupon operations (105-118). AbreCupom reads the consumer from Consumidor and the
     // pre-sale flag from ModoPreVenda; VendeItem gets the aliquot already translated.
@@ -310,8 +308,7 @@ public:
                              const std::string& AliquotaECF, double Qtd, double ValorUnitario,
                              double ValorDescontoAcrescimo = 0, const std::string& Unidade = "",
                              const std::string& TipoDescontoAcrescimo = "%",
-                             const std::string& DescontoAcrescimo = "D",
-                             int CodDepartamento = -1);
+                             const std::string& DescontoAcrescimo = "D", int CodDepartamento = -1);
     virtual void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo = 0,
                                                const std::string& DescontoAcrescimo = "D",
                                                const std::string& TipoDescontoAcrescimo = "%",
@@ -320,8 +317,8 @@ public:
                                   const std::string& MensagemRodape = "");  // 110
     virtual void CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto);
     virtual void EfetuaPagamento(const std::string& CodFormaPagto, double Valor,
-                                 const std::string& Observacao = "",
-                                 bool ImprimeVinculado = false, int CodMeioPagamento = 0);
+                                 const std::string& Observacao = "", bool ImprimeVinculado = false,
+                                 int CodMeioPagamento = 0);
     virtual void EstornaPagamento(const std::string& CodFormaPagtoEstornar,
                                   const std::string& CodFormaPagtoEfetivar, double Valor,
                                   bool ImprimeVinculado = false,
@@ -333,8 +330,8 @@ public:
     virtual void CancelaDescontoAcrescimoItem(int NumItem);  // 118
 
     virtual void NaoFiscalCompleto(const std::string& CodCNF, double Valor,
-                                   const std::string& CodFormaPagto,
-                                   const std::string& Obs = "", int IndiceBMP = 0);  // 119
+                                   const std::string& CodFormaPagto, const std::string& Obs = "",
+                                   int IndiceBMP = 0);  // 119
     virtual void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
                                const std::string& Endereco = "");
     virtual void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor,
@@ -345,38 +342,37 @@ public:
                                           const std::string& Observacao = "",
                                           bool ImprimeVinculado = false);
     virtual void FechaNaoFiscal(const std::string& Observacao = "", int IndiceBMP = 0);
-    virtual void CancelaNaoFiscal();                  // 125
-    virtual void CancelaItemNaoFiscal(int NumItem);   // 126
+    virtual void CancelaNaoFiscal();                 // 125
+    virtual void CancelaItemNaoFiscal(int NumItem);  // 126
     virtual void Sangria(double Valor, const std::string& Obs, const std::string& DescricaoCNF,
                          const std::string& DescricaoFPG);  // 127
-    virtual void Suprimento(double Valor, const std::string& Obs,
-                            const std::string& DescricaoCNF,
+    virtual void Suprimento(double Valor, const std::string& Obs, const std::string& DescricaoCNF,
                             const std::string& DescricaoFPG);  // 128
     virtual int EstornaCCD(bool Todos = true);                 // 129
     virtual void AbreGaveta();                                 // 130
 
-    virtual void LeituraX();                                                 // 131
-    virtual void LeituraXSerial(TFiscECFLinhas& Linhas);                     // 132
-    virtual void ReducaoZ(TDateTime DataHora = TDateTime());                 // 133
-    virtual void AbreRelatorioGerencial(int Indice = 0);                     // 134
+    virtual void LeituraX();                                  // 131
+    virtual void LeituraXSerial(TFiscECFLinhas& Linhas);      // 132
+    virtual void ReducaoZ(TDateTime DataHora = TDateTime());  // 133
+    virtual void AbreRelatorioGerencial(int Indice = 0);      // 134
     virtual void LinhaRelatorioGerencial(const std::string& Linha, int IndiceBMP = 0);
     virtual void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
                                     const std::string& CodComprovanteNaoFiscal, double Valor);
     virtual void LinhaCupomVinculado(const std::string& Linha);
     virtual void SegundaViaVinculado();
     virtual void ReimpressaoVinculado();
-    virtual void FechaRelatorio();                         // 140
-    virtual void PulaLinhas(int NumLinhas = 0);            // 141
-    virtual void CortaPapel(bool CorteParcial = false);    // 142
+    virtual void FechaRelatorio();                       // 140
+    virtual void PulaLinhas(int NumLinhas = 0);          // 141
+    virtual void CortaPapel(bool CorteParcial = false);  // 142
     virtual void ImprimeCheque(const std::string& Banco, double Valor,
                                const std::string& Favorecido, const std::string& Cidade,
                                TDateTime Data, const std::string& Observacao = "");  // 143
-    virtual void CancelaImpressaoCheque();                                          // 144
-    virtual std::string LeituraCMC7();                                              // 145
-    virtual void MudaHorarioVerao();                                                // 146
-    virtual void MudaHorarioVerao(bool EHorarioVerao);                              // 147
-    virtual void MudaArredondamento(bool Arredondar);                               // 148
-    virtual void RecarregaTabelas();                                                // 149
+    virtual void CancelaImpressaoCheque();                                           // 144
+    virtual std::string LeituraCMC7();                                               // 145
+    virtual void MudaHorarioVerao();                                                 // 146
+    virtual void MudaHorarioVerao(bool EHorarioVerao);                               // 147
+    virtual void MudaArredondamento(bool Arredondar);                                // 148
+    virtual void RecarregaTabelas();                                                 // 149
     // Brings the printer back to estLivre; a pending Z reduction is printed only when
     // ReducaoZ is true.
     virtual void CorrigeEstadoErro(bool ReducaoZ = true);  // 150
@@ -410,7 +406,7 @@ public:
     virtual void ArquivoMF_DLL(const std::string& NomeArquivo);
     virtual void ArquivoMFD_DLL(const std::string& NomeArquivo);  // 163
     virtual void ArquivosCAT52_DLL(const std::string& Pasta, TDateTime DataInicial,
-                                   TDateTime DataFinal);  // 164
+                                   TDateTime DataFinal);       // 164
     virtual void IdentificaOperador(const std::string& Nome);  // 165
     virtual void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5);
     virtual std::string RetornaInfoECF(const std::string& Registrador);
@@ -424,7 +420,7 @@ public:
     virtual std::string CodificarPaginaDeCodigo(const std::string& ATexto);    // 174
     virtual std::string DecodificarPaginaDeCodigo(const std::string& ATexto);  // 175
 
-protected:
+  protected:
     // The not-implemented error naming the operation, through the base error handler.
     void ErroAbstrato(const std::string& NomeProcedure);
     // The base error path: the handler receives the error when set, else it is raised.
@@ -451,7 +447,7 @@ protected:
     std::unique_ptr<TFiscECFComprovantesNaoFiscais> fpComprovantesNaoFiscais;
     std::unique_ptr<TFiscECFUnidadesMedida> fpUnidadesMedida;
 
-private:
+  private:
     std::string EnviaComandoCiclo(const std::string& cmd);
 
     TFiscECF* fpECF;

@@ -19,7 +19,9 @@ constexpr bool kBloqueioDeEntradaDisponivel = false;
 const char* const kLinhaErro = "----------------- ERRO -----------------";
 const char* const kLinhaFimErro = "----------------------------------------";
 
-void Dorme(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Dorme(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace
 
@@ -56,14 +58,15 @@ void TFiscECFClass::DesativarPorta() {
 
 // --- command
 
-std::string TFiscECFClass::EnviaComando(const std::string& cmd) { return EnviaComandoCiclo(cmd); }
+std::string TFiscECFClass::EnviaComando(const std::string& cmd) {
+    return EnviaComandoCiclo(cmd);
+}
 
 std::string TFiscECFClass::EnviaComando(const std::string& cmd, int ATimeOut) {
     return EnviaComando(cmd, ATimeOut, -1);
 }
 
-std::string TFiscECFClass::EnviaComando(const std::string& cmd, int ATimeOut,
-                                        int ATempoInicioMsg) {
+std::string TFiscECFClass::EnviaComando(const std::string& cmd, int ATimeOut, int ATempoInicioMsg) {
     // A longer wait for this one command only.
     int timeOutAnterior = fpDevice ? fpDevice->TimeOut() : 0;
     int tempoAnterior = fpTempoInicioMsg;
@@ -196,8 +199,7 @@ void TFiscECFClass::LerResposta() {
     if (ComecaCom(RespostaComando, kPrefixoErro)) {
         RespostaComando = RespostaComando.substr(kPrefixoErro.size());
         GravaLog("RespostaComando: " + RespostaComando, true);
-        throw EFiscECFTimeOut(
-            FormatOuTexto("Impressora %s não está respondendo", {ModeloStr()}));
+        throw EFiscECFTimeOut(FormatOuTexto("Impressora %s não está respondendo", {ModeloStr()}));
     }
 }
 
@@ -227,8 +229,7 @@ void TFiscECFClass::LerRespostaLoop() {
     while (true) {
         agora = TFiscRelogio::now();
         if (janela && agora >= inicioMsg) {
-            auto faltam =
-                std::chrono::duration_cast<std::chrono::seconds>(limite - agora).count();
+            auto faltam = std::chrono::duration_cast<std::chrono::seconds>(limite - agora).count();
             if (fpDevice->TimeOut() - faltam <= 1)
                 FormMsgPinta(MsgTrabalhando);
             else
@@ -384,9 +385,9 @@ void TFiscECFClass::PausaRelatorioTimer(int Via) {
         const auto fim = TFiscRelogio::now() + std::chrono::seconds(PausaRelatorio);
         int mostrado = -1;
         while (fpFormMsgEstado == 1) {
-            auto faltam = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              fim - TFiscRelogio::now())
-                              .count();
+            auto faltam =
+                std::chrono::duration_cast<std::chrono::milliseconds>(fim - TFiscRelogio::now())
+                    .count();
             if (faltam <= 0) break;
             int segundos = static_cast<int>((faltam + 999) / 1000);
             if (segundos != mostrado) {  // refreshed once per second

@@ -99,8 +99,7 @@ void TFiscECFClass::RelatorioGerencial(const TFiscECFLinhas& Relatorio, int Vias
 void TFiscECFClass::CupomVinculado(const TFiscECFLinhas& Relatorio, int Vias) {
     std::string texto = JuntaLinhas(Relatorio);
     for (int via = 1; via <= Vias; ++via) {
-        FormMsgPinta(
-            FormatOuTexto(MsgRelatorio, {std::string("Cupom Vinculado"), (long long)via}));
+        FormMsgPinta(FormatOuTexto(MsgRelatorio, {std::string("Cupom Vinculado"), (long long)via}));
         ECF()->LinhaCupomVinculado(texto);
         if (via < Vias) {
             ECF()->PulaLinhas(0);
@@ -131,8 +130,8 @@ void TFiscECFClass::NaoFiscalCompleto(const std::string& CodCNF, double Valor,
     }
 }
 
-void TFiscECFClass::Sangria(double Valor, const std::string& Obs,
-                            const std::string& DescricaoCNF, const std::string& DescricaoFPG) {
+void TFiscECFClass::Sangria(double Valor, const std::string& Obs, const std::string& DescricaoCNF,
+                            const std::string& DescricaoFPG) {
     TFiscECFComprovanteNaoFiscal* cnf = AchaCNFDescricao(DescricaoCNF, true, true);
     if (!cnf)
         throw EFiscECFErro(FormatOuTexto(
@@ -146,8 +145,7 @@ void TFiscECFClass::Sangria(double Valor, const std::string& Obs,
 
 // The voucher's description tells a withdrawal from a supply, so both run the same steps.
 void TFiscECFClass::Suprimento(double Valor, const std::string& Obs,
-                               const std::string& DescricaoCNF,
-                               const std::string& DescricaoFPG) {
+                               const std::string& DescricaoCNF, const std::string& DescricaoFPG) {
     TFiscECFClass::Sangria(Valor, Obs, DescricaoCNF, DescricaoFPG);
 }
 
@@ -163,10 +161,12 @@ void TFiscECFClass::RecarregaTabelas() {
 
 void TFiscECFClass::CorrigeEstadoErro(bool ReducaoZ) {
     switch (Estado()) {
-        case estRelatorio: FechaRelatorio(); break;
+        case estRelatorio:
+            FechaRelatorio();
+            break;
         case estBloqueada:
-            DoException(EFiscECFCMDInvalido(
-                "Reduçao Z de hoje já emitida, ECF bloqueado até as 00:00"));
+            DoException(
+                EFiscECFCMDInvalido("Reduçao Z de hoje já emitida, ECF bloqueado até as 00:00"));
             break;
         case estRequerZ:
             if (ReducaoZ) {
@@ -182,11 +182,18 @@ void TFiscECFClass::CorrigeEstadoErro(bool ReducaoZ) {
                 }
             }
             break;
-        case estRequerX: LeituraX(); break;
-        case estNaoFiscal: CancelaNaoFiscal(); break;
+        case estRequerX:
+            LeituraX();
+            break;
+        case estNaoFiscal:
+            CancelaNaoFiscal();
+            break;
         case estVenda:
-        case estPagamento: CancelaCupom(); break;
-        default: break;
+        case estPagamento:
+            CancelaCupom();
+            break;
+        default:
+            break;
     }
 
     // Whatever is still open is closed or cancelled, each attempt on its own.
@@ -204,12 +211,20 @@ void TFiscECFClass::CorrigeEstadoErro(bool ReducaoZ) {
 bool TFiscECFClass::TestaPodeAbrirCupom() {
     std::string erro;
     switch (Estado()) {
-        case estLivre: return true;
-        case estNaoInicializada: erro = "Impressora nao foi Inicializada (Ativo = false)"; break;
-        case estVenda: erro = "Cupom Fiscal aberto"; break;
-        case estBloqueada: erro = "Reduçao Z de hoje já emitida, ECF bloqueado até as 00:00"; break;
+        case estLivre:
+            return true;
+        case estNaoInicializada:
+            erro = "Impressora nao foi Inicializada (Ativo = false)";
+            break;
+        case estVenda:
+            erro = "Cupom Fiscal aberto";
+            break;
+        case estBloqueada:
+            erro = "Reduçao Z de hoje já emitida, ECF bloqueado até as 00:00";
+            break;
         case estRequerZ:
-            erro = "Redução Z de dia anterior não emitida.\n Imprima uma Redução Z para poder vender";
+            erro =
+                "Redução Z de dia anterior não emitida.\n Imprima uma Redução Z para poder vender";
             break;
         case estRequerX:
             erro = FormatOuTexto(

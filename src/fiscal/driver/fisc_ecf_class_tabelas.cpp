@@ -16,8 +16,7 @@ namespace {
 
 // The number of a non-taxed totaliser code: the digit clamped to 1..3, 1 when no digit.
 char NumeroTotalizador(const std::string& codigo, size_t pos) {
-    if (pos >= codigo.size() || !std::isdigit(static_cast<unsigned char>(codigo[pos])))
-        return '1';
+    if (pos >= codigo.size() || !std::isdigit(static_cast<unsigned char>(codigo[pos]))) return '1';
     char c = codigo[pos];
     return c < '1' ? '1' : c > '3' ? '3' : c;
 }
@@ -32,8 +31,8 @@ auto* Primeiro(Lista& lista, Pred pred) {
 
 // The description comparison shared by payment forms, reports and vouchers.
 template <class Lista>
-auto* AchaDescricao(Lista& lista, const std::string& Descricao, bool BuscaExata,
-                    bool IgnorarCase, bool IgnorarAcentos) {
+auto* AchaDescricao(Lista& lista, const std::string& Descricao, bool BuscaExata, bool IgnorarCase,
+                    bool IgnorarAcentos) {
     auto trata = [&](std::string s) {
         if (IgnorarAcentos) s = RemoveAcentos(s);
         if (IgnorarCase) s = Utf8Upper(s);
@@ -92,7 +91,9 @@ TFiscECFUnidadesMedida& TFiscECFClass::UnidadesMedida() {
     return *fpUnidadesMedida;
 }
 
-void TFiscECFClass::CarregaAliquotas() { fpAliquotas = std::make_unique<TFiscECFAliquotas>(); }
+void TFiscECFClass::CarregaAliquotas() {
+    fpAliquotas = std::make_unique<TFiscECFAliquotas>();
+}
 
 void TFiscECFClass::CarregaFormasPagamento() {
     fpFormasPagamento = std::make_unique<TFiscECFFormasPagamento>();
@@ -203,8 +204,10 @@ TFiscECFAliquota* TFiscECFClass::AchaICMSAliquota(std::string& Aliquota) {
                 return exigeTotalizador(std::string(1, Aliquota[1]) + "S" +
                                         NumeroTotalizador(Aliquota, 2));
             return porIndice(Aliquota.substr(1));
-        case 'T': return porIndice(Aliquota.substr(1));
-        default: break;
+        case 'T':
+            return porIndice(Aliquota.substr(1));
+        default:
+            break;
     }
 
     // A rate, with an optional type letter at the end.
@@ -255,8 +258,7 @@ TFiscECFRelatorioGerencial* TFiscECFClass::AchaRGIndice(const std::string& Indic
 }
 
 TFiscECFComprovanteNaoFiscal* TFiscECFClass::AchaCNFDescricao(const std::string& Descricao,
-                                                              bool BuscaExata,
-                                                              bool IgnorarCase) {
+                                                              bool BuscaExata, bool IgnorarCase) {
     return AchaDescricao(ComprovantesNaoFiscais(), Descricao, BuscaExata, IgnorarCase, false);
 }
 
@@ -265,8 +267,7 @@ TFiscECFComprovanteNaoFiscal* TFiscECFClass::AchaCNFIndice(const std::string& In
 }
 
 TFiscECFComprovanteNaoFiscal* TFiscECFClass::AchaCNFFormaPagamento(const std::string& CodFPG) {
-    return Primeiro(ComprovantesNaoFiscais(),
-                    [&](auto& c) { return c.FormaPagamento == CodFPG; });
+    return Primeiro(ComprovantesNaoFiscais(), [&](auto& c) { return c.FormaPagamento == CodFPG; });
 }
 
 TFiscECFUnidadeMedida* TFiscECFClass::AchaUMDDescricao(const std::string& Descricao) {

@@ -9,44 +9,44 @@ namespace zorv {
 
 // General errors of the printer component, its drivers and records.
 class EFiscECFErro : public std::runtime_error {
-public:
+  public:
     explicit EFiscECFErro(const std::string& mensagem) : std::runtime_error(mensagem) {}
     std::string Message() const { return what(); }
 };
 
 // An operation the model does not implement or does not allow now; invalid arguments.
 class EFiscECFCMDInvalido : public EFiscECFErro {
-public:
+  public:
     using EFiscECFErro::EFiscECFErro;
 };
 
 // A command while the device is not active.
 class EFiscECFNaoInicializado : public EFiscECFErro {
-public:
+  public:
     using EFiscECFErro::EFiscECFErro;
 };
 
 // A command while another one waits for its reply.
 class EFiscECFOcupado : public EFiscECFErro {
-public:
+  public:
     using EFiscECFErro::EFiscECFErro;
 };
 
 // No complete reply in time.
 class EFiscECFTimeOut : public EFiscECFErro {
-public:
+  public:
     using EFiscECFErro::EFiscECFErro;
 };
 
 // The printer is not on line, or commands cannot be sent to it.
 class EFiscECFSemResposta : public EFiscECFErro {
-public:
+  public:
     using EFiscECFErro::EFiscECFErro;
 };
 
 // The printer is out of paper.
 class EFiscECFSemPapel : public EFiscECFErro {
-public:
+  public:
     using EFiscECFErro::EFiscECFErro;
 };
 

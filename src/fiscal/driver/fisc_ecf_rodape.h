@@ -50,7 +50,7 @@ struct TFiscRodapeAbastecimentos {
 };
 
 class TFiscECFRodape {
-public:
+  public:
     std::string Dav;
     std::string NF;
     std::string DavOs;
@@ -70,7 +70,7 @@ public:
     // Clears what belongs to one coupon only, after a completed close.
     void ClearPorCupom();
 
-private:
+  private:
     std::string fMD5;
 };
 

@@ -4,14 +4,14 @@ namespace zorv {
 namespace {
 
 constexpr const char* kNomesModelos[kQuantidadeModelos] = {
-    "ecfNenhum",  "ecfNaoFiscal", "ecfBematech", "ecfSweda",    "ecfDaruma",   "ecfSchalter",
-    "ecfMecaf",   "ecfYanco",     "ecfDataRegis", "ecfUrano",   "ecfICash",    "ecfQuattro",
-    "ecfFiscNET", "ecfEpson",     "ecfNCR",      "ecfSwedaSTX", "ecfEscECF",   "ecfECFVirtual",
+    "ecfNenhum",  "ecfNaoFiscal", "ecfBematech",  "ecfSweda",    "ecfDaruma", "ecfSchalter",
+    "ecfMecaf",   "ecfYanco",     "ecfDataRegis", "ecfUrano",    "ecfICash",  "ecfQuattro",
+    "ecfFiscNET", "ecfEpson",     "ecfNCR",       "ecfSwedaSTX", "ecfEscECF", "ecfECFVirtual",
 };
 
 constexpr const char* kNomesEstados[] = {
-    "estNaoInicializada", "estDesconhecido", "estLivre",   "estVenda",    "estPagamento",
-    "estRelatorio",       "estBloqueada",    "estRequerZ", "estRequerX",  "estNaoFiscal",
+    "estNaoInicializada", "estDesconhecido", "estLivre",   "estVenda",   "estPagamento",
+    "estRelatorio",       "estBloqueada",    "estRequerZ", "estRequerX", "estNaoFiscal",
 };
 
 }  // namespace

@@ -57,22 +57,38 @@ char LetraBase(char32_t cp) {
 
 std::string NomeControle(unsigned code) {
     switch (code) {
-        case 0: return "[NUL]";
-        case 1: return "[SOH]";
-        case 2: return "[STX]";
-        case 3: return "[ETX]";
-        case 5: return "[ENQ]";
-        case 6: return "[ACK]";
-        case 8: return "[BS]";
-        case 9: return "[TAB]";
-        case 10: return "[LF]";
-        case 12: return "[FF]";
-        case 13: return "[CR]";
-        case 17: return "[WAK]";
-        case 21: return "[NAK]";
-        case 27: return "[ESC]";
-        case 28: return "[FS]";
-        case 29: return "[GS]";
+        case 0:
+            return "[NUL]";
+        case 1:
+            return "[SOH]";
+        case 2:
+            return "[STX]";
+        case 3:
+            return "[ETX]";
+        case 5:
+            return "[ENQ]";
+        case 6:
+            return "[ACK]";
+        case 8:
+            return "[BS]";
+        case 9:
+            return "[TAB]";
+        case 10:
+            return "[LF]";
+        case 12:
+            return "[FF]";
+        case 13:
+            return "[CR]";
+        case 17:
+            return "[WAK]";
+        case 21:
+            return "[NAK]";
+        case 27:
+            return "[ESC]";
+        case 28:
+            return "[FS]";
+        case 29:
+            return "[GS]";
         default:
             if (code >= 32 && code <= 126) return std::string(1, static_cast<char>(code));
             return "[" + std::to_string(code) + "]";
@@ -144,19 +160,27 @@ std::string TraduzLinhaLog(const std::string& texto) {
 
 std::string CodificaPagina(const std::string& texto, uint16_t pagina) {
     switch (pagina) {
-        case 0: return RemoveAcentos(texto);
-        case 850: return Utf8ToCp850(texto);
-        case 1252: return Utf8ToCp1252(texto);
-        default: return Iconv(texto, "UTF-8", "CP" + std::to_string(pagina));
+        case 0:
+            return RemoveAcentos(texto);
+        case 850:
+            return Utf8ToCp850(texto);
+        case 1252:
+            return Utf8ToCp1252(texto);
+        default:
+            return Iconv(texto, "UTF-8", "CP" + std::to_string(pagina));
     }
 }
 
 std::string DecodificaPagina(const std::string& bytes, uint16_t pagina) {
     switch (pagina) {
-        case 0: return bytes;
-        case 850: return Cp850ToUtf8(bytes);
-        case 1252: return Cp1252ToUtf8(bytes);
-        default: return Iconv(bytes, "CP" + std::to_string(pagina), "UTF-8");
+        case 0:
+            return bytes;
+        case 850:
+            return Cp850ToUtf8(bytes);
+        case 1252:
+            return Cp1252ToUtf8(bytes);
+        default:
+            return Iconv(bytes, "CP" + std::to_string(pagina), "UTF-8");
     }
 }
 
