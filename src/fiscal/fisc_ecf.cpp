@@ -162,9 +162,14 @@ void TFiscECF::Ativar() {
     if (fAtivo) return;
     if (fModelo == ecfNenhum) throw EFiscECFErro("Modelo não definido");
 
-    // The search's result is not examined: a failed search leaves Porta as it was, and the
-    // driver's activation then reports the device's own error.
-    if (Porta().empty() || IgualSemCase(Porta(), "procurar")) AcharPorta(3);
+    // A failed search leaves Porta as it was. "procurar" names no device: opened as it is,
+    // it would become a file of that name in the working folder, so it stops here with the
+    // device's message for a port not defined.
+    auto semPorta = [this] { return Porta().empty() || IgualSemCase(Porta(), "procurar"); };
+    if (semPorta()) {
+        AcharPorta(3);
+        if (semPorta()) throw EFiscECFErro("Porta não definida");
+    }
 
     fpDriver->Ativar();
     fAtivo = true;
