@@ -17,6 +17,7 @@ TFiscECF::TFiscECF()
       fpTagProcessor(std::make_unique<TFiscTagProcessor>()) {
     fpDevice->SetPorta("COM1");
     fpDriver = std::make_unique<TFiscECFClass>(this);
+    RegistraTags();
 }
 
 TFiscECF::~TFiscECF() {

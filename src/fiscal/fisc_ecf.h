@@ -320,6 +320,7 @@ class TFiscECF : public TFiscComponent {
     std::string NormalizaMensagemRodape(const std::string& texto) const;
 
   private:
+    void RegistraTags();
     bool ProcuraPorta();
     bool TestaPorta(const std::string& porta);
 

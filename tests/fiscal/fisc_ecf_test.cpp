@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "fiscal/device/fisc_device.h"
+#include "fiscal/device/fisc_tag_processor.h"
 #include "fiscal/driver/driver_teste.h"
 #include "fiscal/driver/impressora_pty.h"
 #include "fiscal/fisc_ecf.h"
@@ -256,6 +257,26 @@ TEST_F(ComponenteAtivo, ValuesReadInsideAnOperationLogUnderIt) {
     ecf.SetComandoLOG("");
     ecf.NumSerie();
     EXPECT_EQ(ecf.ComandoLOG(), "NumSerie");
+}
+
+}  // namespace
+}  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+TEST(FiscECF, FormattingTagsFallBackToPlainTextWithoutPrinterCodes) {
+    TFiscECF ecf;
+    ecf.Driver().Colunas = 10;
+    ecf.SetLinhasEntreCupons(2);
+    TFiscTagProcessor& tags = ecf.TagProcessor();
+    EXPECT_EQ(tags.TraduzTexto("a</linha_simples>b"), "a----------b");
+    EXPECT_EQ(tags.TraduzTexto("</linha_dupla></pular_linhas>"), "==========\n\n");
+    EXPECT_EQ(tags.TraduzTexto("<n>negrito</n>"), "negrito");
+    EXPECT_EQ(tags.TraduzTexto("<ce>abc</ce>"), "   abc    ");
+    EXPECT_EQ(tags.TraduzTexto("<ad>abc</ad>|"), "       abc|");
+    EXPECT_EQ(tags.TraduzTexto("<ae>abcdefghijklm</ae>"), "abcdefghij");
+    EXPECT_EQ(tags.TraduzTexto("<xyz>"), "<xyz>");
 }
 
 }  // namespace
