@@ -350,3 +350,43 @@ TEST_F(Compostos, LineByLinePrintingPadsAndCutsToTheColumns) {
 
 }  // namespace
 }  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+TEST(DriverBase, ZReductionDataFromTheGettersSkippingWhatFails) {
+    class TDriverRZ : public TFiscECFClass {
+      public:
+        explicit TDriverRZ(TFiscECF* o) : TFiscECFClass(o) {}
+        std::string NumCupom() override { return "000123"; }
+        std::string NumCRZ() override { return "0042"; }
+        double GrandeTotal() override { throw EFiscECFTimeOut("sem resposta"); }
+        double VendaBruta() override { return 150; }
+        void CarregaAliquotas() override {
+            TFiscECFClass::CarregaAliquotas();
+            auto& a = fpAliquotas->New();
+            a.Indice = "01";
+            a.Aliquota = 18;
+            a.Total = 125.4;
+        }
+        void LerTotaisAliquota() override {}
+    };
+    ScriptedUIServices ui;
+    TFiscECF ecf;
+    ecf.FabricaDriver = [](TFiscECFModelo, TFiscECF& o) -> std::unique_ptr<TFiscECFClass> {
+        return std::make_unique<TDriverRZ>(&o);
+    };
+    ecf.SetModelo(ecfDaruma);
+    TFiscECFClass& driver = ecf.Driver();
+    std::string texto = driver.DadosReducaoZ();
+    EXPECT_NE(texto.find("NumCOO = 000123\r\n"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("NumCRZ = 000042\r\n"), std::string::npos);
+    EXPECT_NE(texto.find("VendaBruta = 150,00\r\n"), std::string::npos);
+    EXPECT_EQ(texto.find("GrandeTotal"), std::string::npos);
+    EXPECT_NE(texto.find("01T1800 = 125,40"), std::string::npos);
+    EXPECT_EQ(driver.DadosRZ().NumCOO, 123);
+    EXPECT_EQ(driver.DadosRZ().GrandeTotal, -1);
+}
+
+}  // namespace
+}  // namespace zorv::test
