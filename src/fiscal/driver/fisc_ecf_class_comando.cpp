@@ -93,34 +93,29 @@ std::string TFiscECFClass::EnviaComandoCiclo(const std::string& cmd) {
                  "\r\n");
     };
     std::string resposta;
+    std::exception_ptr falha;
+    bool recusado = false;
     try {
         AtivarPorta();
         GravaLog(fpComandoLOG, true);
         if (!fpDevice || !fpDevice->Ativo())
             throw EFiscECFNaoInicializado("Componente FiscECF não está Ativo");
         if (fpAguardandoResposta) {
-            // The command in progress keeps its busy flag, its port and its reply.
+            // A command nested in another one's wait: the command in progress keeps its busy
+            // flag, its port and its reply, so only the refusal is logged.
             EFiscECFOcupado erro(
                 "Componente FiscECF ocupado\r\nAguardando resposta do comando anterior");
             logaErro(erro.what());
+            fpComandoLOG.clear();
+            recusado = true;
             throw erro;
         }
-    } catch (const EFiscECFOcupado&) {
-        fpComandoLOG.clear();
-        throw;
-    } catch (const std::exception& e) {
-        logaErro(e.what());
-        fpComandoLOG.clear();
-        throw;
-    }
-
-    std::exception_ptr falha;
-    try {
         VerificaEmLinha(3);
         fpUltimoTamanhoResposta = 0;
         SetAguardandoResposta(true);
         resposta = EnviaComando_ECF(cmd);
     } catch (...) {
+        if (recusado) throw;
         falha = std::current_exception();
     }
 
