@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/clock.h"
+#include "core/paths.h"
 #include "core/ui_services.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_class.h"
@@ -36,7 +37,8 @@ void TFiscECFClass::GravaLog(const std::string& AString, bool Traduz) {
     }
     if (ArqLOG.empty()) return;
     try {
-        std::ofstream arq(ArqLOG, std::ios::binary | std::ios::app);
+        // A bare file name lives in the program's folder, whatever the working folder is.
+        std::ofstream arq(ResolveProgramFile(ArqLOG), std::ios::binary | std::ios::app);
         arq << "-- " << FormatDateTime("dd/mm hh:nn:ss:zzz", Now()) << " " << linha << "\r\n";
     } catch (...) {  // the log never stops the printer
     }

@@ -115,3 +115,18 @@ TEST_F(LogETexto, WaitWindowDoesNotNestAndKeepsTheErrorClass) {
 
 }  // namespace
 }  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+TEST(LogArquivo, BareFileNameGoesToTheProgramFolder) {
+    ScriptedUIServices ui;
+    ScratchHome home;
+    TFiscECF ecf;
+    ecf.SetArqLOG("ZorvECF.log");
+    ecf.Driver().GravaLog("linha");
+    EXPECT_NE(home.Read("ZorvECF.log").find(" linha\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zorv::test
