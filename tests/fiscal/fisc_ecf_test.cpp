@@ -281,3 +281,30 @@ TEST(FiscECF, FormattingTagsFallBackToPlainTextWithoutPrinterCodes) {
 
 }  // namespace
 }  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+TEST(FiscECF, ConsumerOfANonFiscalVoucherIsCheckedOutsideTheErrorEvent) {
+    ScriptedUIServices ui;
+    TFiscECF ecf;
+    int erros = 0;
+    ecf.OnErrorAbreNaoFiscal = [&](bool& tratado) {
+        ++erros;
+        tratado = true;
+    };
+    try {
+        ecf.AbreNaoFiscal("", "Fulano");
+        FAIL();
+    } catch (const EFiscECFErro& e) {
+        EXPECT_STREQ(e.what(), "CPF/CNPJ Não informado");
+    }
+    EXPECT_EQ(erros, 0);
+    ecf.AbreNaoFiscal(" 123 ", "Fulano");  // the driver's failure is handled
+    EXPECT_EQ(erros, 1);
+    EXPECT_EQ(ecf.Driver().Consumidor().Documento, "123");
+    EXPECT_EQ(ecf.ComandoLOG(), "AbreNaoFiscal(  123 ,Fulano, )");
+}
+
+}  // namespace
+}  // namespace zorv::test

@@ -274,3 +274,65 @@ TEST_F(CicloComando, WaitWindowCountsDownWhileThePrinterIsSlow) {
 
 }  // namespace
 }  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+// The device's hook kind of port lets a test fail a transmission at will.
+TEST(CicloGanchos, FailedTransmissionIsRetriedOnlyWhenTheUserAsks) {
+    ScriptedUIServices ui;
+    TFiscECF ecf;
+    ecf.FabricaDriver = FabricaTeste;
+    ecf.SetModelo(ecfDaruma);
+    ecf.SetPorta("DLL");
+    ecf.SetTimeOut(1);
+    int falhas = 1;
+    std::string resposta;
+    ecf.Device().SetHookEnviaString([&](const std::string&) {
+        if (falhas-- > 0) throw std::runtime_error("porta fechada");
+        resposta = "OK\x03";
+    });
+    ecf.Device().SetHookLeString([&](int, int, std::string& r) {
+        r = resposta;
+        resposta.clear();
+    });
+    ecf.Driver().Ativar();
+
+    std::vector<std::string> perguntas;
+    ecf.SetOnMsgRetentar([&](const std::string& msg, const std::string& situacao, bool& r) {
+        perguntas.push_back(situacao + ": " + msg);
+        r = true;
+    });
+    EXPECT_EQ(ecf.Driver().EnviaComando("A\x03"), "OK\x03");
+    EXPECT_EQ(perguntas,
+              std::vector<std::string>{"TransmitirComando: Comandos não estão sendo enviados para "
+                                       "Impressora Teste "});
+
+    ecf.SetOnMsgRetentar(nullptr);
+    ecf.SetReTentar(false);
+    falhas = 1;
+    try {
+        ecf.Driver().EnviaComando("A\x03");
+        FAIL();
+    } catch (const EFiscECFSemResposta& e) {
+        EXPECT_STREQ(e.what(), "Erro ao enviar comandos para a Impressora Teste ");
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(ecf.Driver().AguardandoResposta());
+}
+
+TEST(CicloGanchos, CommandWhileTheDeviceIsClosedIsRefused) {
+    ScriptedUIServices ui;
+    TFiscECF ecf;
+    ecf.SetPorta("");
+    try {
+        ecf.Driver().EnviaComando("A\x03");
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Porta não definida");  // opening the port is tried first
+    }
+    EXPECT_FALSE(ecf.Driver().AguardandoResposta());
+}
+
+}  // namespace
+}  // namespace zorv::test
