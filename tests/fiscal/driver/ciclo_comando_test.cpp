@@ -257,7 +257,7 @@ TEST_F(CicloComando, WaitWindowCountsDownWhileThePrinterIsSlow) {
     silenciosa = true;
     const int janelas = ui.waitWindowRuns;
     std::thread atraso([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1700));
         impressora.Escreve("OK\x03");
     });
     driver().EnviaComando("A\x03");
