@@ -78,6 +78,15 @@ TEST_F(AcharPorta, NamedPortIsTheOnlyOneTried) {
     EXPECT_TRUE(ecf.Ativo());
 }
 
+TEST_F(AcharPorta, ANamedPortIsNotSearched) {
+    MapeiaPortas(3);
+    ecf.SetPorta("COM2");
+    EXPECT_THROW(ecf.Ativar(), EFiscDeviceErro);  // the device cannot open COM2
+    EXPECT_FALSE(ecf.Ativo());
+    EXPECT_EQ(ecf.Porta(), "COM2");
+    EXPECT_TRUE(ui.waitWindowTexts.empty());  // no "Procurando por ECF" message
+}
+
 TEST_F(AcharPorta, TheUserCancelsWithC) {
     MapeiaPortas(60);
     ecf.SetPorta("");

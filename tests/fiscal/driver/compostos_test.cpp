@@ -61,6 +61,7 @@ class TDriverEstado : public TFiscECFClass {
     void LinhaRelatorioGerencial(const std::string& linha, int) override {
         Registra("Linha " + linha);
     }
+    void LinhaCupomVinculado(const std::string& linha) override { Registra("Vinculado " + linha); }
     void PulaLinhas(int n) override { Registra("PulaLinhas " + std::to_string(n)); }
     void CortaPapel(bool) override { Registra("CortaPapel"); }
     void CarregaComprovantesNaoFiscais() override {
@@ -263,6 +264,17 @@ TEST_F(Compostos, ReportWithCopiesCutsAndPausesBetweenThem) {
     EXPECT_EQ(avisos, (std::vector<std::string>{"Imprimindo Relatório Gerencial  1ª Via ",
                                                 "Imprimindo Relatório Gerencial  2ª Via ",
                                                 "Fechando Relatório Gerencial"}));
+}
+
+TEST_F(Compostos, LinkedCouponWithOneCopyIsClosedAfterItsText) {
+    std::vector<std::string> avisos;
+    ecf.SetOnMsgAguarde([&](const std::string& m) {
+        if (!m.empty()) avisos.push_back(m);
+    });
+    driver().CupomVinculado({"comprovante"});
+    EXPECT_EQ(driver().chamadas, (Chamadas{"Vinculado comprovante\n", "FechaRelatorio"}));
+    EXPECT_EQ(avisos, (std::vector<std::string>{"Imprimindo Cupom Vinculado  1ª Via ",
+                                                "Fechando Cupom Vinculado"}));
 }
 
 TEST_F(Compostos, ReportPauseEndsEarlyOnEnter) {
