@@ -14,6 +14,7 @@
 
 #include "core/abort.h"
 #include "core/clock.h"
+#include "core/number_format.h"
 #include "core/paths.h"
 #include "core/ui_services.h"
 #include "data/backup.h"
@@ -143,6 +144,7 @@ void TFrmZorvECF::AjustarDecimaisPreco() {
     formatoPreco_ = format.displayFormat;
     EdtVlrUntr->setProperty("Decimals", decimaisPreco_);
     EdtVlrUntr->setProperty("DisplayFormat", Q(formatoPreco_));
+    EdtVlrUntr->setText(Q(FormatFloat(formatoPreco_, 0)));
 }
 
 void TFrmZorvECF::CarregarListaFormasPagamento() {

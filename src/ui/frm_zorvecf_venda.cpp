@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <stdexcept>
 
 #include "core/number_format.h"
@@ -80,9 +79,14 @@ bool EhEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// A key that types into a field: a printable character (no Ctrl or Alt), or Backspace.
+// A key that types into a field: a printable character (no Ctrl or Alt), Backspace, or the
+// clipboard and undo keys, which the field handles as typed characters.
 bool DigitaNoCampo(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Backspace) return true;
+    for (QKeySequence::StandardKey edicao :
+         {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::SelectAll,
+          QKeySequence::Undo})
+        if (event.matches(edicao)) return true;
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = event.text();

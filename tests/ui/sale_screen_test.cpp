@@ -101,6 +101,7 @@ TEST_F(SaleScreenTest, UnitPriceKeepsTheConfiguredDecimals) {
     AddProduct("1", "PARAFUSO", "UN", 0.125);
     Open();
     EXPECT_EQ(w->DecimaisPreco(), 3);
+    EXPECT_EQ(Text("EdtVlrUntr"), "0,000");
     Sell("1", "7");
     EXPECT_EQ(List("LstBxVlrUntr"), QStringList{"0,125"});
     EXPECT_EQ(List("LstBxVlrTotl"), QStringList{"0,88"});  // 0.875 rounded away from zero
@@ -293,6 +294,8 @@ TEST_F(SaleScreenTest, KeyPressIsNeutralisedButTypedCharactersGetThrough) {
     EXPECT_EQ(code->text(), "1234");
     QTest::keyClicks(code, "9");
     EXPECT_EQ(code->text(), "12349");
+    Press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(code->selectedText(), "12349");
 }
 
 TEST_F(SaleScreenTest, F2AndF3WorkOnlyInTheirFields) {
