@@ -1,0 +1,118 @@
+// The data module's fiscal printer component: its settings and the handlers of its error and
+// paper events, each showing one fixed message.
+#include "core/ui_services.h"
+#include "data/dm1.h"
+
+namespace zorv {
+namespace {
+
+using HandlerErro = void (TDM1::*)(bool&);
+
+struct EventoErro {
+    TFiscECFOnError TFiscECF::*evento;
+    HandlerErro handler;
+};
+
+constexpr EventoErro kEventosErro[] = {
+    {&TFiscECF::OnErrorAbreCupom, &TDM1::FiscECF1ErrorAbreCupom},
+    {&TFiscECF::OnErrorVendeItem, &TDM1::FiscECF1ErrorVendeItem},
+    {&TFiscECF::OnErrorSubtotalizaCupom, &TDM1::FiscECF1ErrorSubtotalizaCupom},
+    {&TFiscECF::OnErrorEfetuaPagamento, &TDM1::FiscECF1ErrorEfetuaPagamento},
+    {&TFiscECF::OnErrorFechaCupom, &TDM1::FiscECF1ErrorFechaCupom},
+    {&TFiscECF::OnErrorCancelaCupom, &TDM1::FiscECF1ErrorCancelaCupom},
+    {&TFiscECF::OnErrorCancelaItemVendido, &TDM1::FiscECF1ErrorCancelaItemVendido},
+    {&TFiscECF::OnErrorAbreNaoFiscal, &TDM1::FiscECF1ErrorAbreNaoFiscal},
+    {&TFiscECF::OnErrorSubtotalizaNaoFiscal, &TDM1::FiscECF1ErrorSubtotalizaNaoFiscal},
+    {&TFiscECF::OnErrorFechaNaoFiscal, &TDM1::FiscECF1ErrorFechaNaoFiscal},
+    {&TFiscECF::OnErrorCancelaItemNaoFiscal, &TDM1::FiscECF1ErrorCancelaItemNaoFiscal},
+    {&TFiscECF::OnErrorLeituraX, &TDM1::FiscECF1ErrorLeituraX},
+    {&TFiscECF::OnErrorReducaoZ, &TDM1::FiscECF1ErrorReducaoZ},
+    {&TFiscECF::OnErrorAbreCupomVinculado, &TDM1::FiscECF1ErrorAbreCupomVinculado},
+};
+
+void Aviso(const char* mensagem) {
+    UI().MessageBox(mensagem, MsgIcon::Information, MsgButtons::OK);
+}
+
+}  // namespace
+
+void TDM1::ConfigurarFiscECF1() {
+    TFiscECF& f = FiscECF1;
+    // "procurar" makes the activation search the serial ports until a port is configured.
+    f.SetPorta("procurar");
+    f.SetReTentar(false);
+    f.SetDescricaoGrande(true);
+    f.SetMsgAguarde("Aguardando a resposta da Impressora: %d segundos");
+    f.SetMsgTrabalhando("Impressora está trabalhando");
+    f.SetMsgRelatorio("Imprimindo %s  %dª Via ");
+    f.SetMsgPausaRelatorio("Destaque a %dª via, <ENTER> proxima, %d seg.");
+    f.SetPaginaDeCodigo(0);
+    f.SetDecimaisPreco(2);
+    f.SetArqLOG("ZorvECF.log");
+    f.ConfigBarras.MostrarCodigo = true;
+    f.ConfigBarras.LarguraLinha = 3;
+    f.ConfigBarras.Altura = 10;
+    f.InfoRodapeCupom().Imposto.ModoCompacto = false;
+    f.QuebraLinhaRodape = false;
+    // Parameters of a tape mirror; no mirror is attached, so they have no effect.
+    f.MemoParams = {"[Cabecalho]", "[Cabecalho_Item]", "[Rodape]",         "[Formato]",
+                    "Colunas=48",  "HTML=1",           "HTML_Title_Size=4"};
+
+    for (const EventoErro& e : kEventosErro) {
+        HandlerErro handler = e.handler;
+        f.*e.evento = [this, handler](bool& tratado) { (this->*handler)(tratado); };
+    }
+    f.SetOnErrorSemPapel([this] { FiscECF1ErrorSemPapel(); });
+    f.SetOnMsgPoucoPapel([this] { FiscECF1MsgPoucoPapel(); });
+}
+
+void TDM1::FiscECF1ErrorAbreCupom(bool&) {
+    Aviso("ECF: Erro ao abrir cupom fiscal.");
+}
+void TDM1::FiscECF1ErrorVendeItem(bool&) {
+    Aviso("ECF: Erro ao vender item.");
+}
+void TDM1::FiscECF1ErrorSubtotalizaCupom(bool&) {
+    Aviso("ECF: Erro ao subtotalizar cupom fiscal.");
+}
+void TDM1::FiscECF1ErrorEfetuaPagamento(bool&) {
+    Aviso("ECF: Erro ao efetuar a forma de pagamento.");
+}
+void TDM1::FiscECF1ErrorFechaCupom(bool&) {
+    Aviso("ECF: Erro ao fechar cupom fiscal.");
+}
+void TDM1::FiscECF1ErrorCancelaCupom(bool&) {
+    Aviso("ECF: Erro ao cancelar cupom fiscal.");
+}
+void TDM1::FiscECF1ErrorCancelaItemVendido(bool&) {
+    Aviso("ECF: Erro cancelando item vendido.");
+}
+void TDM1::FiscECF1ErrorAbreNaoFiscal(bool&) {
+    Aviso("ECF: Erro ao abrir cupom NÃO fiscal.");
+}
+void TDM1::FiscECF1ErrorSubtotalizaNaoFiscal(bool&) {
+    Aviso("ECF: Erro ao subtotalizar cupom NÃO fiscal.");
+}
+void TDM1::FiscECF1ErrorFechaNaoFiscal(bool&) {
+    Aviso("ECF: Erro ao fechar cupom NÃO fiscal.");
+}
+void TDM1::FiscECF1ErrorCancelaItemNaoFiscal(bool&) {
+    Aviso("ECF: Erro ao cancelar cupom NÃO fiscal.");
+}
+void TDM1::FiscECF1ErrorLeituraX(bool&) {
+    Aviso("ECF: Erro ao emitir leitura X.");
+}
+void TDM1::FiscECF1ErrorReducaoZ(bool&) {
+    Aviso("ECF: Erro ao emitir Redução Z.");
+}
+void TDM1::FiscECF1ErrorAbreCupomVinculado(bool&) {
+    Aviso("ECF: Erro ao abrir cupom fiscal vinculado.");
+}
+void TDM1::FiscECF1ErrorSemPapel() {
+    Aviso("ECF: IMPRESSORA SEM PAPEL!");
+}
+void TDM1::FiscECF1MsgPoucoPapel() {
+    Aviso("ECF: impressorá está com pouco papel.");
+}
+
+}  // namespace zorv

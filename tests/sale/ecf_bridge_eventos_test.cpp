@@ -1,0 +1,71 @@
+// The data module's fiscal printer component: its settings and the messages of its error
+// and paper events, which leave the error for the component to raise again.
+#include <gtest/gtest.h>
+
+#include "data/data_fixture.h"
+
+namespace zorv::test {
+namespace {
+
+class FiscECF1Eventos : public DataTest {};
+
+TEST_F(FiscECF1Eventos, CadaEventoMostraSuaMensagemSemTratarOErro) {
+    std::unique_ptr<TDM1> dm = NewDM1();
+    TFiscECF& f = dm->FiscECF1;
+    const std::pair<TFiscECFOnError TFiscECF::*, const char*> casos[] = {
+        {&TFiscECF::OnErrorAbreCupom, "ECF: Erro ao abrir cupom fiscal."},
+        {&TFiscECF::OnErrorVendeItem, "ECF: Erro ao vender item."},
+        {&TFiscECF::OnErrorSubtotalizaCupom, "ECF: Erro ao subtotalizar cupom fiscal."},
+        {&TFiscECF::OnErrorEfetuaPagamento, "ECF: Erro ao efetuar a forma de pagamento."},
+        {&TFiscECF::OnErrorFechaCupom, "ECF: Erro ao fechar cupom fiscal."},
+        {&TFiscECF::OnErrorCancelaCupom, "ECF: Erro ao cancelar cupom fiscal."},
+        {&TFiscECF::OnErrorCancelaItemVendido, "ECF: Erro cancelando item vendido."},
+        {&TFiscECF::OnErrorAbreNaoFiscal, "ECF: Erro ao abrir cupom NÃO fiscal."},
+        {&TFiscECF::OnErrorSubtotalizaNaoFiscal, "ECF: Erro ao subtotalizar cupom NÃO fiscal."},
+        {&TFiscECF::OnErrorFechaNaoFiscal, "ECF: Erro ao fechar cupom NÃO fiscal."},
+        {&TFiscECF::OnErrorCancelaItemNaoFiscal, "ECF: Erro ao cancelar cupom NÃO fiscal."},
+        {&TFiscECF::OnErrorLeituraX, "ECF: Erro ao emitir leitura X."},
+        {&TFiscECF::OnErrorReducaoZ, "ECF: Erro ao emitir Redução Z."},
+        {&TFiscECF::OnErrorAbreCupomVinculado, "ECF: Erro ao abrir cupom fiscal vinculado."},
+    };
+    for (const auto& [evento, mensagem] : casos) {
+        ui_.messages.clear();
+        ASSERT_TRUE(f.*evento) << mensagem;
+        bool tratado = false;
+        (f.*evento)(tratado);
+        EXPECT_FALSE(tratado) << mensagem;
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].text, mensagem);
+        EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Information);
+        EXPECT_EQ(ui_.messages[0].buttons, MsgButtons::OK);
+    }
+    ui_.messages.clear();
+    f.Driver().OnErrorSemPapel();
+    f.Driver().OnMsgPoucoPapel();
+    EXPECT_EQ(ui_.MessageTexts(), (std::vector<std::string>{
+                                      "ECF: IMPRESSORA SEM PAPEL!",
+                                      "ECF: impressorá está com pouco papel.",
+                                  }));
+}
+
+TEST_F(FiscECF1Eventos, ConfiguracaoDoComponente) {
+    std::unique_ptr<TDM1> dm = NewDM1();
+    TFiscECF& f = dm->FiscECF1;
+    EXPECT_EQ(f.Modelo(), ecfNenhum);
+    EXPECT_EQ(f.Porta(), "procurar");
+    EXPECT_FALSE(f.ReTentar());
+    EXPECT_TRUE(f.DescricaoGrande());
+    EXPECT_EQ(f.MsgAguarde(), "Aguardando a resposta da Impressora: %d segundos");
+    EXPECT_EQ(f.MsgTrabalhando(), "Impressora está trabalhando");
+    EXPECT_EQ(f.MsgRelatorio(), "Imprimindo %s  %dª Via ");
+    EXPECT_EQ(f.MsgPausaRelatorio(), "Destaque a %dª via, <ENTER> proxima, %d seg.");
+    EXPECT_EQ(f.DecimaisPreco(), 2);
+    EXPECT_EQ(f.ArqLOG(), "ZorvECF.log");
+    EXPECT_EQ(f.ConfigBarras.LarguraLinha, 3);
+    EXPECT_EQ(f.ConfigBarras.Altura, 10);
+    EXPECT_FALSE(f.InfoRodapeCupom().Imposto.ModoCompacto);
+    EXPECT_FALSE(f.Ativo());
+}
+
+}  // namespace
+}  // namespace zorv::test
