@@ -124,6 +124,7 @@ TOrcamento MontarOrcamento(const TMainSettings& s, const std::vector<ItemVenda>&
     TOrcamento orcamento;
     orcamento.Linhas = p.Linhas();
     orcamento.ComprimentoPagina = e + 6;
+    orcamento.Numero = NumeroOrcamento(agora);
     return orcamento;
 }
 

@@ -22,6 +22,7 @@ struct TOrcamento {
     // may run past column 40.
     std::vector<std::string> Linhas;
     int ComprimentoPagina = 0;  // lines: the page ends right after the last line
+    std::string Numero;         // the receipt number of line 8
 };
 
 // Last digit of the year, month, day, hour, minutes and seconds: 14/12/2026 15:48:34 gives

@@ -12,6 +12,7 @@
 #include "sale/main_settings.h"
 #include "sale/sale_items.h"
 #include "sale/sale_keys.h"
+#include "sale/venda_finalizacao.h"
 
 class QCheckBox;
 class QComboBox;
@@ -38,7 +39,7 @@ struct TFrmZorvECFHooks {
     std::function<void(const std::string& path)> CopiaSeguranca;  // write the backup copy
     std::function<void()> AbreGaveta;                             // F6: open the cash drawer
     std::function<void()> CancelarCupomECF;  // F8, confirmed: cancel the last coupon
-    std::function<void()> ImprimirVenda;     // "&IMPRIMIR"
+    TChamadasECF ECF;                        // "&IMPRIMIR": the fiscal coupon
 };
 
 class TFrmZorvECF : public QWidget {
@@ -101,6 +102,10 @@ class TFrmZorvECF : public QWidget {
     void AdicionarItem();  // Enter in the unit price field
     void ExcluirItem();    // F7
     void LimparDados();
+    void BitBtnImprimeCupomClick();  // "&IMPRIMIR"
+    void BitBtnCancClick();          // "&cancelar"
+    // The printer connection label (LbelConexaoImpressora).
+    std::string TextoConexaoImpressora() const;
     // The product window sets the current item (code, unit, unit price, description).
     void DefinirItemAtual(const std::string& codigo, const std::string& unidade, double vlrUnitario,
                           const std::string& descricao);

@@ -24,6 +24,7 @@
 #include "ui/frm_config.h"
 #include "ui/frm_pesquisa_produtos.h"
 #include "ui/frm_zorvecf.h"
+#include "ui/impressao_orcamento.h"
 #include "ui/instances.h"
 #include "ui/main_window_rules.h"
 #include "ui/rastreador_foco.h"
@@ -138,10 +139,9 @@ void TFrmZorvECF::LigarTeclado() {
 
     connect(EdtDesconto, &QLineEdit::textEdited, this, [this] { LerValoresDigitados(); });
     connect(EdtVlrPago, &QLineEdit::textEdited, this, [this] { LerValoresDigitados(); });
-    connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { LimparDados(); });
-    connect(BitBtnImprimeCupom, &QPushButton::clicked, this, [this] {
-        if (Hooks.ImprimirVenda) ExecutarPasso(Hooks.ImprimirVenda);
-    });
+    connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { BitBtnCancClick(); });
+    connect(BitBtnImprimeCupom, &QPushButton::clicked, this,
+            [this] { ExecutarPasso([this] { BitBtnImprimeCupomClick(); }); });
 
     foco_ = new TRastreadorFoco(this);
     foco_->AoSair = [this](QWidget* anterior, QWidget* atual) { AoSair(anterior, atual); };
@@ -449,6 +449,28 @@ void TFrmZorvECF::LimparDados() {
     MostrarTotais();
     EdtParaContarRegistrosChange();
     EdtCPFCNPJClie->setFocus();
+}
+
+void TFrmZorvECF::BitBtnImprimeCupomClick() {
+    LerValoresDigitados();
+    TVendaNaTela tela{Venda, S(EdtCPFCNPJClie->text()), NomeClienteCupom,
+                      S(CmbBxFormaPgto->currentText()), CkBxExibirMsg->isChecked()};
+    // A failure storing the rows is raised: the screen keeps the sale.
+    switch (zorv::BitBtnImprimeCupomClick(Dados(), Settings, Settings.Empresa_UsuarioAtual, tela,
+                                          Hooks.ECF, ImprimirOrcamento)) {
+        case TResultadoImpressao::DescontoInvalido:
+            EdtDesconto->setFocus();
+            break;
+        case TResultadoImpressao::Recusada:
+            break;
+        case TResultadoImpressao::Concluida:
+            LimparDados();
+            break;
+    }
+}
+
+void TFrmZorvECF::BitBtnCancClick() {
+    LimparDados();
 }
 
 void TFrmZorvECF::DesenharItens() {

@@ -1,0 +1,285 @@
+// "&IMPRIMIR" on the sale screen: checks, confirmation, the sale rows stored before printing,
+// the bridge calls in their order with their texts, the coupon's failure, the non-fiscal
+// receipt as a PDF, and "&cancelar".
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/clock.h"
+#include "sale_screen_fixture.h"
+#include "ui/impressao_orcamento.h"
+
+namespace zorv::test {
+namespace {
+
+class VendaImprimirTest : public SaleScreenTest {
+  protected:
+    VendaImprimirTest() { SetClock(&clock_); }
+    ~VendaImprimirTest() override {
+        SetClock(nullptr);
+        SetExibidorPreview(nullptr);
+    }
+
+    // Opens the window with a bridge that records every call in `log`.
+    void OpenRecording() {
+        Open();
+        TChamadasECF& ecf = w->Hooks.ECF;
+        ecf.AbrirCupomECF = [this](const std::string& doc, const std::string& nome) {
+            Log("Abrir|" + doc + "|" + nome);
+        };
+        ecf.VenderItemECF = [this](const std::string& codigo, const std::string& descricao,
+                                   const std::string& aliquota, const std::string& qtd,
+                                   const std::string& unitario, const std::string& unidade,
+                                   const std::string& tipo, const std::string& valor) {
+            if (falhaNoItem && --falhaNoItem == 0) throw std::runtime_error("ECF: sem resposta");
+            Log("Vender|" + codigo + "|" + descricao + "|" + aliquota + "|" + qtd + "|" + unitario +
+                "|" + unidade + "|" + tipo + "|" + valor);
+        };
+        ecf.SubtotalizarCupomECF = [this](const std::string& tipo, const std::string& valor) {
+            Log("Subtotalizar|" + tipo + "|" + valor);
+        };
+        ecf.EfetuarPagamentoECF = [this](const std::string& forma, const std::string& obs,
+                                         const std::string& valor) {
+            Log("Pagamento|" + forma + "|" + obs + "|" + valor);
+        };
+        ecf.FecharCupomECF = [this](const std::string& msg) { Log("Fechar|" + msg); };
+    }
+    void Log(const std::string& call) { log.push_back(call); }
+
+    // From the code field as the operator goes: an empty code ends the items, Shift+Tab
+    // back to the discount, on to the amount paid and then the payment form.
+    void Fechamento(const QString& desconto, const QString& pago = "") {
+        FocusOn("EdtCodgItem");
+        Press(Qt::Key_Return);
+        ASSERT_EQ(FocusedName(), "EdtVlrPago");
+        if (!desconto.isEmpty()) {
+            Press(Qt::Key_Backtab);
+            ASSERT_EQ(FocusedName(), "EdtDesconto");
+            Type(desconto);
+            Press(Qt::Key_Tab);
+        }
+        if (!pago.isEmpty()) Type(pago);
+        Press(Qt::Key_Return);
+        ASSERT_EQ(FocusedName(), "CmbBxFormaPgto");
+    }
+    void ChoosePayment(const QString& text) {
+        Find<QComboBox>("CmbBxFormaPgto")->setEditText(text);
+    }
+    void ClickPrint() {
+        if (FocusedName() == "EdtCodgItem") Fechamento("");
+        FocusOn("BitBtnImprimeCupom");
+        ASSERT_EQ(FocusedName(), "BitBtnImprimeCupom");
+        Press(Qt::Key_Return);
+    }
+
+    struct RowVD {
+        std::string usuario, codigo1, codigo2, nome, unidade;
+        double qtde, unitario, total;
+        TDateTime data, hora;
+    };
+    std::vector<RowVD> RowsVD() {
+        TTable& vd = dm_->TbVendas;
+        if (!vd.Active()) vd.Open();
+        vd.Refresh();
+        std::vector<RowVD> rows;
+        for (vd.First(); !vd.Eof(); vd.Next())
+            rows.push_back(
+                {vd.FieldByName("USUARIO").AsString(), vd.FieldByName("CODIGO1").AsString(),
+                 vd.FieldByName("CODIGO2").AsString(), vd.FieldByName("NOME").AsString(),
+                 vd.FieldByName("UNIDADE").AsString(), vd.FieldByName("QTDE").AsFloat(),
+                 vd.FieldByName("PRCO_UNTR").AsFloat(), vd.FieldByName("PRCO_TOTL").AsFloat(),
+                 vd.FieldByName("DATA").AsDateTime(), vd.FieldByName("HORA").AsDateTime()});
+        return rows;
+    }
+
+    void TwoProducts() {
+        AddProduct("7891000100103", "AÇÚCAR REFINADO UNIÃO 1KG PCT", "PC", 4.99, 0, "03");
+        AddProduct("7896005800027", "ARROZ TIPO 1 5KG", "PC", 21.9, 0, "");
+    }
+
+    FixedClock clock_{TDateTime(EncodeDate(2026, 12, 14).value + EncodeTime(15, 48, 34).value)};
+    std::vector<std::string> log;
+    int falhaNoItem = 0;  // the n-th item sent fails
+};
+
+TEST_F(VendaImprimirTest, VendaDoCPFAoImprimirGravaLinhasEChamaAPonteEmOrdem) {
+    AddClient("11144477735", "MARIA DA SILVA");
+    TwoProducts();
+    ui_.inputs.push_back("CAIXA 1");  // the operator confirms the name
+    OpenRecording();
+    Type("111.444.777-35");
+    Press(Qt::Key_Tab);  // found: no registration window
+    Sell("7891000100103", "2");
+    Sell("7896005800027");
+    Fechamento("1,50", "40");
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(FocusedName(), "BitBtnImprimeCupom");
+    ui_.answers.push_back(MsgAnswer::Yes);
+    Press(Qt::Key_Return);
+
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Abrir|11144477735|MARIA DA SILVA",
+                       "Vender|7891000100103|ACUCAR REFINADO UNIAO 1KG|03|2,000|4,99|PC|$|00000000",
+                       "Vender|7896005800027|ARROZ TIPO 1 5KG|II|1,000|21,90|PC|$|00000000",
+                       "Subtotalizar|D|1,5",
+                       "Pagamento|01|DINHEIRO|40",
+                       "Fechar|VOLTE SEMPRE",
+                   }));
+    ASSERT_EQ(ui_.messages.size(), 1u) << ui_.LastMessage();
+    EXPECT_EQ(ui_.messages[0].text, "Confirma a impressão?");
+    EXPECT_EQ(ui_.messages[0].buttons, MsgButtons::YesCancel);
+    EXPECT_EQ(ui_.hourglassOn, ui_.hourglassOff);
+    EXPECT_FALSE(ui_.hourglass);
+
+    std::vector<RowVD> rows = RowsVD();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].usuario, "CAIXA 1");
+    EXPECT_EQ(rows[0].codigo1, "7891000100103");
+    EXPECT_EQ(rows[0].codigo2, "");
+    EXPECT_EQ(rows[0].nome, "AÇÚCAR REFINADO UNIÃO 1KG PCT");
+    EXPECT_EQ(rows[0].unidade, "PC");
+    EXPECT_DOUBLE_EQ(rows[0].qtde, 2);
+    EXPECT_DOUBLE_EQ(rows[0].unitario, 4.99);
+    EXPECT_DOUBLE_EQ(rows[0].total, 9.98);
+    EXPECT_EQ(rows[1].codigo1, "7896005800027");
+    EXPECT_DOUBLE_EQ(rows[1].total, 21.9);
+    EXPECT_EQ(rows[0].data, clock_.Now());
+    EXPECT_EQ(rows[1].hora, clock_.Now());
+
+    // The screen is ready for the next sale.
+    EXPECT_EQ(FocusedName(), "EdtCPFCNPJClie");
+    EXPECT_EQ(Text("EdtCPFCNPJClie"), "");
+    EXPECT_TRUE(List("LstBxCodg").isEmpty());
+    EXPECT_EQ(Text("EdtTotlGerl"), "0,00");
+    EXPECT_EQ(Find<QComboBox>("CmbBxFormaPgto")->currentText(), "01- DINHEIRO");
+}
+
+TEST_F(VendaImprimirTest, RecusasDeixamATelaSemGravarNemImprimir) {
+    TwoProducts();
+    OpenRecording();
+    Sell("7891000100103");
+
+    Fechamento("5,00");  // above the total of 4,99
+    ClickPrint();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text,
+              "O valor do desconto não pode ser\rmaior que o valor da mercadoria.");
+    EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(FocusedName(), "EdtDesconto");
+
+    Type("4,99");  // equal passes the check
+    Press(Qt::Key_Tab);
+    ChoosePayment("08- PIX");
+    ClickPrint();
+    EXPECT_EQ(ui_.LastMessage(), "Selecione uma forma de pagamento.");
+    EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Information);
+
+    ChoosePayment("01- DINHEIRO");
+    ui_.answers.push_back(MsgAnswer::Cancel);
+    ClickPrint();
+    EXPECT_EQ(ui_.LastMessage(), "Confirma a impressão?");
+
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(RowsVD().empty());
+    EXPECT_EQ(List("LstBxCodg"), QStringList{"7891000100103"});
+    EXPECT_EQ(ui_.hourglassOn, 0);
+}
+
+TEST_F(VendaImprimirTest, ChequeSemPagamentoEMensagemACadaItem) {
+    TwoProducts();
+    OpenRecording();
+    Sell("7891000100103");
+    Sell("7896005800027");
+    Fechamento("", "0");
+    ChoosePayment("05- CHEQUE");
+    Find<QCheckBox>("CkBxExibirMsg")->setChecked(true);
+    ui_.answers.push_back(MsgAnswer::Yes);
+    ClickPrint();
+
+    // Nothing paid: no payment; no discount: "A" with "0".
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Abrir||",
+                       "Vender|7891000100103|ACUCAR REFINADO UNIAO 1KG|03|1,000|4,99|PC|$|00000000",
+                       "Vender|7896005800027|ARROZ TIPO 1 5KG|II|1,000|21,90|PC|$|00000000",
+                       "Subtotalizar|A|0",
+                       "Fechar|VOLTE SEMPRE",
+                   }));
+    EXPECT_EQ(ui_.MessageTexts(),
+              (std::vector<std::string>{
+                  "Confirma a impressão?",
+                  "Comando para impressão do Item: \rACUCAR REFINADO UNIAO 1KG\r enviado.",
+                  "Comando para impressão do Item: \rARROZ TIPO 1 5KG\r enviado.",
+              }));
+    // The payment form and the check box keep their state for the next sale.
+    EXPECT_EQ(Find<QComboBox>("CmbBxFormaPgto")->currentText(), "05- CHEQUE");
+    EXPECT_TRUE(Find<QCheckBox>("CkBxExibirMsg")->isChecked());
+
+    log.clear();
+    Find<QCheckBox>("CkBxExibirMsg")->setChecked(false);
+    Sell("7891000100103");
+    ui_.answers.push_back(MsgAnswer::Yes);
+    ClickPrint();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[3], "Pagamento|05|DINHEIRO|4,99");  // the text is DINHEIRO for every form
+}
+
+TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomGuardaAsLinhasELimpaATela) {
+    TwoProducts();
+    OpenRecording();
+    Sell("7891000100103");
+    Sell("7896005800027");
+    falhaNoItem = 2;
+    ui_.answers.push_back(MsgAnswer::Yes);
+    ClickPrint();
+    EXPECT_EQ(log.size(), 2u);  // opened, first item; nothing after the failure
+    EXPECT_EQ(ui_.LastMessage(), "Confira o cupom fiscal.");
+    EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Information);
+    EXPECT_EQ(RowsVD().size(), 2u);
+    EXPECT_TRUE(List("LstBxCodg").isEmpty());
+    EXPECT_FALSE(ui_.hourglass);
+}
+
+TEST_F(VendaImprimirTest, CancelarLimpaSemPerguntar) {
+    TwoProducts();
+    OpenRecording();
+    Sell("7891000100103");
+    Find<QPushButton>("BitBtnCancelar")->click();
+    EXPECT_TRUE(List("LstBxCodg").isEmpty());
+    EXPECT_EQ(FocusedName(), "EdtCPFCNPJClie");
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(VendaImprimirTest, SemImpressoraFiscalOOrcamentoViraPdfNaPastaDeDados) {
+    TwoProducts();
+    OpenRecording();
+    w->Settings.UtilizaImpressoraFiscal = false;
+    w->Settings.Empresa_RazaoSocial = "MERCEARIA BOA VISTA";
+    int previews = 0;
+    SetExibidorPreview([&](QPrinter&, const std::function<void(QPrinter&)>&) { ++previews; });
+    Sell("7891000100103", "2");
+    Sell("7896005800027");
+    ui_.answers.push_back(MsgAnswer::Yes);
+    ClickPrint();
+
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(RowsVD().size(), 2u);
+    EXPECT_EQ(previews, 1);  // VisualizarCupomNaoFiscal is on by default
+    EXPECT_TRUE(List("LstBxCodg").isEmpty());
+    const std::string pdf = home_.File("Dados/Orcamento_61214154834.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << ui_.LastMessage();
+
+    const std::string texto = home_.File("orcamento.txt");
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + texto + "'").c_str()), 0);
+    const std::string impresso = ReadFile(texto);
+    for (const char* trecho : {"MERCEARIA BOA VISTA", "ORCAMENTO", "14/12/2026", "Nr. 61214154834",
+                               "7891000100103 ACUCAR REFINADO UNIAO 1KG PCT", "2,000", "9,98",
+                               "TOTAL GERAL:", "31,88", "ZorvComercio - www.zorvcomercio.com.br"})
+        EXPECT_NE(impresso.find(trecho), std::string::npos) << trecho << "\n" << impresso;
+}
+
+}  // namespace
+}  // namespace zorv::test
