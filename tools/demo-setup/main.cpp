@@ -29,6 +29,8 @@ constexpr ConfigDemo kConfig[] = {
     {"ECF_Porta", "1"},
     {"AliqPadrECF", "II"},
     {"MensagemPromocional", "VOLTE SEMPRE"},
+    // The emulator's cash payment allows no linked voucher.
+    {"CupomVinculado", "N"},
     {"Empresa_RazaoSocial", "MERCEARIA BOA VISTA LTDA"},
     {"Empresa_Edrc", "RUA DAS FLORES, 120"},
     {"Empresa_Bairro", "CENTRO"},
@@ -54,8 +56,8 @@ constexpr const char* kFormasPagamento[] = {
     "04- CHEQUE",
 };
 
-// Aliquot indices: 01 = ICMS 18 %, 02 = 12 %, 03 = 7 %, 04 = 25 % (the emulator's table);
-// II exempt, FF tax substitution.
+// Aliquot indices of the emulator's table: 01 = ICMS 18 %, 02 = 12 %, 03 = 7 %, 04 = ISS 5 %,
+// 05 = ICMS 25 %; II exempt, FF tax substitution.
 struct ProdutoDemo {
     const char* corpo;  // the first 12 digits of the EAN-13 code
     const char* nome;
@@ -99,7 +101,7 @@ constexpr ProdutoDemo kProdutos[] = {
     {"789100010041", "REFRIGERANTE COLA 2L", "UN", "FF", 0, 9.99, 10.49},
     {"789100010042", "SUCO DE LARANJA INTEGRAL 1L", "UN", "01", 18, 11.90, 12.50},
     {"789100010043", "ÁGUA MINERAL SEM GÁS 1,5L", "UN", "FF", 0, 2.99, 3.19},
-    {"789100010044", "CERVEJA PILSEN LATA 350ML", "UN", "04", 25, 4.29, 4.59},
+    {"789100010044", "CERVEJA PILSEN LATA 350ML", "UN", "05", 25, 4.29, 4.59},
     {"789100010045", "DETERGENTE LÍQUIDO 500ML", "UN", "01", 18, 2.49, 2.69},
     {"789100010046", "SABÃO EM PÓ 1KG", "PC", "01", 18, 14.90, 15.90},
     {"789100010047", "AMACIANTE DE ROUPAS 2L", "UN", "01", 18, 12.90, 13.90},
