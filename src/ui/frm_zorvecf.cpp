@@ -192,10 +192,6 @@ void TFrmZorvECF::AtualizarConexaoImpressora(bool ativo) {
     LbelConexaoImpressora->setText(ativo ? "IMPRESSORA CONECTADA" : "IMPRESSORA DESCONECTADA");
 }
 
-std::string TFrmZorvECF::TextoConexaoImpressora() const {
-    return LbelConexaoImpressora->text().toStdString();
-}
-
 void TFrmZorvECF::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;

@@ -104,8 +104,6 @@ class TFrmZorvECF : public QWidget {
     void LimparDados();
     void BitBtnImprimeCupomClick();  // "&IMPRIMIR"
     void BitBtnCancClick();          // "&cancelar"
-    // The printer connection label (LbelConexaoImpressora).
-    std::string TextoConexaoImpressora() const;
     // The product window sets the current item (code, unit, unit price, description).
     void DefinirItemAtual(const std::string& codigo, const std::string& unidade, double vlrUnitario,
                           const std::string& descricao);
