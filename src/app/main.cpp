@@ -1,8 +1,6 @@
-// The program: Qt application, the single instances in their order, the message loop.
-#include <QApplication>
+// The program. No command-line argument is read.
+#include "app/application.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("ZorvECF");
-    return 0;
+    return zorv::RunProgram(argc, argv);
 }

@@ -1,0 +1,106 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "app/qt_ui_services.h"
+#include "core/ui_services.h"
+#include "ui/frm_aguarde.h"
+#include "ui/frm_backup.h"
+#include "ui/frm_config.h"
+#include "ui/frm_pesquisa_produtos.h"
+#include "ui/frm_zorvecf.h"
+#include "ui/instances.h"
+
+namespace zorv {
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Only the main window's close ends the program; the others are secondary.
+void MakeSecondary(QWidget* window) {
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
+}
+
+TApplication::TApplication(QtUIServices* services) : services_(services) {}
+
+TApplication::~TApplication() {
+    if (services_) {
+        services_->SetPleaseWaitWindow(nullptr);
+        services_->SetMainWindow(nullptr);
+    }
+    FrmAguarde = nullptr;
+    FrmBackup = nullptr;
+    FrmPesquisaProdutos = nullptr;
+    FrmConfig = nullptr;
+    FrmZorvECF = nullptr;
+}
+
+void TApplication::CreateInstances() {
+    frmZorvECF_ = std::make_unique<TFrmZorvECF>();
+    FrmZorvECF = frmZorvECF_.get();
+    if (services_) services_->SetMainWindow(FrmZorvECF);
+
+    CreateDataModule();
+
+    frmConfig_ = std::make_unique<TFrmConfig>();
+    FrmConfig = frmConfig_.get();
+    MakeSecondary(FrmConfig);
+
+    frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>();
+    FrmPesquisaProdutos = frmPesquisaProdutos_.get();
+    MakeSecondary(FrmPesquisaProdutos);
+
+    frmBackup_ = std::make_unique<TFrmBackup>();
+    FrmBackup = frmBackup_.get();
+    MakeSecondary(FrmBackup);
+
+    frmAguarde_ = std::make_unique<TFrmAguarde>();
+    FrmAguarde = frmAguarde_.get();
+    MakeSecondary(FrmAguarde);
+    if (services_) services_->SetPleaseWaitWindow(FrmAguarde);
+}
+
+void TApplication::CreateDataModule() {
+    // DM1 comes second: the main window's creation must not touch the database or the
+    // printer; its first show does, through the hooks set here (FrmZorvECF->Hooks).
+}
+
+int TApplication::Run() {
+    FrmZorvECF->show();
+    return QApplication::exec();
+}
+
+int RunProgram(int argc, char** argv) {
+    if (!DisplayAvailable()) {
+        std::fputs(kMensagemSemTela, stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("ZorvECF");
+    QtUIServices services;
+    SetUI(&services);
+    int result = 1;
+    try {
+        TApplication application(&services);
+        application.CreateInstances();
+        result = application.Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ZorvECF: erro inesperado: %s\n", e.what());
+    }
+    SetUI(nullptr);
+    return result;
+}
+
+}  // namespace zorv

@@ -1,0 +1,57 @@
+// The program's start: the Qt application titled "ZorvECF", the UI services, and the six
+// single instances created in their fixed order and kept until the program ends.
+#pragma once
+
+#include <memory>
+
+namespace zorv {
+
+class QtUIServices;
+class TFrmZorvECF;
+class TFrmConfig;
+class TFrmPesquisaProdutos;
+class TFrmBackup;
+class TFrmAguarde;
+
+// Whether a window system can be reached: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set.
+bool DisplayAvailable();
+
+// Printed when the program is started without a display.
+constexpr char kMensagemSemTela[] =
+    "ZorvECF: nenhuma tela disponível. Inicie o programa numa sessão gráfica "
+    "(variável DISPLAY ou WAYLAND_DISPLAY) ou defina QT_QPA_PLATFORM.\n";
+
+// The single instances of the run. The global pointers of ui/instances.h name them while
+// this object lives.
+class TApplication {
+  public:
+    // `services` learns the main and please-wait windows as they come; it may be null when
+    // other UI services are installed (tests).
+    explicit TApplication(QtUIServices* services);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // FrmZorvECF, DM1, FrmConfig, FrmPesquisaProdutos, FrmBackup, FrmAguarde, in this order.
+    void CreateInstances();
+
+    // Shows the main window and runs the message loop until it closes.
+    int Run();
+
+  private:
+    void CreateDataModule();
+
+    QtUIServices* services_;
+    // Declared in creation order, so they are destroyed in reverse.
+    std::unique_ptr<TFrmZorvECF> frmZorvECF_;
+    std::unique_ptr<TFrmConfig> frmConfig_;
+    std::unique_ptr<TFrmPesquisaProdutos> frmPesquisaProdutos_;
+    std::unique_ptr<TFrmBackup> frmBackup_;
+    std::unique_ptr<TFrmAguarde> frmAguarde_;
+};
+
+// The whole program: display check, QApplication, UI services, instances, message loop.
+// Returns the exit code.
+int RunProgram(int argc, char** argv);
+
+}  // namespace zorv

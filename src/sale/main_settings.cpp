@@ -1,0 +1,70 @@
+#include "sale/main_settings.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "core/config_store.h"
+
+namespace zorv {
+namespace {
+
+const ConfigKey& KeyNamed(std::string_view key) {
+    for (const ConfigKey& k : kConfigKeys)
+        if (key == k.key) return k;
+    throw std::logic_error("chave de configuração desconhecida");
+}
+
+void Assign(TMainSettings& settings, const ConfigKey& k, const std::string& value) {
+    if (k.text)
+        settings.*k.text = value;
+    else if (k.yesNo)
+        settings.*k.yesNo = value == "S";  // anything but "S" counts as no
+    else if (k.number)
+        settings.*k.number = QtdeDecimaisDoTexto(value);
+}
+
+std::string ValueOf(const TMainSettings& settings, const ConfigKey& k) {
+    if (k.text) return settings.*k.text;
+    if (k.yesNo) return settings.*k.yesNo ? "S" : "N";
+    return std::to_string(settings.*k.number);
+}
+
+bool Held(const ConfigKey& k) {
+    return k.text || k.yesNo || k.number;
+}
+
+}  // namespace
+
+int QtdeDecimaisDoTexto(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos) return kQtdeDecimaisPadrao;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    if (*begin == '+') ++begin;  // from_chars takes a minus sign but not a plus
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end) return kQtdeDecimaisPadrao;
+    return value;
+}
+
+TMainSettings::TMainSettings() {
+    for (const ConfigKey& k : kConfigKeys)
+        if (Held(k)) Assign(*this, k, k.defaultValue);
+}
+
+void TMainSettings::Load() {
+    for (const ConfigKey& k : kConfigKeys)
+        if (Held(k))
+            Assign(*this, k,
+                   LerConfiguracao(kArquivoConfiguracao, kSecaoConfig, k.defaultValue, k.key));
+}
+
+void TMainSettings::Save() const {
+    for (std::string_view key : kConfigSaveOrder) {
+        const ConfigKey& k = KeyNamed(key);
+        GravarConfiguracao(kArquivoConfiguracao, kSecaoConfig, ValueOf(*this, k), k.key);
+    }
+}
+
+}  // namespace zorv

@@ -1,0 +1,11 @@
+#include "ui/instances.h"
+
+namespace zorv {
+
+TFrmZorvECF* FrmZorvECF = nullptr;
+TFrmConfig* FrmConfig = nullptr;
+TFrmPesquisaProdutos* FrmPesquisaProdutos = nullptr;
+TFrmBackup* FrmBackup = nullptr;
+TFrmAguarde* FrmAguarde = nullptr;
+
+}  // namespace zorv

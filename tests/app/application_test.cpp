@@ -1,0 +1,108 @@
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <cstdlib>
+#include <optional>
+
+#include "support/scratch_dir.h"
+#include "support/scripted_ui_services.h"
+#include "ui/frm_aguarde.h"
+#include "ui/frm_backup.h"
+#include "ui/frm_config.h"
+#include "ui/frm_pesquisa_produtos.h"
+#include "ui/frm_zorvecf.h"
+#include "ui/instances.h"
+
+namespace zorv {
+namespace {
+
+// Sets or clears environment variables for one test and restores them afterwards.
+class EnvGuard {
+  public:
+    void Set(const char* name, const char* value) {
+        Remember(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvGuard() {
+        for (auto& [name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+  private:
+    void Remember(const char* name) {
+        for (auto& s : saved_)
+            if (s.first == name) return;
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(Application, DisplayIsFoundThroughAnyOfThreeVariables) {
+    struct Case {
+        const char *display, *wayland, *platform;
+        bool available;
+    };
+    for (Case c : {Case{nullptr, nullptr, nullptr, false}, Case{"", "", "", false},
+                   Case{":0", nullptr, nullptr, true}, Case{nullptr, "wayland-0", nullptr, true},
+                   Case{nullptr, nullptr, "offscreen", true}}) {
+        EnvGuard env;
+        env.Set("DISPLAY", c.display);
+        env.Set("WAYLAND_DISPLAY", c.wayland);
+        env.Set("QT_QPA_PLATFORM", c.platform);
+        EXPECT_EQ(DisplayAvailable(), c.available);
+    }
+}
+
+TEST(Application, WithoutDisplayTheProgramSaysSoAndEndsWithOne) {
+    EnvGuard env;
+    env.Set("DISPLAY", nullptr);
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    env.Set("QT_QPA_PLATFORM", nullptr);
+    char name[] = "zorvecf";
+    char* argv[] = {name, nullptr};
+    testing::internal::CaptureStderr();
+    int code = RunProgram(1, argv);
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(printed, kMensagemSemTela);
+    EXPECT_NE(printed.find("nenhuma tela disponível"), std::string::npos);
+}
+
+TEST(Application, CreatesTheSingleInstancesAndForgetsThemAtTheEnd) {
+    test::ScratchHome home;
+    test::ScriptedUIServices ui;
+    {
+        TApplication application(nullptr);
+        application.CreateInstances();
+        ASSERT_NE(FrmZorvECF, nullptr);
+        ASSERT_NE(FrmConfig, nullptr);
+        ASSERT_NE(FrmPesquisaProdutos, nullptr);
+        ASSERT_NE(FrmBackup, nullptr);
+        ASSERT_NE(FrmAguarde, nullptr);
+        EXPECT_EQ(ui.inputBoxes.size(), 1u);  // the main window confirmed the operator
+        EXPECT_EQ(FrmConfig->windowTitle(), "Configuração");
+        EXPECT_EQ(FrmPesquisaProdutos->windowTitle(), "Pesquisa/Cadastro de Produtos");
+        // Only the main window's close ends the program.
+        EXPECT_TRUE(FrmZorvECF->testAttribute(Qt::WA_QuitOnClose));
+        for (QWidget* secondary :
+             std::initializer_list<QWidget*>{FrmConfig, FrmPesquisaProdutos, FrmBackup, FrmAguarde})
+            EXPECT_FALSE(secondary->testAttribute(Qt::WA_QuitOnClose));
+        EXPECT_FALSE(FrmZorvECF->isVisible());  // shown by the message loop's start
+    }
+    EXPECT_EQ(FrmZorvECF, nullptr);
+    EXPECT_EQ(FrmAguarde, nullptr);
+    EXPECT_FALSE(home.Exists("ZorvECF.ini"));  // nothing written without a close
+}
+
+}  // namespace
+}  // namespace zorv
