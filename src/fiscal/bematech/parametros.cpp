@@ -47,6 +47,39 @@ std::string Trim(const std::string& texto) {
     return texto.substr(inicio, fim - inicio + 1);
 }
 
+std::string TrimRaw(const std::string& texto) {
+    static const char kVazios[] = {' ', '\0'};
+    const std::string vazios(kVazios, 2);
+    const size_t inicio = texto.find_first_not_of(vazios);
+    if (inicio == std::string::npos) return {};
+    const size_t fim = texto.find_last_not_of(vazios);
+    return texto.substr(inicio, fim - inicio + 1);
+}
+
+TDateTime DataDeDigitos(const std::string& digitos) {
+    if (digitos.size() < 6 || digitos.compare(0, 6, "000000") == 0) return {};
+    auto campo = [&](size_t pos) -> int {
+        if (pos + 2 > digitos.size()) return 0;
+        const char a = digitos[pos], b = digitos[pos + 1];
+        if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+        return (a - '0') * 10 + (b - '0');
+    };
+    DateParts p;
+    p.day = campo(0);
+    p.month = campo(2);
+    const int ano = campo(4);
+    p.year = ano < 50 ? 2000 + ano : 1900 + ano;
+    if (digitos.size() >= 12) {
+        p.hour = campo(6);
+        p.minute = campo(8);
+        p.second = campo(10);
+    }
+    if (ano < 0 || !IsValidDate(p.year, p.month, p.day) || p.hour < 0 || p.hour > 23 ||
+        p.minute < 0 || p.minute > 59 || p.second < 0 || p.second > 59)
+        return {};
+    return EncodeDateTime(p);
+}
+
 std::string DataDDMMAA(TDateTime data) {
     return FormatDateTime("ddmmyy", data);
 }

@@ -20,10 +20,16 @@ std::string ValorFixo(double valor, int casas, int largura);
 std::string TextoFixo(const std::string& texto, int n);
 
 std::string Trim(const std::string& texto);  // blanks at both ends
+// Raw register texts: blanks and the NUL bytes that fill unused places removed at both ends.
+std::string TrimRaw(const std::string& texto);
 
 // ddmmyy, and ddmmyyhhnnss.
 std::string DataDDMMAA(TDateTime data);
 std::string DataHoraDDMMAAHHNNSS(TDateTime data);
+
+// A date read from the printer as ddmmyy or ddmmyyhhnnss digits (years 00-49 are 20xx).
+// "000000", a short text or an impossible date give 0.
+TDateTime DataDeDigitos(const std::string& digitos);
 
 // Item totals to 2 decimals by the ABNT rule: above half up, below down, an exact half up
 // when the cent digit is odd or more non-zero decimals follow.

@@ -76,3 +76,26 @@ TEST(TextoParaInteiro, NumbersOrTheDefault) {
 
 }  // namespace
 }  // namespace zorv::bematech
+
+namespace zorv::bematech {
+namespace {
+
+TEST(DataDeDigitos, ReadsDatesAndDateTimesOfThePrinter) {
+    EXPECT_EQ(DataDeDigitos("310124"), EncodeDate(2024, 1, 31));
+    DateParts p{2024, 3, 5, 14, 7, 9};
+    EXPECT_EQ(DataDeDigitos("050324140709"), EncodeDateTime(p));
+    EXPECT_EQ(DataDeDigitos("311299"), EncodeDate(1999, 12, 31));
+    // No date kept, or garbage: 0.
+    EXPECT_EQ(DataDeDigitos("000000").value, 0);
+    EXPECT_EQ(DataDeDigitos("000000140709").value, 0);
+    EXPECT_EQ(DataDeDigitos("310224").value, 0);
+    EXPECT_EQ(DataDeDigitos("31").value, 0);
+}
+
+TEST(TrimRaw, DropsBlanksAndFillingNuls) {
+    EXPECT_EQ(TrimRaw(std::string(" 5708\0\0", 7)), "5708");
+    EXPECT_EQ(TrimRaw(std::string("\0\0", 2)), "");
+}
+
+}  // namespace
+}  // namespace zorv::bematech
