@@ -63,3 +63,17 @@ TEST(MensagensStatus, ExtendedProtocolUsesTheST3Code) {
 
 }  // namespace
 }  // namespace zorv::bematech
+
+#include "fiscal/bematech/library_messages.h"
+
+namespace zorv::bematech {
+namespace {
+
+TEST(MensagemRetornoBiblioteca, CodeAndItsMessage) {
+    EXPECT_EQ(MensagemRetornoBiblioteca(-6), "Cod.: -6 - Impressora Desligada ou Desconectada");
+    EXPECT_EQ(MensagemRetornoBiblioteca(0), "Cod.: 0 - Erro de Comunicação !");
+    EXPECT_EQ(MensagemRetornoBiblioteca(-9), "Cod.: -9");
+}
+
+}  // namespace
+}  // namespace zorv::bematech
