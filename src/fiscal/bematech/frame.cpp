@@ -60,8 +60,10 @@ FimLeitura AvaliaFimLeitura(const std::string& lido, int tamanho, bool modoST3) 
         const size_t precisa = static_cast<size_t>(tamanho) + (modoST3 ? 4 : 2);
         return lido.size() >= precisa ? FimLeitura::Completa : FimLeitura::Incompleta;
     }
-    // An error status arrives alone, without data.
-    if (lido.size() >= 2 && (lido[0] != 0 || lido[1] != 0)) return FimLeitura::Completa;
+    // An error status arrives alone, without data; in the extended protocol its ST3 is
+    // waited for too, or the error would be read without its code.
+    const size_t nStatus = modoST3 ? 4 : 2;
+    if (lido.size() >= nStatus && (lido[0] != 0 || lido[1] != 0)) return FimLeitura::Completa;
     const size_t inicio = lido.size() > 6 ? lido.size() - 6 : 0;
     if (lido.find(kETX, inicio) != std::string::npos) return FimLeitura::AguardaSilencio;
     return FimLeitura::Incompleta;

@@ -84,6 +84,9 @@ TEST(AvaliaFimLeitura, VariableLength) {
     EXPECT_EQ(AvaliaFimLeitura("\x00"s, -1, false), FimLeitura::Incompleta);
     EXPECT_EQ(AvaliaFimLeitura("\x00\x00texto"s, -1, false), FimLeitura::Incompleta);
     EXPECT_EQ(AvaliaFimLeitura("\x00\x00texto\x03"s, -1, false), FimLeitura::AguardaSilencio);
+    // In the extended protocol the error status is complete with its ST3.
+    EXPECT_EQ(AvaliaFimLeitura("\x04\x00"s, -1, true), FimLeitura::Incompleta);
+    EXPECT_EQ(AvaliaFimLeitura("\x04\x00\x01\x00"s, -1, true), FimLeitura::Completa);
     // The ETX counts only within the last six bytes.
     EXPECT_EQ(AvaliaFimLeitura("\x00\x00\x03"
                                "abcdef"s,
