@@ -24,17 +24,20 @@ struct Modelo {
     bool estendido;
 };
 
-class BematechEmulador : public ::testing::TestWithParam<Modelo> {
+void PrintTo(const Modelo& m, std::ostream* os) {
+    *os << m.nome;
+}
+
+class EmuladorBase : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void Liga(const char* modelo) {
         ui.mainWindow = false;
-        run = std::make_unique<test::EmulatorRun>(GetParam().nome);
+        run = std::make_unique<test::EmulatorRun>(modelo);
         test::PreparaECF(ecf, run->Porta());
         ecf.SetTimeOut(2);
         ecf.Ativar();
     }
     TFiscECFBematech& driver() { return test::Bematech(ecf); }
-    bool Estendido() const { return GetParam().estendido; }
 
     // A coupon of three items in different aliquots, a discount on the subtotal and two
     // payments; returns the total paid in cents.
@@ -53,6 +56,18 @@ class BematechEmulador : public ::testing::TestWithParam<Modelo> {
     test::ScriptedUIServices ui;
     std::unique_ptr<test::EmulatorRun> run;
     TFiscECF ecf;
+};
+
+class BematechEmulador : public EmuladorBase, public ::testing::WithParamInterface<Modelo> {
+  protected:
+    void SetUp() override { Liga(GetParam().nome); }
+    bool Estendido() const { return GetParam().estendido; }
+};
+
+// The thermal printer with a detail-tape memory only.
+class BematechMfd : public EmuladorBase {
+  protected:
+    void SetUp() override { Liga("mp4000"); }
 };
 
 TEST_P(BematechEmulador, ActivationFindsTheVariant) {
@@ -182,6 +197,23 @@ TEST_P(BematechEmulador, AFullCouponAndTheZReductionReadBack) {
                                  "Volte sempre!", "Dinheiro", "LEITURA X", "REDUÇÃO Z"})
         EXPECT_NE(papel.find(esperado), std::string::npos) << esperado;
     EXPECT_EQ(driver().Estado(), estBloqueada);  // the day ends with its reduction
+}
+
+TEST_F(BematechMfd, CashVouchersReachTheZData) {
+    driver().Suprimento(50, "", "Suprimento", "Dinheiro");
+    driver().Sangria(20, "", "Sangria", "Dinheiro");
+    driver().CarregaComprovantesNaoFiscais();
+    EXPECT_DOUBLE_EQ(driver().ComprovantesNaoFiscais()[0].Total, 20);
+    EXPECT_DOUBLE_EQ(driver().ComprovantesNaoFiscais()[1].Total, 50);
+    driver().ReducaoZ();
+    driver().DadosUltimaReducaoZ();
+    const auto& cnf = driver().DadosRZ().NaoFiscais;
+    ASSERT_GE(cnf.Count(), 2);
+    EXPECT_EQ(cnf[0].Indice, "SA");
+    EXPECT_DOUBLE_EQ(cnf[0].Total, 20);
+    EXPECT_EQ(cnf[0].Contador, 1);
+    EXPECT_EQ(cnf[1].Indice, "SU");
+    EXPECT_DOUBLE_EQ(cnf[1].Total, 50);
 }
 
 TEST_P(BematechEmulador, EachSaleFormOfThePrinter) {
