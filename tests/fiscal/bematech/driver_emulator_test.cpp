@@ -167,6 +167,17 @@ TEST_P(BematechEmulador, AFullCouponAndTheZReductionReadBack) {
     EXPECT_DOUBLE_EQ(driver().GrandeTotal(), 19);
     EXPECT_DOUBLE_EQ(driver().TotalDescontos(), 1);
     EXPECT_EQ(driver().Estado(), estLivre);
+    driver().LerTotaisFormaPagamento();
+    auto& formas = driver().FormasPagamento();
+    ASSERT_GE(formas.Count(), 2);
+    EXPECT_DOUBLE_EQ(formas[0].Total, 10);
+    EXPECT_DOUBLE_EQ(formas[1].Total, 8);
+    EXPECT_FALSE(formas[0].PermiteVinculado);
+    EXPECT_TRUE(formas[1].PermiteVinculado);
+    driver().LerTotaisAliquota();
+    double aliquotas = 0;
+    for (const auto& a : driver().Aliquotas()) aliquotas += a.Total;
+    EXPECT_NEAR(aliquotas, 18, 0.005);
 
     driver().LeituraX();
     driver().ReducaoZ();

@@ -117,6 +117,49 @@ TEST_F(BematechFrames, VendeItemOnNewerPlainFirmwareSendsUnitAndLongDescription)
                   "00000500");
 }
 
+TEST_F(BematechFrames, VendeItemFormAOnDetailTapePrintersFallsBackWhenUnknown) {
+    Liga(true);
+    fake->registradores[41] = FakeBematech::Bcd("010300");
+    fake->registradores[60] = "BEMATECH       MP-4000 TH FI          01";
+    ecf.Ativar();
+    fake->Limpa();
+    ecf.SetArredondaItemMFD(true);
+    driver().VendeItem("12", "ARROZ", "01", 2, 1.5, 10, "UN", "%", "A");
+    EXPECT_EQ(Comandos().at(0), ">I" + bematech::TextoFixo("12", 14) + "01" + "UN" + "0002000" +
+                                    "00001500" + "0000" + Bytes("\0") + "1000" + Bytes("\0") +
+                                    "ARROZ" + Bytes("\0"));
+    EXPECT_TRUE(ecf.ArredondaItemMFD());
+
+    // A firmware without that command answers "command does not exist": sold again as B.
+    fake->Limpa();
+    fake->script = [&](const std::string& cmd, bool fs) -> std::optional<RespostaFake> {
+        if (cmd.rfind(">I", 0) != 0) return std::nullopt;
+        fake->st1 = 0x04;
+        fake->st3 = 1;
+        RespostaFake r{"\x06", fake->Fixa("", fs), 0};
+        fake->st1 = 0;
+        fake->st3 = 0;
+        return r;
+    };
+    driver().VendeItem("12", "ARROZ", "01", 2, 1.5, 0, "UN", "%", "D");
+    const auto c = Comandos();
+    ASSERT_GE(c.size(), 2u);
+    EXPECT_EQ(c.front().substr(0, 2), ">I");
+    EXPECT_EQ(c.back().substr(0, 3), "?01");
+    EXPECT_FALSE(ecf.ArredondaItemMFD());
+}
+
+TEST_F(BematechFrames, QuantityAbove9999IsRefused) {
+    Ativa(false);
+    try {
+        driver().VendeItem("1", "X", "01", 10000, 1, 0, "UN", "%", "D");
+        ADD_FAILURE();
+    } catch (const EFiscECFCMDInvalido& e) {
+        EXPECT_STREQ(e.what(), "Quantidade deve ser inferior a 9999.");
+    }
+    EXPECT_TRUE(Comandos().empty());
+}
+
 TEST_F(BematechFrames, SurchargeOnPlainPrinterUsesFormB) {
     Ativa(false);
     driver().VendeItem(" 55 ", "FEIJAO", "T01", 3, 2.5, 1.25, "UN", "$", "A");
@@ -306,6 +349,28 @@ TEST_F(BematechFrames, StateFromTheFlagRegisters) {
         fake->registradores[27] = FakeBematech::Bcd(c.movimento);
         EXPECT_EQ(driver().Estado(), c.estado) << int(c.flags) << " " << c.movimento;
     }
+}
+
+TEST_F(BematechFrames, StateOfThermalPrintersReadsTheDocumentFlags) {
+    Liga(true);
+    fake->registradores[41] = FakeBematech::Bcd("010300");
+    fake->registradores[60] = "BEMATECH       MP-4000 TH FI          01";
+    ecf.Ativar();
+    fake->registradores[65] = "\x01";
+    EXPECT_EQ(driver().Estado(), estNaoFiscal);
+    fake->registradores[65] = "\x04";
+    EXPECT_EQ(driver().Estado(), estRelatorio);
+    fake->registradores[65] = "\x40";
+    EXPECT_EQ(driver().Estado(), estLivre);
+    // An open coupon with a pending cancellable document: the cancel closes it first.
+    fake->Limpa();
+    driver().CancelaCupom();
+    const auto c = ComandosSemStatus();
+    const auto f = std::find(c.begin(), c.end(), "f");
+    const auto cancela = std::find(c.begin(), c.end(), std::string(1, 14));
+    ASSERT_NE(f, c.end());
+    ASSERT_NE(cancela, c.end());
+    EXPECT_LT(f, cancela);
 }
 
 TEST_F(BematechFrames, DayAndItemCommandFrames) {
