@@ -57,6 +57,9 @@ public:
     virtual void RunInWaitWindow(const std::function<void()>& procedure, bool modal,
                                  const std::function<void(int key)>& onKey) = 0;
     virtual void PaintWaitWindow(const std::string& text) = 0;
+    // Shrinks the wait window out of sight (size 0 x 0) while a question box is shown; the
+    // next PaintWaitWindow brings it back.
+    virtual void HideWaitWindow() {}
 
     // Whether the application shows a main window (wait windows need one).
     virtual bool HasMainWindow() const = 0;

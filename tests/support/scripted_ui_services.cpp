@@ -8,8 +8,8 @@ std::vector<std::string> ScriptedUIServices::MessageTexts() const {
     return texts;
 }
 
-MsgAnswer ScriptedUIServices::MessageBox(const std::string& text, MsgIcon icon,
-                                         MsgButtons buttons, const std::string& caption) {
+MsgAnswer ScriptedUIServices::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                                         const std::string& caption) {
     messages.push_back({text, icon, buttons, caption});
     if (!answers.empty()) {
         MsgAnswer a = answers.front();
@@ -17,9 +17,12 @@ MsgAnswer ScriptedUIServices::MessageBox(const std::string& text, MsgIcon icon,
         return a;
     }
     switch (buttons) {
-        case MsgButtons::OK: return MsgAnswer::OK;
-        case MsgButtons::YesNo: return MsgAnswer::No;
-        default: return MsgAnswer::Cancel;
+        case MsgButtons::OK:
+            return MsgAnswer::OK;
+        case MsgButtons::YesNo:
+            return MsgAnswer::No;
+        default:
+            return MsgAnswer::Cancel;
     }
 }
 
@@ -66,9 +69,27 @@ void ScriptedUIServices::ShowPleaseWait(const std::string& caption) {
 }
 
 void ScriptedUIServices::RunInWaitWindow(const std::function<void()>& procedure, bool,
-                                         const std::function<void(int)>&) {
+                                         const std::function<void(int)>& onKey) {
     ++waitWindowRuns;
-    procedure();
+    auto previous = waitWindowOnKey_;
+    waitWindowOnKey_ = onKey;
+    try {
+        procedure();
+    } catch (...) {
+        waitWindowOnKey_ = previous;
+        throw;
+    }
+    waitWindowOnKey_ = previous;
+}
+
+void ScriptedUIServices::ProcessMessages() {
+    ++processMessagesCalls;
+    if (waitWindowOnKey_ && !waitWindowKeys.empty()) {
+        int key = waitWindowKeys.front();
+        waitWindowKeys.pop_front();
+        waitWindowOnKey_(key);
+    }
+    if (onProcessMessages) onProcessMessages();
 }
 
 }  // namespace zorv::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ struct ShownInput {
 };
 
 class ScriptedUIServices final : public UIServices {
-public:
+  public:
     ScriptedUIServices() { SetUI(this); }  // installs itself for the test's lifetime
     ~ScriptedUIServices() override { SetUI(nullptr); }
 
@@ -32,6 +33,12 @@ public:
     std::deque<std::optional<std::string>> inputs;  // nullopt = the box is cancelled
     std::deque<std::optional<std::string>> files;   // file and folder dialogs
 
+    // Keys "pressed" in a running wait window: one is delivered at each ProcessMessages.
+    std::deque<int> waitWindowKeys;
+    // Runs at each ProcessMessages, standing for whatever the user does while the program
+    // pumps its messages.
+    std::function<void()> onProcessMessages;
+
     // What happened.
     std::vector<ShownMessage> messages;
     std::vector<ShownInput> inputBoxes;
@@ -39,8 +46,13 @@ public:
     std::vector<std::string> waitWindowTexts;
     std::string clipboard;
     int hourglassOn = 0, hourglassOff = 0, processMessagesCalls = 0, waitWindowRuns = 0;
+    int waitWindowHides = 0;
     bool hourglass = false, pleaseWaitVisible = false, mainWindow = true;
 
+  private:
+    std::function<void(int)> waitWindowOnKey_;
+
+  public:
     std::vector<std::string> MessageTexts() const;
     std::string LastMessage() const { return messages.empty() ? "" : messages.back().text; }
 
@@ -55,12 +67,13 @@ public:
     std::optional<std::string> BrowseFolder(const std::string& title,
                                             const std::string& initialDir) override;
     void SetHourglass(bool on) override;
-    void ProcessMessages() override { ++processMessagesCalls; }
+    void ProcessMessages() override;
     void ShowPleaseWait(const std::string& caption) override;
     void ClosePleaseWait() override { pleaseWaitVisible = false; }
     void RunInWaitWindow(const std::function<void()>& procedure, bool modal,
                          const std::function<void(int key)>& onKey) override;
     void PaintWaitWindow(const std::string& text) override { waitWindowTexts.push_back(text); }
+    void HideWaitWindow() override { ++waitWindowHides; }
     bool HasMainWindow() const override { return mainWindow; }
     void SetClipboardText(const std::string& text) override { clipboard = text; }
 };

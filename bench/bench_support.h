@@ -1,0 +1,77 @@
+// Set-up shared by the database benchmarks: encrypted files of the program's schema filled
+// with generated rows, kept between runs in a scratch folder, and plain connections to them
+// for the side-by-side figures.
+#pragma once
+
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/schema.h"
+#include "data/sql_statement.h"
+
+namespace zorv::bench {
+
+inline const char* kSenha = "senha-de-benchmark";
+
+inline std::string BenchFolder() {
+    auto folder = std::filesystem::temp_directory_path() / "zorvecf-bench";
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+inline std::string ProductCode(int64_t n) {
+    return fmt::format("789{:010}", n);
+}
+
+inline std::string ProductName(std::mt19937& random, int words) {
+    static const char* kWords[] = {"ARROZ", "FEIJÃO", "AÇÚCAR",   "CAFÉ",     "LEITE",   "PÃO",
+                                   "SABÃO", "ÓLEO",   "MAÇÃ",     "LIMÃO",    "FARINHA", "MILHO",
+                                   "SUCO",  "ÁGUA",   "BISCOITO", "MACARRÃO", "TEMPERO", "SAL"};
+    std::string name;
+    for (int i = 0; i < words; ++i) {
+        if (i) name += ' ';
+        name += kWords[random() % std::size(kWords)];
+    }
+    return name + " " + std::to_string(random() % 1000) + "G";
+}
+
+// A plain connection with the password applied.
+inline sql::Connection OpenPlain(const std::string& file) {
+    return sql::Connection(sql::OpenKeyed(file, kSenha, false));
+}
+
+// The program's database at `file`, with `rows` products named by `words` words each,
+// created once and reused while it holds that many rows.
+inline void EnsureProducts(const std::string& file, int64_t rows, int words) {
+    if (std::filesystem::exists(file)) {
+        sql::Connection db = OpenPlain(file);
+        sql::Statement count(db.get(), "SELECT count(*) FROM PR");
+        if (count.Step() && count.ColumnInt(0) == rows) return;
+        db.Close();
+        std::filesystem::remove(file);
+    }
+    CriarBancoDeDados(file, kSenha);
+    sql::Connection db = OpenPlain(file);
+    sql::Exec(db.get(), "BEGIN");
+    sql::Statement insert(
+        db.get(),
+        "INSERT INTO PR (CODIGO1, CODIGO2, NOME, UNIDADE, ALIQ_ECF, PRCO_VSTA, "
+        "PRCO_PRZO, ALIQ_ICMS, IMPRIME) VALUES (?, ?, ?, 'UN', 'II', ?, ?, 18, '')");
+    std::mt19937 random(42);
+    for (int64_t i = 1; i <= rows; ++i) {
+        insert.Reset();
+        insert.BindText(1, ProductCode(i));
+        insert.BindText(2, std::to_string(i));
+        insert.BindText(3, ProductName(random, words));
+        insert.BindDouble(4, (random() % 10000) / 100.0);
+        insert.BindDouble(5, (random() % 10000) / 100.0);
+        insert.Step();
+    }
+    sql::Exec(db.get(), "COMMIT");
+}
+
+}  // namespace zorv::bench

@@ -1,0 +1,131 @@
+#include "data/database.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "data/data_set.h"
+#include "data/session.h"
+#include "data/sql_statement.h"
+#include "data/text_functions.h"
+
+namespace zorv {
+namespace {
+
+constexpr int kBusyTimeoutSingleMs = 3000;
+constexpr int kBusyTimeoutSharedMs = 15000;
+
+}  // namespace
+
+TDatabase::TDatabase(TSession* session) : session_(session) {
+    if (session_) session_->databases_.push_back(this);
+}
+
+TDatabase::~TDatabase() {
+    Close();
+    if (session_) std::erase(session_->databases_, this);
+}
+
+void TDatabase::CheckDisconnected(const char* what) const {
+    if (Connected())
+        throw EDatabaseError(std::string("Não é possível alterar ") + what +
+                             " com o banco de dados conectado");
+}
+
+void TDatabase::SetDatabaseFileName(const std::string& fileName) {
+    if (fileName == fileName_) return;
+    CheckDisconnected("o arquivo do banco de dados");
+    fileName_ = fileName;
+}
+
+void TDatabase::SetPassword(const std::string& password) {
+    if (password == password_) return;
+    CheckDisconnected("a senha do banco de dados");
+    password_ = password;
+}
+
+void TDatabase::SetMultiUser(bool multiUser) {
+    if (multiUser == multiUser_) return;
+    CheckDisconnected("o modo multiusuário");
+    multiUser_ = multiUser;
+}
+
+void TDatabase::Open() {
+    if (Connected()) return;
+    if (session_ && !session_->Active()) session_->Open();
+    if (BeforeConnect) BeforeConnect(*this);
+    if (fileName_.empty()) throw EDatabaseError("Arquivo do banco de dados não informado");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName_, ec))
+        throw EDatabaseError("Arquivo do banco de dados não encontrado: \"" + fileName_ + "\"");
+    if (password_.empty())
+        throw EDatabaseError("Senha do banco de dados não informada para \"" + fileName_ + "\"");
+
+    sql::Connection connection(sql::OpenKeyed(fileName_, password_, false));
+    sqlite3* db = connection.get();
+    sqlite3_busy_timeout(db, multiUser_ ? kBusyTimeoutSharedMs : kBusyTimeoutSingleMs);
+    // The first read decrypts the first page: a wrong password or a foreign file fails here.
+    int32_t applicationId = 0;
+    try {
+        sql::Statement check(db, "PRAGMA application_id");
+        check.Step();
+        applicationId = static_cast<int32_t>(check.ColumnInt(0));
+        sql::Statement schema(db, "SELECT count(*) FROM sqlite_master");
+        schema.Step();
+    } catch (const EDatabaseError&) {
+        throw EDatabaseError("Não foi possível abrir o banco de dados \"" + fileName_ +
+                             "\": a senha está incorreta ou o arquivo não é um banco de dados "
+                             "deste programa");
+    }
+    if (ApplicationId != 0 && applicationId != ApplicationId)
+        throw EDatabaseError("O arquivo \"" + fileName_ +
+                             "\" não é um banco de dados deste programa");
+    if (multiUser_) {
+        sql::Statement wal(db, "PRAGMA journal_mode=WAL");
+        if (!wal.Step() || wal.ColumnText(0) != "wal")
+            throw EDatabaseError("Não foi possível abrir \"" + fileName_ +
+                                 "\" para uso por vários usuários");
+    }
+    RegisterTextFunctions(db);
+    db_ = connection.Release();
+}
+
+void TDatabase::Close() {
+    if (!Connected()) return;
+    for (TDataSet* dataSet : std::vector<TDataSet*>(dataSets_)) dataSet->Close();
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+sqlite3* TDatabase::Handle() {
+    Open();
+    return db_;
+}
+
+void TDatabase::StartTransaction(bool immediate) {
+    sql::Exec(Handle(), immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+void TDatabase::Commit() {
+    if (!InTransaction()) throw EDatabaseError("Nenhuma transação em andamento");
+    sql::Exec(db_, "COMMIT");
+}
+
+void TDatabase::Rollback() {
+    if (!InTransaction()) return;
+    sql::Exec(db_, "ROLLBACK");
+}
+
+bool TDatabase::InTransaction() const {
+    return db_ && !sqlite3_get_autocommit(db_);
+}
+
+void TDatabase::RegisterDataSet(TDataSet* dataSet) {
+    dataSets_.push_back(dataSet);
+}
+
+void TDatabase::UnregisterDataSet(TDataSet* dataSet) {
+    std::erase(dataSets_, dataSet);
+}
+
+}  // namespace zorv

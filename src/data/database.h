@@ -1,0 +1,87 @@
+// The database object: one encrypted database file, its password and sharing mode, the
+// connection, transactions, and the compacted copy of the whole file into a new one.
+// Tables and queries on it connect it on demand; disconnecting closes them all.
+#pragma once
+
+#include "data/sqlcipher.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/database_error.h"
+
+namespace zorv {
+
+class TDataSet;
+class TSession;
+
+class TDatabase {
+  public:
+    explicit TDatabase(TSession* session = nullptr);
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    std::string DatabaseName;
+
+    // Settings; changing them needs the database disconnected.
+    const std::string& DatabaseFileName() const { return fileName_; }
+    void SetDatabaseFileName(const std::string& fileName);
+    const std::string& Password() const { return password_; }
+    void SetPassword(const std::string& password);
+    // Shared use by several processes: write-ahead log and a longer wait for locks.
+    bool MultiUser() const { return multiUser_; }
+    void SetMultiUser(bool multiUser);
+    // Kept for the callers that set it; the engine has no server to limit.
+    int MaxConnections() const { return maxConnections_; }
+    void SetMaxConnections(int count) { maxConnections_ = count; }
+    // When not 0, a file whose application id differs is refused as not ours.
+    int32_t ApplicationId = 0;
+
+    // Runs before each connection (the file and password may be prepared there).
+    std::function<void(TDatabase&)> BeforeConnect;
+
+    // Connecting never creates a file: a missing file, a wrong password or a file that is
+    // not a database of this program raise EDatabaseError with a Portuguese message.
+    void Open();
+    void Close();  // closes every open table and query of this database first
+    bool Connected() const { return db_ != nullptr; }
+    void SetConnected(bool connected) { connected ? Open() : Close(); }
+
+    // Transactions; `immediate` takes the write lock at once (waiting for other processes
+    // up to the busy time-out), so what is read inside cannot change before the commit.
+    void StartTransaction(bool immediate = false);
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // Writes a compacted copy of the whole database file to `newFileName`, readable with
+    // the same password. The copy is built under a temporary name beside the target and
+    // renamed over it only when complete: a failure leaves no partial file and the older
+    // file of that name untouched. Works connected or not. Raises EDatabaseError naming
+    // the failed compaction and the reason.
+    void CompactDatabase(const std::string& newFileName);
+    // Progress of CompactDatabase: percentage done (0–100); clearing `continueCompact`
+    // stops the copy, which then fails as interrupted.
+    std::function<void(int percentDone, bool& continueCompact)> OnCompactProgress;
+
+    // The open connection (connecting on demand), for the data sets of this database.
+    sqlite3* Handle();
+
+    void RegisterDataSet(TDataSet* dataSet);
+    void UnregisterDataSet(TDataSet* dataSet);
+
+  private:
+    void CheckDisconnected(const char* what) const;
+
+    TSession* session_;
+    std::string fileName_, password_;
+    bool multiUser_ = false;
+    int maxConnections_ = 500;
+    sqlite3* db_ = nullptr;
+    std::vector<TDataSet*> dataSets_;
+};
+
+}  // namespace zorv

@@ -1,0 +1,224 @@
+#include "data/dm1.h"
+
+#include <openssl/rand.h>
+
+#include <filesystem>
+
+#include "core/abort.h"
+#include "core/config_store.h"
+#include "core/paths.h"
+#include "core/text_codec.h"
+#include "core/ufunc.h"
+#include "core/ui_services.h"
+#include "data/schema.h"
+
+namespace zorv {
+namespace {
+
+constexpr char kSqlPesquisaNome[] = "SELECT * FROM PR WHERE UPPER(NOME) LIKE :PADRAO ORDER BY NOME";
+constexpr char kSqlProdutoExato[] =
+    "SELECT * FROM PR WHERE UPPER(NOME) = :NOME AND IFNULL(CODIGO1, '') = :CODIGO1 "
+    "AND IFNULL(CODIGO2, '') = :CODIGO2 ORDER BY NOME";
+constexpr char kSqlApagarProduto[] =
+    "DELETE FROM PR WHERE NOME = :NOME AND IFNULL(CODIGO1, '') = :CODIGO1 "
+    "AND IFNULL(CODIGO2, '') = :CODIGO2";
+
+constexpr char kMsgLimiteCodigos[] =
+    "O contador de códigos internos de produto chegou ao limite (999999999).\n"
+    "Não é possível gerar novos códigos.";
+
+std::string NovaSenha() {
+    unsigned char bytes[24];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        throw EDatabaseError("Não foi possível gerar a senha do banco de dados");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string senha;
+    for (unsigned char b : bytes) {
+        senha += kHex[b >> 4];
+        senha += kHex[b & 15];
+    }
+    return senha;
+}
+
+}  // namespace
+
+TDM1::TDM1(ConfiguracaoDM1 configuracao) : Configuracao(std::move(configuracao)) {
+    ABSDatabase1.DatabaseName = "DBZorvECF";
+    ABSDatabase1.SetMaxConnections(500);
+    ABSDatabase1.ApplicationId = kIdAplicacaoBanco;
+    ABSDatabase1.SetDatabaseFileName(ResolveProgramFile(Configuracao.FonteDados));
+    ABSDatabase1.SetMultiUser(Configuracao.MultiUsuario == "S");
+    ABSDatabase1.BeforeConnect = [this](TDatabase& database) { PrepararArquivo(database); };
+
+    TbProdutos.AfterInsert = [this](TTable& t) { TbProdutosAfterInsert(t); };
+    TbProdutos.BeforePost = [this](TTable& t) { TbProdutosBeforePost(t); };
+    TbClientes.BeforePost = [this](TTable& t) { TbClientesBeforePost(t); };
+    TbVendas.BeforePost = [this](TTable& t) { TbVendasBeforePost(t); };
+    TbProximosCodigos.AfterInsert = [this](TTable& t) { TbProximosCodigosAfterInsert(t); };
+    TbProximosCodigos.BeforePost = [this](TTable& t) { TbProximosCodigosBeforePost(t); };
+}
+
+TDM1::~TDM1() {
+    ABSDatabase1.Close();
+}
+
+std::string TDM1::ArquivoConfiguracao() const {
+    return Configuracao.ArquivoIni.empty() ? ResolveProgramFile("ZorvECF.ini")
+                                           : Configuracao.ArquivoIni;
+}
+
+// The installation step: a missing file is created with its tables, under the password of
+// [Banco] Senha, generated and stored protected when there is none yet. An existing file is
+// opened as it is, never replaced.
+void TDM1::PrepararArquivo(TDatabase& database) {
+    const std::string& arquivo = database.DatabaseFileName();
+    std::string ini = ArquivoConfiguracao();
+    std::string senha;
+    try {
+        senha = LerSenhaConfiguracao(ini, "Banco", "Senha");
+    } catch (const std::exception& e) {
+        throw EDatabaseError(std::string("Não foi possível ler a senha do banco de dados: ") +
+                             e.what());
+    }
+    if (!std::filesystem::exists(arquivo)) {
+        if (senha.empty()) {
+            senha = NovaSenha();
+            GravarSenhaConfiguracao(ini, "Banco", senha, "Senha");
+        }
+        try {
+            CriarBancoDeDados(arquivo, senha);
+        } catch (const EDatabaseError&) {
+            if (!std::filesystem::exists(arquivo)) throw;  // another workstation was first
+        }
+    } else if (senha.empty()) {
+        throw EDatabaseError(
+            "A senha do banco de dados não está configurada (chave Senha da "
+            "seção [Banco] do arquivo ZorvECF.ini)");
+    }
+    database.SetPassword(senha);
+}
+
+void TDM1::AbrirProdutosEClientes() {
+    TbProdutos.Open();
+    TbClientes.Open();
+}
+
+void TDM1::AbrirBancoConfigurado() {
+    ABSSession1.Close();
+    ABSDatabase1.Close();
+    ABSDatabase1.SetDatabaseFileName(ResolveProgramFile(Configuracao.FonteDados));
+    ABSDatabase1.SetMultiUser(Configuracao.MultiUsuario == "S");
+    ABSSession1.Open();
+    ABSDatabase1.Open();
+}
+
+void TDM1::PrepararProximosCodigos() {
+    TbProximosCodigos.Open();
+    if (!TbProximosCodigos.IsEmpty()) return;
+    // Under the write lock, so two workstations starting together make one row, not two.
+    bool propria = !ABSDatabase1.InTransaction();
+    if (propria) ABSDatabase1.StartTransaction(true);
+    try {
+        TbProximosCodigos.First();
+        if (TbProximosCodigos.IsEmpty()) {
+            TbProximosCodigos.Append();
+            TbProximosCodigos.Post();
+        }
+        if (propria) ABSDatabase1.Commit();
+    } catch (...) {
+        if (propria) ABSDatabase1.Rollback();
+        TbProximosCodigos.Cancel();
+        throw;
+    }
+}
+
+int64_t TDM1::ProximoContador() {
+    bool propria = !ABSDatabase1.InTransaction();
+    if (propria) ABSDatabase1.StartTransaction(true);
+    try {
+        TbProximosCodigos.Refresh();
+        TField& contador = TbProximosCodigos.FieldByName("CODIGO_PRODUTO");
+        int64_t atual = contador.AsInteger();
+        if (atual >= kMaiorContadorCodigo) {
+            if (propria) ABSDatabase1.Rollback();
+            UI().MessageBox(kMsgLimiteCodigos, MsgIcon::Error, MsgButtons::OK);
+            throw EAbort();
+        }
+        TbProximosCodigos.Edit();
+        contador.SetAsInteger(contador.AsInteger() + 1);
+        TbProximosCodigos.Post();
+        int64_t novo = contador.AsInteger();
+        if (propria) ABSDatabase1.Commit();
+        return novo;
+    } catch (...) {
+        if (propria) ABSDatabase1.Rollback();
+        if (TbProximosCodigos.Active()) TbProximosCodigos.Cancel();
+        throw;
+    }
+}
+
+std::string TDM1::CalcularCodigo() {
+    PrepararProximosCodigos();
+    // Each turn consumes one counter value; the limit above ends the loop.
+    for (;;) {
+        std::string codigo = CalcularDV(CorpoCodigoInterno(ProximoContador()));
+        if (codigo.size() == 13) return codigo;
+    }
+}
+
+void TDM1::PesquisarProdutosPorNome(const std::string& texto, bool qualquerParte) {
+    QuProdutos.Close();
+    QuProdutos.SetSQL(kSqlPesquisaNome);
+    QuProdutos.ParamByName("PADRAO").SetAsString((qualquerParte ? "%" : "") + Utf8Upper(texto) +
+                                                 "%");
+    QuProdutos.Open();
+}
+
+void TDM1::SelecionarProduto(const std::string& nome, const std::string& codigo1,
+                             const std::string& codigo2) {
+    QuProdutos.Close();
+    QuProdutos.SetSQL(kSqlProdutoExato);
+    QuProdutos.ParamByName("NOME").SetAsString(Utf8Upper(nome));
+    QuProdutos.ParamByName("CODIGO1").SetAsString(codigo1);
+    QuProdutos.ParamByName("CODIGO2").SetAsString(codigo2);
+    QuProdutos.Open();
+}
+
+int TDM1::ApagarProduto(const std::string& nome, const std::string& codigo1,
+                        const std::string& codigo2) {
+    QuProdutos.Close();
+    QuProdutos.SetSQL(kSqlApagarProduto);
+    QuProdutos.ParamByName("NOME").SetAsString(nome);
+    QuProdutos.ParamByName("CODIGO1").SetAsString(codigo1);
+    QuProdutos.ParamByName("CODIGO2").SetAsString(codigo2);
+    QuProdutos.ExecSQL();
+    return QuProdutos.RowsAffected();
+}
+
+void TDM1::TbProdutosAfterInsert(TTable& table) {
+    table.FieldByName("ALIQ_ECF").SetAsString(Configuracao.AliqPadrECF);
+}
+
+void TDM1::TbProdutosBeforePost(TTable& table) {
+    ZerarNumericosVazios(table);
+    TField& codigo = table.FieldByName("CODIGO1");
+    if (codigo.AsString().empty()) codigo.SetAsString(CalcularCodigo());
+}
+
+void TDM1::TbClientesBeforePost(TTable& table) {
+    ZerarNumericosVazios(table);
+}
+
+void TDM1::TbVendasBeforePost(TTable& table) {
+    ZerarNumericosVazios(table);
+}
+
+void TDM1::TbProximosCodigosAfterInsert(TTable& table) {
+    ZerarNumericosVazios(table);
+}
+
+void TDM1::TbProximosCodigosBeforePost(TTable& table) {
+    ZerarNumericosVazios(table);
+}
+
+}  // namespace zorv

@@ -1,0 +1,68 @@
+// The tables of the program's database file, written out as a table, and the installation
+// step that creates a missing file with them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zorv {
+
+struct ColumnDef {
+    const char* table;
+    const char* column;
+    const char* type;
+};
+
+// Widths hold what the program writes: 53 characters of a Sintegra product name, 6 of its
+// unit, 14 digits of a CNPJ, 13 of a generated code.
+constexpr ColumnDef kColunasBanco[] = {
+    {"PR", "CODIGO1", "VARCHAR(20)"},    {"PR", "CODIGO2", "VARCHAR(20)"},
+    {"PR", "NOME", "VARCHAR(60)"},       {"PR", "UNIDADE", "VARCHAR(6)"},
+    {"PR", "ALIQ_ECF", "VARCHAR(40)"},   {"PR", "PRCO_VSTA", "FLOAT"},
+    {"PR", "PRCO_PRZO", "FLOAT"},        {"PR", "ALIQ_ICMS", "FLOAT"},
+    {"PR", "IMPRIME", "VARCHAR(10)"},
+
+    {"CL", "CNPJ_CPF", "VARCHAR(14)"},   {"CL", "NOME", "VARCHAR(60)"},
+    {"CL", "IE_RG", "VARCHAR(20)"},
+
+    {"VD", "USUARIO", "VARCHAR(40)"},    {"VD", "DATA", "DATETIME"},
+    {"VD", "HORA", "DATETIME"},          {"VD", "CODIGO1", "VARCHAR(20)"},
+    {"VD", "CODIGO2", "VARCHAR(20)"},    {"VD", "NOME", "VARCHAR(60)"},
+    {"VD", "UNIDADE", "VARCHAR(6)"},     {"VD", "QTDE", "FLOAT"},
+    {"VD", "PRCO_UNTR", "FLOAT"},        {"VD", "PRCO_TOTL", "FLOAT"},
+
+    {"CD", "CODIGO_PRODUTO", "INTEGER"},
+
+    {"ECF1", "CPF_CNPJ", "VARCHAR(18)"}, {"ECF1", "VISTA_PRAZ", "VARCHAR(1)"},
+    {"ECF1", "TOTAL_GERA", "FLOAT"},     {"ECF1", "DESCONTO", "FLOAT"},
+    {"ECF1", "VALOR_LIQU", "FLOAT"},     {"ECF1", "VALOR_PAGO", "FLOAT"},
+
+    {"ECF2", "CODIGO", "VARCHAR(20)"},   {"ECF2", "NOME", "VARCHAR(60)"},
+    {"ECF2", "UNIDADE", "VARCHAR(6)"},   {"ECF2", "QUANTIDADE", "FLOAT"},
+    {"ECF2", "VALOR_UNIT", "FLOAT"},     {"ECF2", "VALOR_TOT", "FLOAT"},
+    {"ECF2", "ECF_ALIQ", "VARCHAR(4)"},
+};
+
+struct IndexDef {
+    const char* name;
+    const char* table;
+    const char* column;
+};
+
+// The lookups the program makes: product code at the sale screen, product name in the
+// searches, CPF/CNPJ of the client.
+constexpr IndexDef kIndicesBanco[] = {
+    {"PR_CODIGO1", "PR", "CODIGO1"},
+    {"PR_NOME", "PR", "NOME"},
+    {"CL_CNPJ_CPF", "CL", "CNPJ_CPF"},
+};
+
+// Marks the file as the program's own ("ZORV"); a file with another mark is refused.
+constexpr int32_t kIdAplicacaoBanco = 0x5A4F5256;
+
+// Creates the database file `arquivo` (and its folder) with every table and index, empty,
+// encrypted with `senha`. The file appears complete or not at all; an existing file is
+// never touched: it raises EDatabaseError instead.
+void CriarBancoDeDados(const std::string& arquivo, const std::string& senha);
+
+}  // namespace zorv

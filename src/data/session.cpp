@@ -1,0 +1,12 @@
+#include "data/session.h"
+
+#include "data/database.h"
+
+namespace zorv {
+
+void TSession::Close() {
+    for (TDatabase* database : databases_) database->Close();
+    active_ = false;
+}
+
+}  // namespace zorv

@@ -1,0 +1,149 @@
+#include "data/text_functions.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/text_codec.h"
+
+namespace zorv {
+namespace {
+
+size_t CharLength(std::string_view text, size_t at) {
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(length, text.size() - at);
+}
+
+char32_t DecodeChar(std::string_view text, size_t at, size_t length) {
+    char32_t c = static_cast<unsigned char>(text[at]);
+    if (length == 1) return c;
+    c &= 0xFF >> (length + 1);
+    for (size_t i = 1; i < length; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return c;
+}
+
+// Upper case into `out` (reused between rows, so no allocation per row). ASCII letters and
+// the Latin-1 small letters (à … þ, the Portuguese ones among them) are folded here; any
+// other character goes through the program's full table.
+void UpperInto(std::string_view text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        size_t length = CharLength(text, i);
+        unsigned char second = length == 2 ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c == 0xC3 && second >= 0xA0 && second <= 0xBE && second != 0xB7) {
+            out += static_cast<char>(c);
+            out += static_cast<char>(second - 0x20);
+        } else if (c == 0xC3 && second >= 0x80 && second <= 0x9F) {
+            out.append(text.substr(i, 2));  // capitals, and ß which has no single capital
+        } else {
+            out += Utf8Upper(text.substr(i, length));
+        }
+        i += length;
+    }
+}
+
+std::string_view ValueText(sqlite3_value* value) {
+    const unsigned char* text = sqlite3_value_text(value);
+    return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_value_bytes(value))};
+}
+
+void UpperFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    thread_local std::string upper;
+    UpperInto(ValueText(argv[0]), upper);
+    sqlite3_result_text(context, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
+}
+
+void DeletePattern(void* pattern) {
+    delete static_cast<std::string*>(pattern);
+}
+
+void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(context);
+    char32_t escape = 0;
+    if (argc == 3) {
+        std::string_view esc = ValueText(argv[2]);
+        if (esc.empty() || CharLength(esc, 0) != esc.size()) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = DecodeChar(esc, 0, esc.size());
+    }
+    // The pattern is usually a bound parameter: fold it once per execution.
+    auto* pattern = static_cast<std::string*>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        auto folded = std::make_unique<std::string>();
+        UpperInto(ValueText(argv[0]), *folded);
+        pattern = folded.get();
+        sqlite3_set_auxdata(context, 0, folded.release(), DeletePattern);
+        // The engine may drop the aux data at once; fetch it again to stay valid.
+        pattern = static_cast<std::string*>(sqlite3_get_auxdata(context, 0));
+        if (!pattern) {
+            std::string local;
+            UpperInto(ValueText(argv[0]), local);
+            std::string text;
+            UpperInto(ValueText(argv[1]), text);
+            return sqlite3_result_int(context, LikeMatch(local, text, escape));
+        }
+    }
+    thread_local std::string text;
+    UpperInto(ValueText(argv[1]), text);
+    sqlite3_result_int(context, LikeMatch(*pattern, text, escape));
+}
+
+}  // namespace
+
+bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape) {
+    size_t p = 0, t = 0;
+    size_t starP = std::string_view::npos, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size()) {
+            size_t length = CharLength(pattern, p);
+            char32_t c = DecodeChar(pattern, p, length);
+            if (c == '%' && c != escape) {
+                starP = p += length;
+                starT = t;
+                continue;
+            }
+            if (c == '_' && c != escape) {
+                p += length;
+                t += CharLength(text, t);
+                continue;
+            }
+            size_t literal = p;
+            if (escape != 0 && c == escape && p + length < pattern.size()) {
+                literal = p + length;
+                length = CharLength(pattern, literal);
+            }
+            if (text.compare(t, length, pattern, literal, length) == 0) {
+                p = literal + length;
+                t += length;
+                continue;
+            }
+        }
+        if (starP == std::string_view::npos) return false;
+        starT += CharLength(text, starT);
+        t = starT;
+        p = starP;
+    }
+    while (p < pattern.size() && pattern[p] == '%' && escape != '%') ++p;
+    return p == pattern.size();
+}
+
+void RegisterTextFunctions(sqlite3* db) {
+    constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "upper", 1, kFlags, nullptr, UpperFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 2, kFlags, nullptr, LikeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, kFlags, nullptr, LikeFunction, nullptr, nullptr);
+}
+
+}  // namespace zorv

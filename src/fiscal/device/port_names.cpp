@@ -1,0 +1,69 @@
+#include "fiscal/device/port_names.h"
+
+#include <cctype>
+
+#include "core/config_store.h"
+#include "core/paths.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr const char* kConfigFile = "ZorvECF.ini";
+constexpr const char* kPortsSection = "Portas";
+
+// The number n of a "<prefix>n" name (n ≥ 1), or 0 when the name is not one.
+int PortNumber(const std::string& upperName, const std::string& prefix) {
+    if (upperName.rfind(prefix, 0) != 0 || upperName.size() == prefix.size() ||
+        upperName.size() > prefix.size() + 3)
+        return 0;
+    int number = 0;
+    for (size_t i = prefix.size(); i < upperName.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(upperName[i]))) return 0;
+        number = number * 10 + (upperName[i] - '0');
+    }
+    return number;
+}
+
+std::string MappedPort(const std::string& key, const std::string& defaultPath) {
+    return LerConfiguracao(kConfigFile, kPortsSection, defaultPath, key);
+}
+
+}  // namespace
+
+std::string AsciiUpper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+    return text.substr(first, last - first);
+}
+
+std::string SerialDevicePath(const std::string& porta) {
+    std::string name = porta.rfind("\\\\.\\", 0) == 0 ? porta.substr(4) : porta;
+    const std::string upper = AsciiUpper(name);
+    if (int n = PortNumber(upper, "COM"); n > 0)
+        return MappedPort(upper, "/dev/ttyS" + std::to_string(n - 1));
+    return name;
+}
+
+std::string PrinterDevicePath(const std::string& porta) {
+    std::string upper = AsciiUpper(porta);
+    if (upper == "PRN") upper = "LPT1";
+    if (int n = PortNumber(upper, "LPT"); n > 0)
+        return MappedPort(upper, "/dev/lp" + std::to_string(n - 1));
+    if (porta.find(":\\") != std::string::npos) return TranslatePath(porta);
+    return porta;
+}
+
+}  // namespace zorv

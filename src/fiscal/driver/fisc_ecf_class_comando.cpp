@@ -1,0 +1,416 @@
+// The command cycle of the model driver base: one command at a time with its preconditions
+// and log lines, the reply wait with its moving deadline, retry questions and wait window,
+// transmission, the on-line test, the paper warnings and the log file.
+#include <fstream>
+#include <thread>
+
+#include "core/clock.h"
+#include "core/paths.h"
+#include "core/ui_services.h"
+#include "fiscal/device/fisc_device.h"
+#include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/texto_ecf.h"
+
+namespace zorv {
+namespace {
+
+// This platform has no system-wide input block: the modal wait window stands in for it.
+constexpr bool kBloqueioDeEntradaDisponivel = false;
+
+const char* const kLinhaErro = "----------------- ERRO -----------------";
+const char* const kLinhaFimErro = "----------------------------------------";
+
+void Dorme(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
+// --- log
+
+void TFiscECFClass::GravaLog(const std::string& AString, bool Traduz) {
+    std::string linha = Traduz ? TraduzLinhaLog(AString) : AString;
+    if (OnGravarLog) {
+        bool tratado = false;
+        OnGravarLog(linha, tratado);
+        if (tratado) return;
+    }
+    if (ArqLOG.empty()) return;
+    try {
+        // A bare file name lives in the program's folder, whatever the working folder is.
+        std::ofstream arq(ResolveProgramFile(ArqLOG), std::ios::binary | std::ios::app);
+        arq << "-- " << FormatDateTime("dd/mm hh:nn:ss:zzz", Now()) << " " << linha << "\r\n";
+    } catch (...) {  // the log never stops the printer
+    }
+}
+
+// --- port around a command
+
+void TFiscECFClass::AtivarPorta() {
+    if (!fpDevice || fpDevice->Ativo()) return;
+    GravaLog("-- Ativando a porta: " + fpDevice->Porta());
+    fpDevice->Ativar();
+}
+
+void TFiscECFClass::DesativarPorta() {
+    if (!fpDevice) return;
+    GravaLog("-- Desativando a porta: " + fpDevice->Porta());
+    fpDevice->Desativar();
+}
+
+// --- command
+
+std::string TFiscECFClass::EnviaComando(const std::string& cmd) {
+    return EnviaComandoCiclo(cmd);
+}
+
+std::string TFiscECFClass::EnviaComando(const std::string& cmd, int ATimeOut) {
+    return EnviaComando(cmd, ATimeOut, -1);
+}
+
+std::string TFiscECFClass::EnviaComando(const std::string& cmd, int ATimeOut, int ATempoInicioMsg) {
+    // A longer wait for this one command only.
+    int timeOutAnterior = fpDevice ? fpDevice->TimeOut() : 0;
+    int tempoAnterior = fpTempoInicioMsg;
+    if (fpDevice && ATimeOut > timeOutAnterior) fpDevice->SetTimeOut(ATimeOut);
+    if (ATempoInicioMsg > fpTempoInicioMsg) fpTempoInicioMsg = ATempoInicioMsg;
+    auto restaura = [&] {
+        if (fpDevice && fpDevice->TimeOut() != timeOutAnterior)
+            fpDevice->SetTimeOut(timeOutAnterior);
+        fpTempoInicioMsg = tempoAnterior;
+    };
+    try {
+        std::string resposta = EnviaComandoCiclo(cmd);
+        restaura();
+        return resposta;
+    } catch (...) {
+        restaura();
+        throw;
+    }
+}
+
+std::string TFiscECFClass::EnviaComandoCiclo(const std::string& cmd) {
+    auto logaErro = [this](const std::string& mensagem) {
+        GravaLog(std::string("\r\n") + kLinhaErro + "\r\n" + mensagem + "\r\n" + kLinhaFimErro +
+                 "\r\n");
+    };
+    std::string resposta;
+    std::exception_ptr falha;
+    bool recusado = false;
+    try {
+        AtivarPorta();
+        GravaLog(fpComandoLOG, true);
+        if (!fpDevice || !fpDevice->Ativo())
+            throw EFiscECFNaoInicializado("Componente FiscECF não está Ativo");
+        if (fpAguardandoResposta) {
+            // A command nested in another one's wait: the command in progress keeps its busy
+            // flag, its port and its reply, so only the refusal is logged.
+            EFiscECFOcupado erro(
+                "Componente FiscECF ocupado\r\nAguardando resposta do comando anterior");
+            logaErro(erro.what());
+            fpComandoLOG.clear();
+            recusado = true;
+            throw erro;
+        }
+        VerificaEmLinha(3);
+        fpUltimoTamanhoResposta = 0;
+        SetAguardandoResposta(true);
+        resposta = EnviaComando_ECF(cmd);
+    } catch (...) {
+        if (recusado) throw;
+        falha = std::current_exception();
+    }
+
+    // Whatever happened: the busy flag, the paper error and the port are restored.
+    try {
+        SetAguardandoResposta(false);
+        fpPapelErroSuprimido = false;
+        GravaLog("    RX <- " + RespostaComando, true);
+        if (ControlePorta) DesativarPorta();
+    } catch (...) {
+        if (!falha) falha = std::current_exception();
+    }
+    if (falha) {
+        try {
+            std::rethrow_exception(falha);
+        } catch (const std::exception& e) {
+            logaErro(e.what());
+        } catch (...) {
+        }
+        fpComandoLOG.clear();
+        std::rethrow_exception(falha);
+    }
+    fpComandoLOG.clear();
+    return resposta;
+}
+
+bool TFiscECFClass::TransmitirComando(const std::string& cmd) {
+    if (!fpDevice) return true;
+    try {
+        AtivarPorta();
+        GravaLog("                TX -> " + cmd, true);
+        fpDevice->EnviaString(cmd);
+        return true;
+    } catch (const std::exception&) {
+        if (DoOnMsgRetentar(FormatOuTexto("Comandos não estão sendo enviados para Impressora %s ",
+                                          {ModeloStr()}),
+                            "TransmitirComando"))
+            return false;  // the caller transmits again
+        throw EFiscECFSemResposta(
+            FormatOuTexto("Erro ao enviar comandos para a Impressora %s ", {ModeloStr()}));
+    }
+}
+
+void TFiscECFClass::VerificaEmLinha(int TimeOut) {
+    while (true) {
+        if (EmLinha(TimeOut)) return;
+        if (!ReTentar) break;
+        if (!DoOnMsgRetentar(FormatOuTexto("A impressora %s não está pronta.", {ModeloStr()}),
+                             "VerEmLinha"))
+            break;
+    }
+    throw EFiscECFSemResposta(FormatOuTexto("Impressora %s não está em linha", {ModeloStr()}));
+}
+
+// --- reply
+
+void TFiscECFClass::LerResposta() {
+    if (FormMsgExibe()) {
+        if (ExibeMensagem || !kBloqueioDeEntradaDisponivel) {
+            FormMsgDoProcedure(0, [this] { LerRespostaLoop(); });
+        } else {
+            BloqueiaEntrada(true, true);
+            try {
+                LerRespostaLoop();
+            } catch (...) {
+                BloqueiaEntrada(false, true);
+                throw;
+            }
+            BloqueiaEntrada(false, true);
+        }
+    } else {
+        LerRespostaLoop();
+    }
+
+    static const std::string kPrefixoErro = "FiscErro: ";
+    if (ComecaCom(RespostaComando, kPrefixoErro)) {
+        RespostaComando = RespostaComando.substr(kPrefixoErro.size());
+        GravaLog("RespostaComando: " + RespostaComando, true);
+        throw EFiscECFTimeOut(FormatOuTexto("Impressora %s não está respondendo", {ModeloStr()}));
+    }
+}
+
+void TFiscECFClass::LerRespostaLoop() {
+    if (!fpDevice) return;
+    struct Fim {  // also when leaving by an error
+        TFiscECFClass* self;
+        ~Fim() {
+            self->AguardaImpressao = false;
+            if (self->OnMsgAguarde) {
+                try {
+                    self->OnMsgAguarde("");
+                } catch (...) {
+                }
+            }
+        }
+    } fim{this};
+
+    RespostaComando.clear();
+    const bool janela = fpFormMsgAtiva && fpFormMsgControle;
+    auto segundos = [](int s) { return std::chrono::seconds(s); };
+    TFiscPrazo agora = TFiscRelogio::now();
+    TFiscPrazo limite = agora + segundos(fpDevice->TimeOut());
+    const TFiscPrazo inicioMsg = agora + segundos(fpTempoInicioMsg);
+    bool completo = false;
+
+    while (true) {
+        agora = TFiscRelogio::now();
+        if (janela && agora >= inicioMsg) {
+            auto faltam = std::chrono::duration_cast<std::chrono::seconds>(limite - agora).count();
+            if (fpDevice->TimeOut() - faltam <= 1)
+                FormMsgPinta(MsgTrabalhando);
+            else
+                FormMsgPinta(FormatOuTexto(MsgAguarde, {static_cast<long long>(faltam)}));
+        }
+
+        if (agora > limite) {
+            if (ReTentar) {
+                if (fpFormMsgAtiva) UI().HideWaitWindow();
+                if (DoOnMsgRetentar(
+                        FormatOuTexto("A impressora %s não está repondendo.", {ModeloStr()}),
+                        "LerResposta"))
+                    limite = TFiscRelogio::now() + segundos(fpDevice->TimeOut());
+            }
+            if (TFiscRelogio::now() > limite) {
+                RespostaComando = "FiscErro: " + RespostaComando;
+                break;
+            }
+        }
+
+        if (!completo) {
+            try {
+                RespostaComando += fpDevice->LeString(100);
+            } catch (const std::exception&) {  // nothing in this slice; the deadline decides
+                Dorme(10);
+            }
+            if (RespostaComando.size() > fpUltimoTamanhoResposta) {
+                limite = TFiscRelogio::now() + segundos(fpDevice->TimeOut());
+                fpUltimoTamanhoResposta = RespostaComando.size();
+            }
+            completo = VerificaFimLeitura(RespostaComando, limite);
+        }
+
+        if (completo) {
+            if (!AguardaImpressao) break;
+            if (VerificaFimImpressao(limite)) break;
+            Dorme(200);
+        }
+
+        if (fpDevice->ProcessMessages()) UI().ProcessMessages();
+    }
+}
+
+// --- retry question and paper
+
+bool TFiscECFClass::DoOnMsgRetentar(const std::string& Mensagem, const std::string& Situacao) {
+    bool bloqueada = fpEntradaBloqueada;
+    if (bloqueada) BloqueiaEntrada(false, false);
+    bool resposta = false;
+    if (OnMsgRetentar) {
+        OnMsgRetentar(Mensagem, Situacao, resposta);
+    } else if (ReTentar) {
+        resposta = UI().MessageBox(Mensagem + "\n\nDeseja tentar novamente ?",
+                                   MsgIcon::Confirmation, MsgButtons::YesNo) == MsgAnswer::Yes;
+    }
+    if (bloqueada) BloqueiaEntrada(true, true);
+    return resposta;
+}
+
+void TFiscECFClass::DoOnMsgPoucoPapel(const std::string& Mensagem) {
+    if (MsgPoucoPapel < 0) return;
+    TDateTime agora = Now();
+    if (agora.value <= fpMsgPoucoPapel.value + MsgPoucoPapel / 86400.0) return;
+    if (OnMsgPoucoPapel)
+        OnMsgPoucoPapel();
+    else
+        UI().MessageBox(Mensagem.empty() ? "Detectado pouco papel" : Mensagem, MsgIcon::Error,
+                        MsgButtons::OK);
+    fpMsgPoucoPapel = agora;
+}
+
+void TFiscECFClass::DoOnErrorSemPapel() {
+    if (fpPapelErroSuprimido) return;
+    if (OnErrorSemPapel)
+        OnErrorSemPapel();
+    else
+        throw EFiscECFSemPapel("FIM DE PAPEL");
+}
+
+// --- wait window
+
+bool TFiscECFClass::FormMsgDoProcedure(char TeclaAbort, const std::function<void()>& Procedure) {
+    if (fpFormMsgAtiva) throw EFiscECFErro("Erro. Chamada recurssiva de FormMsgDoProcedure");
+    fpFormMsgAtiva = true;
+    fpFormMsgTeclaAbort = TeclaAbort;
+    fpFormMsgEstado = 1;
+    fpFormMsgErro = nullptr;
+
+    auto executa = [this, &Procedure] {
+        try {
+            Procedure();
+        } catch (...) {
+            fpFormMsgErro = std::current_exception();
+        }
+        try {
+            if (OnMsgAguarde) OnMsgAguarde("");
+        } catch (...) {
+        }
+        fpFormMsgEstado = fpFormMsgEstado == 1 ? 2 : 3;
+    };
+    try {
+        UI().RunInWaitWindow(executa, BloqueiaMouseTeclado, [this](int key) { FormMsgTecla(key); });
+    } catch (...) {
+        fpFormMsgAtiva = false;
+        throw;
+    }
+    fpFormMsgAtiva = false;
+    fpFormMsgTeclaAbort = 0;
+
+    if (fpFormMsgErro) {
+        std::exception_ptr erro = fpFormMsgErro;
+        fpFormMsgErro = nullptr;
+        // The printer's own errors keep their class; anything else becomes EFiscECFErro.
+        try {
+            std::rethrow_exception(erro);
+        } catch (const EFiscECFErro&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw EFiscECFErro(e.what());
+        }
+    }
+    return true;
+}
+
+void TFiscECFClass::FormMsgTecla(int key) {
+    if (!fpFormMsgAtiva || fpFormMsgTeclaAbort == 0) return;
+    auto upper = [](int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; };
+    if (upper(key) == upper(static_cast<unsigned char>(fpFormMsgTeclaAbort)) &&
+        fpFormMsgEstado != 3)
+        fpFormMsgEstado = 3;
+}
+
+void TFiscECFClass::FormMsgPinta(const std::string& Mensagem) {
+    if (OnMsgAguarde) OnMsgAguarde(Mensagem);
+    if (fpFormMsgAtiva && ExibeMensagem) {
+        std::string texto = Mensagem;
+        for (char& c : texto)
+            if (c == '\n' || c == '\r') c = ' ';
+        UI().PaintWaitWindow(texto);
+    }
+    if (fpDevice && fpDevice->ProcessMessages()) UI().ProcessMessages();
+}
+
+bool TFiscECFClass::FormMsgExibe() {
+    if (!ExibeMensagem && !BloqueiaMouseTeclado) return false;
+    int timeOut = fpDevice ? fpDevice->TimeOut() : 0;
+    if (!AguardaImpressao && timeOut - fpTempoInicioMsg < 2) return false;
+    return fpFormMsgControle && UI().HasMainWindow();
+}
+
+void TFiscECFClass::PausaRelatorioTimer(int Via) {
+    auto pausa = [this, Via] {
+        const auto fim = TFiscRelogio::now() + std::chrono::seconds(PausaRelatorio);
+        int mostrado = -1;
+        while (fpFormMsgEstado == 1) {
+            auto faltam =
+                std::chrono::duration_cast<std::chrono::milliseconds>(fim - TFiscRelogio::now())
+                    .count();
+            if (faltam <= 0) break;
+            int segundos = static_cast<int>((faltam + 999) / 1000);
+            if (segundos != mostrado) {  // refreshed once per second
+                FormMsgPinta(FormatOuTexto(MsgPausaRelatorio, {static_cast<long long>(Via),
+                                                               static_cast<long long>(segundos)}));
+                mostrado = segundos;
+            }
+            UI().ProcessMessages();
+            Dorme(faltam < 50 ? static_cast<int>(faltam) : 50);
+        }
+    };
+    if (fpFormMsgAtiva) {
+        char teclaAnterior = fpFormMsgTeclaAbort;
+        fpFormMsgTeclaAbort = '\r';  // ENTER skips the rest of the pause
+        pausa();
+        fpFormMsgTeclaAbort = teclaAnterior;
+    } else {
+        FormMsgDoProcedure('\r', pausa);
+    }
+    fpFormMsgEstado = 1;
+}
+
+void TFiscECFClass::BloqueiaEntrada(bool Bloqueia, bool LimpaBuffer) {
+    if (!kBloqueioDeEntradaDisponivel) return;
+    if (LimpaBuffer) UI().ProcessMessages();
+    fpEntradaBloqueada = Bloqueia;
+}
+
+}  // namespace zorv

@@ -1,0 +1,37 @@
+#include "fiscal/driver/fisc_ecf_rodape.h"
+
+#include <cctype>
+
+namespace zorv {
+
+void TFiscECFRodape::SetMD5(const std::string& value) {
+    if (value == fMD5) return;
+    std::string upper = value;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* prefix : {"MD-5:", "MD5:", "MD5"}) {
+        std::string p = prefix;
+        if (upper.compare(0, p.size(), p) == 0) {
+            fMD5 = value.substr(p.size());
+            return;
+        }
+    }
+    fMD5 = value;
+}
+
+void TFiscECFRodape::ClearPorCupom() {
+    Dav.clear();
+    NF.clear();
+    DavOs.clear();
+    PreVenda.clear();
+    Restaurante.Imprimir = false;
+    Restaurante.ECF = 0;
+    Restaurante.CER = 0;
+    Restaurante.COO = 0;
+    NotaLegalDF.ValorICMS = 0;
+    NotaLegalDF.ValorISS = 0;
+    std::string texto = Imposto.Texto;
+    Imposto = TFiscECFRodapeImposto{};
+    Imposto.Texto = texto;
+}
+
+}  // namespace zorv

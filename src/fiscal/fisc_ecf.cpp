@@ -1,0 +1,295 @@
+// Lifecycle and settings of the fiscal printer component: creation, change of model with
+// the settings carried over, activation with the port search, deactivation, state query.
+#include "fiscal/fisc_ecf.h"
+
+#include <thread>
+
+#include "core/clock.h"
+#include "fiscal/device/fisc_device.h"
+#include "fiscal/device/fisc_tag_processor.h"
+#include "fiscal/driver/fisc_ecf_rodape.h"
+#include "fiscal/driver/texto_ecf.h"
+
+namespace zorv {
+
+TFiscECF::TFiscECF()
+    : fpDevice(std::make_unique<TFiscDevice>()),
+      fpTagProcessor(std::make_unique<TFiscTagProcessor>()) {
+    fpDevice->SetPorta("COM1");
+    fpDriver = std::make_unique<TFiscECFClass>(this);
+    RegistraTags();
+}
+
+TFiscECF::~TFiscECF() {
+    try {
+        Desativar();
+    } catch (...) {  // the port closes with the device anyway
+    }
+    fpDriver.reset();
+}
+
+// --- settings
+
+std::string TFiscECF::Porta() const {
+    return fpDevice->Porta();
+}
+void TFiscECF::SetPorta(const std::string& Value) {
+    fpDevice->SetPorta(Value);
+}
+int TFiscECF::TimeOut() const {
+    return fpDevice->TimeOut();
+}
+void TFiscECF::SetTimeOut(int Value) {
+    fpDevice->SetTimeOut(Value);
+}
+
+void TFiscECF::SetOperador(const std::string& Value) {
+    if (Value != fpDriver->Operador) fIdentificaOperador = true;
+    fpDriver->Operador = Value;
+}
+
+void TFiscECF::SetDecimaisPreco(int Value) {
+    if (Value < 0 || Value > 3) throw EFiscECFErro("Valor de DecimaisPreco deve estar entre 0-3");
+    fpDriver->SetDecimaisPreco(Value);
+}
+
+void TFiscECF::SetDecimaisQtd(int Value) {
+    if (Value < 0 || Value > 4) throw EFiscECFErro("Valor de DecimaisQtd deve estar entre 0-4");
+    fpDriver->SetDecimaisQtd(Value);
+}
+
+void TFiscECF::SetModelo(TFiscECFModelo Value) {
+    if (Value == fModelo) return;
+    if (fAtivo) throw EFiscECFErro("Não é possível mudar o Modelo com o ECF Ativo");
+    // No virtual printer component can be linked in this program.
+    if (Value == ecfECFVirtual) throw EFiscECFErro("FiscECF.ECFVirtual não foi atribuido");
+
+    // What survives the change of driver (the rest starts from the new driver's defaults).
+    TFiscECFClass& velho = *fpDriver;
+    struct {
+        bool ReTentar, ControlePorta, BloqueiaMouseTeclado, ArredondaPorQtd, ArredondaItemMFD,
+            ExibeMensagem, DescricaoGrande, IgnorarTagsFormatacao;
+        int TimeOut, IntervaloAposComando, PausaRelatorio, LinhasEntreCupons, MaxLinhasBuffer,
+            DecimaisPreco, DecimaisQtd, TempoInicioMsg, MsgPoucoPapel;
+        std::string MsgAguarde, MsgTrabalhando, Operador, MsgRelatorio, ArqLOG;
+        TFiscECFMsgAguarde OnMsgAguarde;
+        TFiscECFNotifica OnMsgPoucoPapel, OnAguardandoRespostaChange;
+        TFiscECFMsgRetentar OnMsgRetentar;
+        TFiscECFGravarLog OnGravarLog;
+        bool CupomMania, MinasLegal, ParaibaLegal, NotaLegalImprimir, NotaLegalCredito,
+            RestauranteImprimir;
+        std::string MD5;
+    } s{velho.ReTentar,
+        velho.ControlePorta,
+        velho.BloqueiaMouseTeclado,
+        velho.ArredondaPorQtd,
+        velho.ArredondaItemMFD,
+        velho.ExibeMensagem,
+        velho.DescricaoGrande,
+        velho.IgnorarTagsFormatacao,
+        TimeOut(),
+        velho.IntervaloAposComando,
+        velho.PausaRelatorio,
+        velho.LinhasEntreCupons,
+        velho.MaxLinhasBuffer,
+        velho.DecimaisPreco(),
+        velho.DecimaisQtd(),
+        velho.TempoInicioMsg(),
+        velho.MsgPoucoPapel,
+        velho.MsgAguarde,
+        velho.MsgTrabalhando,
+        velho.Operador,
+        velho.MsgRelatorio,
+        velho.ArqLOG,
+        velho.OnMsgAguarde,
+        velho.OnMsgPoucoPapel,
+        velho.OnAguardandoRespostaChange,
+        velho.OnMsgRetentar,
+        velho.OnGravarLog,
+        velho.InfoRodapeCupom().CupomMania,
+        velho.InfoRodapeCupom().MinasLegal,
+        velho.InfoRodapeCupom().ParaibaLegal,
+        velho.InfoRodapeCupom().NotaLegalDF.Imprimir,
+        velho.InfoRodapeCupom().NotaLegalDF.ProgramaDeCredito,
+        velho.InfoRodapeCupom().Restaurante.Imprimir,
+        velho.InfoRodapeCupom().MD5()};
+
+    std::unique_ptr<TFiscECFClass> novo = FabricaDriver ? FabricaDriver(Value, *this) : nullptr;
+    if (!novo) novo = std::make_unique<TFiscECFClass>(this);
+    fpDriver.reset();
+    fpDriver = std::move(novo);
+
+    SetReTentar(s.ReTentar);
+    SetControlePorta(s.ControlePorta);
+    SetTimeOut(s.TimeOut);  // before TempoInicioMsg, whose setter is clamped by it
+    SetIntervaloAposComando(s.IntervaloAposComando);
+    SetBloqueiaMouseTeclado(s.BloqueiaMouseTeclado);
+    SetMsgAguarde(s.MsgAguarde);
+    SetMsgTrabalhando(s.MsgTrabalhando);
+    SetOperador(s.Operador);
+    SetMsgRelatorio(s.MsgRelatorio);
+    SetPausaRelatorio(s.PausaRelatorio);
+    SetLinhasEntreCupons(s.LinhasEntreCupons);
+    SetMaxLinhasBuffer(s.MaxLinhasBuffer);
+    SetArredondaPorQtd(s.ArredondaPorQtd);
+    SetArredondaItemMFD(s.ArredondaItemMFD);
+    SetDecimaisPreco(s.DecimaisPreco);
+    SetArqLOG(s.ArqLOG);
+    SetDecimaisQtd(s.DecimaisQtd);
+    SetExibeMensagem(s.ExibeMensagem);
+    SetTempoInicioMsg(s.TempoInicioMsg);
+    SetMsgPoucoPapel(s.MsgPoucoPapel);
+    SetOnMsgAguarde(s.OnMsgAguarde);
+    SetOnMsgPoucoPapel(s.OnMsgPoucoPapel);
+    SetOnMsgRetentar(s.OnMsgRetentar);
+    SetOnAguardandoRespostaChange(s.OnAguardandoRespostaChange);
+    SetOnGravarLog(s.OnGravarLog);
+    SetDescricaoGrande(s.DescricaoGrande);
+    SetIgnorarTagsFormatacao(s.IgnorarTagsFormatacao);
+    TFiscECFRodape& rodape = InfoRodapeCupom();
+    rodape.CupomMania = s.CupomMania;
+    rodape.MinasLegal = s.MinasLegal;
+    rodape.ParaibaLegal = s.ParaibaLegal;
+    rodape.SetMD5(s.MD5);
+    rodape.NotaLegalDF.Imprimir = s.NotaLegalImprimir;
+    rodape.NotaLegalDF.ProgramaDeCredito = s.NotaLegalCredito;
+    rodape.Restaurante.Imprimir = s.RestauranteImprimir;
+    fModelo = Value;
+}
+
+// --- activation
+
+void TFiscECF::Ativar() {
+    if (fAtivo) return;
+    if (fModelo == ecfNenhum) throw EFiscECFErro("Modelo não definido");
+
+    // A failed search leaves Porta as it was. "procurar" names no device: opened as it is,
+    // it would become a file of that name in the working folder, so it stops here with the
+    // device's message for a port not defined.
+    auto semPorta = [this] { return Porta().empty() || IgualSemCase(Porta(), "procurar"); };
+    if (semPorta()) {
+        AcharPorta(3);
+        if (semPorta()) throw EFiscECFErro("Porta não definida");
+    }
+
+    fpDriver->Ativar();
+    fAtivo = true;
+
+    Estado();
+
+    if (fIdentificaOperador) {
+        try {
+            IdentificaOperador(Operador());
+        } catch (const std::exception&) {  // the operator is identified again at the next coupon
+        }
+    }
+}
+
+void TFiscECF::Desativar() {
+    if (!fAtivo) return;
+    fpDriver->SetComandoLOG(DateToStr(Now()) + " Desativar");
+    fpDriver->Desativar();
+    fAtivo = false;
+}
+
+bool TFiscECF::AcharPorta(int ATimeOut) {
+    if (fProcurandoPorta) return false;
+    fpDriver->GravaLog("AcharPorta( " + std::to_string(ATimeOut) + " )");
+    if (fModelo == ecfNenhum) throw EFiscECFErro("Modelo não definido");
+    if (fModelo == ecfNaoFiscal)
+        throw EFiscECFErro(FormatOuTexto(
+            "Modelo: %s não consegue efetuar busca automática de Porta\r\nFavor definir a Porta "
+            "Ex: (COM1, LPT1, /dev/lp0, etc)",
+            {ModeloStr()}));
+
+    const std::string portaAnterior = Porta();
+    const int timeOutAnterior = TimeOut();
+    const bool reTentarAnterior = ReTentar();
+    fProcurandoPorta = true;
+    SetReTentar(false);
+    if (ATimeOut != 0) SetTimeOut(ATimeOut);
+    fpDriver->SetFormMsgControle(false);  // the search shows its own messages
+
+    bool achou = false;
+    auto restaura = [&] {
+        fpDriver->SetFormMsgControle(true);
+        fProcurandoPorta = false;
+        SetTimeOut(timeOutAnterior);
+        SetReTentar(reTentarAnterior);
+        if (!achou) {
+            try {
+                Desativar();
+                if (fpDevice->Ativo()) fpDevice->Desativar();
+                SetPorta(portaAnterior);
+            } catch (const std::exception&) {
+            }
+        }
+    };
+    try {
+        fpDriver->FormMsgDoProcedure('C', [this] { ProcuraPorta(); });
+        if (Porta() == "abortado") SetPorta("");
+        achou = !Porta().empty();
+    } catch (...) {
+        restaura();
+        throw;
+    }
+    restaura();
+    return achou;
+}
+
+bool TFiscECF::ProcuraPorta() {
+    const std::string porta = Porta();
+    bool achou = false;
+    if (!porta.empty() && !IgualSemCase(porta, "procurar")) {
+        achou = TestaPorta(porta);
+    } else {
+        std::vector<std::string> portas;
+        fpDevice->ListarPortas(portas, 64);
+        for (const auto& p : portas) {
+            if (fpDriver->FormMsgEstado() != 1) break;
+            if ((achou = TestaPorta(p))) break;
+        }
+    }
+    if (!achou) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        bool abortado = fpDriver->FormMsgEstado() == 3;
+        if (fpDevice->Ativo()) fpDevice->Desativar();
+        SetPorta(abortado ? "abortado" : "");
+    }
+    return achou;
+}
+
+bool TFiscECF::TestaPorta(const std::string& porta) {
+    try {
+        Desativar();
+        if (fpDevice->Ativo()) fpDevice->Desativar();
+        SetPorta(porta);
+        try {
+            fpDevice->Purge();
+        } catch (const std::exception&) {  // a closed port has nothing to purge
+        }
+        std::string msg =
+            FormatOuTexto("Procurando por ECF: %s na porta: %s ", {ModeloStr(), Porta()});
+        if (ExibeMensagem() || BloqueiaMouseTeclado()) msg += " Pressione <C> para cancelar";
+        fpDriver->FormMsgPinta(msg);
+        if (fpDriver->FormMsgEstado() != 1) return false;
+        Ativar();
+        return true;
+    } catch (const std::exception&) {  // anything on this port means: not here
+        return false;
+    }
+}
+
+TFiscECFEstado TFiscECF::Estado() {
+    fpDriver->SetComandoLOG("Estado");
+    fpDriver->SetPapelErroSuprimido(true);
+    TFiscECFEstado atual = fpDriver->Estado();
+    if (atual != fEstadoAnterior) {
+        TFiscECFEstado anterior = fEstadoAnterior;
+        fEstadoAnterior = atual;
+        if (OnChangeEstado) OnChangeEstado(anterior, atual);
+    }
+    return atual;
+}
+
+}  // namespace zorv

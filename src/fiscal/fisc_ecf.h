@@ -1,0 +1,340 @@
+// TFiscECF, the fiscal printer component: the one object through which the program drives
+// its fiscal printer. It keeps the published settings across a change of model, runs every
+// printer operation through one protocol (log line, checks, before event, driver call under
+// the error event, after event), activates with an automatic port search and reports state
+// changes. Every printer-specific step goes to the model driver chosen by Modelo.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fiscal/device/fisc_ecf_config_barras.h"
+#include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/fisc_ecf_rodape.h"
+#include "fiscal/driver/listas_ecf.h"
+#include "fiscal/fisc_ecf_eventos.h"
+
+namespace zorv {
+
+class TFiscDevice;
+class TFiscTagProcessor;
+
+// The component base: carries the about text of the printer components.
+class TFiscComponent {
+  public:
+    virtual ~TFiscComponent() = default;
+    std::string Sobre() const { return "ZorvECF - componente de impressora fiscal"; }
+};
+
+// Creates the driver of a model; models without a driver of their own get the plain base.
+using TFiscECFFabricaDriver =
+    std::function<std::unique_ptr<TFiscECFClass>(TFiscECFModelo Modelo, TFiscECF& Owner)>;
+std::unique_ptr<TFiscECFClass> CriaDriverECF(TFiscECFModelo Modelo, TFiscECF& Owner);
+
+class TFiscECF : public TFiscComponent {
+  public:
+    TFiscECF();
+    ~TFiscECF() override;  // deactivates before freeing the driver and the device
+    TFiscECF(const TFiscECF&) = delete;
+    TFiscECF& operator=(const TFiscECF&) = delete;
+
+    // Where SetModelo gets its drivers; tests put their own drivers here.
+    TFiscECFFabricaDriver FabricaDriver = CriaDriverECF;
+
+    // --- published settings, in declaration order
+    bool QuebraLinhaRodape = false;
+    TFiscECFModelo Modelo() const { return fModelo; }
+    void SetModelo(TFiscECFModelo Value);
+    std::string Porta() const;
+    void SetPorta(const std::string& Value);
+    bool ReTentar() const { return fpDriver->ReTentar; }
+    void SetReTentar(bool v) { fpDriver->ReTentar = v; }
+    bool ControlePorta() const { return fpDriver->ControlePorta; }
+    void SetControlePorta(bool v) { fpDriver->ControlePorta = v; }
+    int TimeOut() const;
+    void SetTimeOut(int Value);
+    int IntervaloAposComando() const { return fpDriver->IntervaloAposComando; }
+    void SetIntervaloAposComando(int v) { fpDriver->IntervaloAposComando = v; }
+    bool DescricaoGrande() const { return fpDriver->DescricaoGrande; }
+    void SetDescricaoGrande(bool v) { fpDriver->DescricaoGrande = v; }
+    bool GavetaSinalInvertido = false;
+    bool IgnorarTagsFormatacao() const { return fpDriver->IgnorarTagsFormatacao; }
+    void SetIgnorarTagsFormatacao(bool v) { fpDriver->IgnorarTagsFormatacao = v; }
+    const std::string& Operador() const { return fpDriver->Operador; }
+    void SetOperador(const std::string& Value);  // a new name is identified at activation
+    const std::string& MsgAguarde() const { return fpDriver->MsgAguarde; }
+    void SetMsgAguarde(const std::string& v) { fpDriver->MsgAguarde = v; }
+    const std::string& MsgTrabalhando() const { return fpDriver->MsgTrabalhando; }
+    void SetMsgTrabalhando(const std::string& v) { fpDriver->MsgTrabalhando = v; }
+    bool ExibeMensagem() const { return fpDriver->ExibeMensagem; }
+    void SetExibeMensagem(bool v) { fpDriver->ExibeMensagem = v; }
+    int TempoInicioMsg() const { return fpDriver->TempoInicioMsg(); }
+    void SetTempoInicioMsg(int v) { fpDriver->SetTempoInicioMsg(v); }  // clamped by TimeOut
+    bool ArredondaPorQtd() const { return fpDriver->ArredondaPorQtd; }
+    void SetArredondaPorQtd(bool v) { fpDriver->ArredondaPorQtd = v; }
+    bool ArredondaItemMFD() const { return fpDriver->ArredondaItemMFD; }
+    void SetArredondaItemMFD(bool v) { fpDriver->ArredondaItemMFD = v; }
+    bool BloqueiaMouseTeclado() const { return fpDriver->BloqueiaMouseTeclado; }
+    void SetBloqueiaMouseTeclado(bool v) { fpDriver->BloqueiaMouseTeclado = v; }
+    int MsgPoucoPapel() const { return fpDriver->MsgPoucoPapel; }
+    void SetMsgPoucoPapel(int v) { fpDriver->MsgPoucoPapel = v; }
+    const std::string& MsgRelatorio() const { return fpDriver->MsgRelatorio; }
+    void SetMsgRelatorio(const std::string& v) { fpDriver->MsgRelatorio = v; }
+    int PausaRelatorio() const { return fpDriver->PausaRelatorio; }
+    void SetPausaRelatorio(int v) { fpDriver->PausaRelatorio = v; }
+    const std::string& MsgPausaRelatorio() const { return fpDriver->MsgPausaRelatorio; }
+    void SetMsgPausaRelatorio(const std::string& v) { fpDriver->MsgPausaRelatorio = v; }
+    int LinhasEntreCupons() const { return fpDriver->LinhasEntreCupons; }
+    void SetLinhasEntreCupons(int v) { fpDriver->LinhasEntreCupons = v; }
+    int MaxLinhasBuffer() const { return fpDriver->MaxLinhasBuffer; }
+    void SetMaxLinhasBuffer(int v) { fpDriver->MaxLinhasBuffer = v; }
+    uint16_t PaginaDeCodigo() const { return fpDriver->PaginaDeCodigo; }
+    void SetPaginaDeCodigo(uint16_t v) { fpDriver->PaginaDeCodigo = v; }
+    // Events kept by the driver.
+    void SetOnMsgAguarde(TFiscECFMsgAguarde e) { fpDriver->OnMsgAguarde = std::move(e); }
+    void SetOnAguardandoRespostaChange(TFiscECFNotifica e) {
+        fpDriver->OnAguardandoRespostaChange = std::move(e);
+    }
+    void SetOnMsgPoucoPapel(TFiscECFNotifica e) { fpDriver->OnMsgPoucoPapel = std::move(e); }
+    void SetOnMsgRetentar(TFiscECFMsgRetentar e) { fpDriver->OnMsgRetentar = std::move(e); }
+    void SetOnErrorSemPapel(TFiscECFNotifica e) { fpDriver->OnErrorSemPapel = std::move(e); }
+    void SetOnChequeEstado(TFiscECFChequeEstado e) { fpDriver->OnChequeEstado = std::move(e); }
+    void SetOnGravarLog(TFiscECFGravarLog e) { fpDriver->OnGravarLog = std::move(e); }
+    int DecimaisPreco() const { return fpDriver->DecimaisPreco(); }
+    void SetDecimaisPreco(int Value);  // 0..3
+    int DecimaisQtd() const { return fpDriver->DecimaisQtd(); }
+    void SetDecimaisQtd(int Value);       // 0..4
+    std::vector<std::string> MemoParams;  // tape-mirror parameters (no mirror is attached)
+    TFiscDevice& Device() { return *fpDevice; }
+    const std::string& ArqLOG() const { return fpDriver->ArqLOG; }
+    void SetArqLOG(const std::string& v) { fpDriver->ArqLOG = v; }
+    TFiscECFConfigBarras ConfigBarras{true, 0, 0, 0};
+    TFiscECFRodape& InfoRodapeCupom() { return fpDriver->InfoRodapeCupom(); }
+    TFiscTagProcessor& TagProcessor() { return *fpTagProcessor; }
+
+    // Events of the component. Before and after events get the normalised arguments.
+    TFiscECFConsumidorEvento OnAntesAbreCupom, OnDepoisAbreCupom;
+    TFiscECFOnError OnErrorAbreCupom;
+    TFiscECFVendeItemEvento OnAntesVendeItem, OnDepoisVendeItem;
+    TFiscECFOnError OnErrorVendeItem;
+    TFiscECFSubtotalizaEvento OnAntesSubtotalizaCupom, OnDepoisSubtotalizaCupom;
+    TFiscECFOnError OnErrorSubtotalizaCupom;
+    TFiscECFPagamentoEvento OnAntesEfetuaPagamento, OnDepoisEfetuaPagamento;
+    TFiscECFOnError OnErrorEfetuaPagamento;
+    TFiscECFFechaEvento OnAntesFechaCupom, OnDepoisFechaCupom;
+    TFiscECFOnError OnErrorFechaCupom;
+    TFiscECFEventoSimples OnAntesCancelaCupom, OnDepoisCancelaCupom;
+    TFiscECFOnError OnErrorCancelaCupom;
+    TFiscECFItemEvento OnAntesCancelaItemVendido, OnDepoisCancelaItemVendido;
+    TFiscECFOnError OnErrorCancelaItemVendido;
+    TFiscECFConsumidorEvento OnAntesAbreNaoFiscal, OnDepoisAbreNaoFiscal;
+    TFiscECFOnError OnErrorAbreNaoFiscal;
+    TFiscECFSubtotalizaEvento OnAntesSubtotalizaNaoFiscal, OnDepoisSubtotalizaNaoFiscal;
+    TFiscECFOnError OnErrorSubtotalizaNaoFiscal;
+    TFiscECFPagamentoEvento OnAntesEfetuaPagamentoNaoFiscal, OnDepoisEfetuaPagamentoNaoFiscal;
+    TFiscECFOnError OnErrorEfetuaPagamentoNaoFiscal;
+    TFiscECFFechaEvento OnAntesFechaNaoFiscal, OnDepoisFechaNaoFiscal;
+    TFiscECFOnError OnErrorFechaNaoFiscal;
+    TFiscECFEventoSimples OnAntesCancelaNaoFiscal, OnDepoisCancelaNaoFiscal;
+    TFiscECFOnError OnErrorCancelaNaoFiscal;
+    TFiscECFItemEvento OnAntesCancelaItemNaoFiscal, OnDepoisCancelaItemNaoFiscal;
+    TFiscECFOnError OnErrorCancelaItemNaoFiscal;
+    TFiscECFSangriaEvento OnAntesSangria, OnDepoisSangria;
+    TFiscECFOnError OnErrorSangria;
+    TFiscECFSangriaEvento OnAntesSuprimento, OnDepoisSuprimento;
+    TFiscECFOnError OnErrorSuprimento;
+    TFiscECFEventoSimples OnAntesLeituraX, OnDepoisLeituraX;
+    TFiscECFOnError OnErrorLeituraX;
+    TFiscECFEventoSimples OnAntesReducaoZ, OnDepoisReducaoZ;
+    TFiscECFOnError OnErrorReducaoZ;
+    TFiscECFRelatorioEvento OnAntesAbreRelatorioGerencial, OnDepoisAbreRelatorioGerencial;
+    TFiscECFOnErrorRelatorio OnErrorAbreRelatorioGerencial;
+    TFiscECFEventoSimples OnAntesAbreCupomVinculado, OnDepoisAbreCupomVinculado;
+    TFiscECFOnError OnErrorAbreCupomVinculado;
+    TFiscECFEventoSimples OnAntesFechaRelatorio, OnDepoisFechaRelatorio;
+    TFiscECFOnError OnErrorFechaRelatorio;
+    TFiscECFChangeEstado OnChangeEstado;
+    TFiscECFBobinaEvento OnBobinaAdicionaLinhas;
+    TFiscECFCalcEAD OnPAFCalcEAD;
+    TFiscECFGetKeyRSA OnPAFGetKeyRSA;
+
+    // --- lifecycle
+    bool Ativo() const { return fAtivo; }
+    void Ativar();
+    void Desativar();
+    // Searches the serial ports for a printer of the configured model; true when found.
+    bool AcharPorta(int ATimeOut = 3);
+
+    // The model driver in use.
+    TFiscECFClass& Driver() { return *fpDriver; }
+    std::string ModeloStr() { return fpDriver->ModeloStr(); }
+    bool MFD() const { return fpDriver->MFD; }
+    bool Termica() const { return fpDriver->Termica; }
+    int Colunas() const { return fpDriver->Colunas; }
+    bool AguardandoResposta() const { return fpDriver->AguardandoResposta(); }
+    const std::string& RespostaComando() const { return fpDriver->RespostaComando; }
+    const std::string& ComandoLOG() const { return fpDriver->ComandoLOG(); }
+    void SetComandoLOG(const std::string& v) { fpDriver->SetComandoLOG(v); }
+    bool IdentificaOperadorPendente() const { return fIdentificaOperador; }
+
+    // --- values read from the printer. The first group, often read inside other
+    // operations, names itself in the log only when nothing is logged yet.
+    TDateTime DataHora();
+    std::string NumCupom();
+    std::string NumECF();
+    std::string NumLoja();
+    std::string NumSerie();
+    bool Arredonda();
+    std::string CNPJ();
+    std::string IE();
+    TDateTime DataMovimento();
+    double GrandeTotal();
+    TDateTime DataHoraUltimaReducaoZ();
+    std::string DadosReducaoZ();
+    TFiscECFDadosRZ& DadosReducaoZClass();
+    std::string DadosUltimaReducaoZ();
+    TFiscECFAliquota* AchaICMSAliquota(std::string& Aliquota);
+    TFiscECFFormaPagamento* AchaFPGIndice(const std::string& Indice);
+    TFiscECFComprovanteNaoFiscal* AchaCNFIndice(const std::string& Indice);
+
+    TFiscECFEstado Estado();  // fires OnChangeEstado when it differs from the last seen
+    std::string NumCRO();
+    std::string NumCCF();
+    std::string NumGNF();
+    std::string NumGNFC();
+    std::string NumGRG();
+    std::string NumCDC();
+    std::string NumCFC();
+    std::string NumCFD();
+    std::string NumNCN();
+    std::string NumCCDC();
+    std::string NumCRZ();
+    std::string NumSerieMFD();
+    std::string NumVersao();
+    std::string NumCOOInicial();
+    int NumUltimoItem();
+    std::string NumReducoesZRestantes();
+    std::string IM();
+    std::string Cliche();
+    std::string UsuarioAtual();
+    std::string SubModeloECF();
+    std::string PAF();
+    TDateTime DataHoraSB();
+    double Subtotal();
+    double TotalPago();
+    double VendaBruta();
+    double TotalTroco();
+    double TotalAcrescimos();
+    double TotalCancelamentos();
+    double TotalDescontos();
+    double TotalSubstituicaoTributaria();
+    double TotalNaoTributado();
+    double TotalIsencao();
+    double TotalNaoFiscal();
+    double TotalAcrescimosISSQN();
+    double TotalCancelamentosISSQN();
+    double TotalDescontosISSQN();
+    double TotalIsencaoISSQN();
+    double TotalNaoTributadoISSQN();
+    double TotalSubstituicaoTributariaISSQN();
+    double TotalAcrescimosOPNF();
+    double TotalCancelamentosOPNF();
+    double TotalDescontosOPNF();
+    bool GavetaAberta();
+    bool PoucoPapel();
+    bool HorarioVerao();
+    bool ChequePronto();
+
+    // --- tables
+    TFiscECFAliquotas& Aliquotas();
+    TFiscECFTotalizadoresNaoTributados& TotalizadoresNaoTributados();
+    TFiscECFFormasPagamento& FormasPagamento();
+    TFiscECFRelatoriosGerenciais& RelatoriosGerenciais();
+    TFiscECFComprovantesNaoFiscais& ComprovantesNaoFiscais();
+    TFiscECFUnidadesMedida& UnidadesMedida();
+    void CarregaAliquotas();
+    void LerTotaisAliquota();
+    void CarregaTotalizadoresNaoTributados();
+    void CarregaFormasPagamento();
+    void LerTotaisFormaPagamento();
+    void CarregaRelatoriosGerenciais();
+    void CarregaComprovantesNaoFiscais();
+    void LerTotaisComprovanteNaoFiscal();
+    void CarregaUnidadesMedida();
+
+    // --- operations
+    void IdentificaOperador(const std::string& Nome);
+    void AbreGaveta();
+    void CorrigeEstadoErro(bool ReducaoZ = true);
+    bool TestaPodeAbrirCupom();
+    void LeituraX();
+    void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
+                       const std::string& Endereco = "");
+    void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor,
+                               const std::string& Obs = "");
+    void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "");
+    void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor,
+                                  const std::string& Observacao = "",
+                                  bool ImprimeVinculado = false);
+    void FechaNaoFiscal(const std::string& Observacao = "", int IndiceBMP = 0);
+    void CancelaNaoFiscal();
+    void AbreRelatorioGerencial(int Indice = 0);
+    void LinhaRelatorioGerencial(const std::string& Linha, int IndiceBMP = 0);
+    void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor);
+    void LinhaCupomVinculado(const std::string& Linha);
+    void FechaRelatorio();
+    void PulaLinhas(int NumLinhas = 0);
+    void CortaPapel(bool CorteParcial = false);
+
+    const std::string& MensagemRodape() const { return fMensagemRodape; }
+
+  protected:
+    // Step 4 of every operation: the driver call under the operation's error event. A handler
+    // that sets Tratado drops the failure and the operation goes on.
+    template <class Chamada>
+    void ChamaDriver(Chamada&& chamada, const TFiscECFOnError& onError) {
+        try {
+            chamada();
+        } catch (...) {
+            bool tratado = false;
+            if (onError) onError(tratado);
+            if (!tratado) throw;
+        }
+    }
+    // Values read from the printer name themselves in the log, always or only when nothing
+    // is logged yet.
+    template <class Leitura>
+    decltype(auto) Le(const char* nome, Leitura&& leitura) {
+        fpDriver->SetComandoLOG(nome);
+        return leitura();
+    }
+    template <class Leitura>
+    decltype(auto) LeSeVazio(const char* nome, Leitura&& leitura) {
+        if (fpDriver->ComandoLOG().empty()) fpDriver->SetComandoLOG(nome);
+        return leitura();
+    }
+    // The text as the printer takes it: code page, then formatting tags.
+    std::string TextoParaImpressora(const std::string& texto);
+    std::string NormalizaMensagemRodape(const std::string& texto) const;
+
+  private:
+    void RegistraTags();
+    bool ProcuraPorta();
+    bool TestaPorta(const std::string& porta);
+
+    // Declared first so that the driver, which points at it, goes before it.
+    std::unique_ptr<TFiscDevice> fpDevice;
+    std::unique_ptr<TFiscTagProcessor> fpTagProcessor;
+    std::unique_ptr<TFiscECFClass> fpDriver;
+    TFiscECFModelo fModelo = ecfNenhum;
+    bool fAtivo = false;
+    TFiscECFEstado fEstadoAnterior = estNaoInicializada;
+    bool fIdentificaOperador = true;
+    bool fProcurandoPorta = false;
+    std::string fMensagemRodape;
+    int fIndiceRelatorio = 0;
+};
+
+}  // namespace zorv

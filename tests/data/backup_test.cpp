@@ -1,0 +1,132 @@
+// The backup copy on real files: its name, the folder made when missing, the replacement
+// of an older copy, the progress reports, and the failures that leave nothing behind.
+#include <filesystem>
+
+#include "data/backup.h"
+#include "data_fixture.h"
+
+namespace zorv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupTest : public DataTest {
+  protected:
+    BackupTest() {
+        dm_->AbrirProdutosEClientes();
+        for (const char* nome : {"CAFE", "COPO D'ÁGUA", "PÃO"}) {
+            dm_->TbProdutos.Append();
+            dm_->TbProdutos.FieldByName("NOME").SetAsString(nome);
+            dm_->TbProdutos.Post();
+        }
+        dm_->TbClientes.Append();
+        dm_->TbClientes.FieldByName("CNPJ_CPF").SetAsString("12345678909");
+        dm_->TbClientes.Post();
+    }
+
+    // Opens `file` with the module's password and lists the products.
+    std::vector<std::string> ProductsIn(const std::string& file) {
+        TDatabase copy;
+        copy.SetDatabaseFileName(file);
+        copy.SetPassword(dm_->ABSDatabase1.Password());
+        TTable pr(copy, "PR");
+        pr.Open();
+        std::vector<std::string> rows;
+        for (; !pr.Eof(); pr.Next())
+            rows.push_back(pr.FieldByName("CODIGO1").AsString() + " " +
+                           pr.FieldByName("NOME").AsString());
+        return rows;
+    }
+
+    std::vector<std::string> Leftovers(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().string().find(".tmp-") != std::string::npos)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    std::unique_ptr<TDM1> dm_ = NewDM1();
+};
+
+TEST(BackupNameTest, NameComesFromTheDateAndTimeDigits) {
+    EXPECT_EQ(NomeArquivoBackup(EncodeDateTime({2026, 12, 14, 15, 48, 34, 0})), "61214158.abs");
+    EXPECT_EQ(NomeArquivoBackup(EncodeDateTime({2026, 12, 14, 16, 16, 0, 0})), "61214166.abs");
+    // Same hour and minute digit, and ten years apart: the same name.
+    EXPECT_EQ(NomeArquivoBackup(EncodeDateTime({2026, 12, 14, 15, 58, 0, 0})), "61214158.abs");
+    EXPECT_EQ(NomeArquivoBackup(EncodeDateTime({2036, 12, 14, 15, 48, 0, 0})), "61214158.abs");
+    EXPECT_EQ(NomeArquivoBackup(EncodeDateTime({2030, 1, 2, 3, 4, 0, 0})), "00102034.abs");
+}
+
+TEST_F(BackupTest, CopyGoesIntoANewFolderAndOpensWithTheSamePassword) {
+    std::string path = CaminhoBackup(EncodeDateTime({2026, 12, 14, 15, 48, 34, 0}));
+    EXPECT_EQ(path, home_.path() + "/Backup/61214158.abs");
+    ASSERT_FALSE(fs::exists(home_.File("Backup")));
+    std::vector<std::string> original = ProductsIn(DatabaseFile());
+
+    std::vector<int> progress;
+    FazerBackup(*dm_, path, [&](int percent, bool& continuar) {
+        progress.push_back(percent);
+        EXPECT_TRUE(continuar);
+    });
+    EXPECT_EQ(dm_->ArquivoBackup, path);
+    EXPECT_FALSE(dm_->ABSDatabase1.Connected());
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_NE(ReadFile(path).substr(0, 16), std::string("SQLite format 3\0", 16));
+    EXPECT_EQ(ProductsIn(path), original);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_TRUE(Leftovers(home_.File("Backup")).empty());
+
+    TDatabase wrong;
+    wrong.SetDatabaseFileName(path);
+    wrong.SetPassword("outra");
+    EXPECT_THROW(wrong.Open(), EDatabaseError);
+}
+
+TEST_F(BackupTest, ALaterCopyOfTheSameNameReplacesTheOlderOne) {
+    std::string path = home_.File("Backup/61214166.abs");
+    FazerBackup(*dm_, path, nullptr);
+    ASSERT_EQ(ProductsIn(path).size(), 3u);
+
+    dm_->TbProdutos.Open();
+    dm_->TbProdutos.Append();
+    dm_->TbProdutos.FieldByName("NOME").SetAsString("LEITE");
+    dm_->TbProdutos.Post();
+    FazerBackup(*dm_, path, nullptr);
+    std::vector<std::string> rows = ProductsIn(path);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.back(), "7890000000048 LEITE");
+    EXPECT_TRUE(Leftovers(home_.File("Backup")).empty());
+}
+
+TEST_F(BackupTest, FailureRaisesTheEngineErrorAndLeavesNoPartialFile) {
+    std::string path = home_.File("Backup/61214166.abs");
+    FazerBackup(*dm_, path, nullptr);
+    std::string older = ReadFile(path);
+
+    // Stopped half-way through the progress reports: the older copy stays as it was.
+    try {
+        FazerBackup(*dm_, path, [](int percent, bool& continuar) { continuar = percent < 50; });
+        FAIL() << "an interrupted copy was reported as done";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("Erro ao compactar"), std::string::npos);
+    }
+    EXPECT_EQ(ReadFile(path), older);
+    EXPECT_TRUE(Leftovers(home_.File("Backup")).empty());
+
+    // A folder that cannot be made (a file stands in its place).
+    home_.Write("Bloqueio", "x");
+    EXPECT_THROW(FazerBackup(*dm_, home_.File("Bloqueio/61214166.abs"), nullptr), EDatabaseError);
+    EXPECT_FALSE(fs::exists(home_.File("Bloqueio/61214166.abs")));
+
+    // A source that no longer opens with the password.
+    dm_->ABSDatabase1.SetPassword("errada");
+    EXPECT_THROW(FazerBackup(*dm_, home_.File("Backup/outra.abs"), nullptr), EDatabaseError);
+    EXPECT_FALSE(fs::exists(home_.File("Backup/outra.abs")));
+    EXPECT_TRUE(Leftovers(home_.File("Backup")).empty());
+}
+
+}  // namespace
+}  // namespace zorv::test

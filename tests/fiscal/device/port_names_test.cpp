@@ -1,0 +1,36 @@
+// How port names become device paths: [Portas] of ZorvECF.ini, its defaults, drive paths.
+#include <gtest/gtest.h>
+
+#include "core/paths.h"
+#include "fiscal/device/port_names.h"
+#include "support/scratch_dir.h"
+
+namespace zorv {
+namespace {
+
+TEST(PortNames, ComAndLptFollowThePortsSectionOrTheirDefaults) {
+    test::ScratchHome home;
+    home.Write("ZorvECF.ini", "[Portas]\nCOM2=/dev/ttyUSB0\nLPT2=/dev/usb/lp0\n");
+    struct Case {
+        const char* name;
+        const char* path;
+    };
+    const Case serial[] = {
+        {"COM1", "/dev/ttyS0"},         {"com2", "/dev/ttyUSB0"},         {"COM4", "/dev/ttyS3"},
+        {"\\\\.\\COM10", "/dev/ttyS9"}, {"/dev/ttyACM0", "/dev/ttyACM0"}, {"COMX", "COMX"},
+    };
+    for (const Case& c : serial) EXPECT_EQ(SerialDevicePath(c.name), c.path) << c.name;
+
+    const Case printer[] = {
+        {"LPT1", "/dev/lp0"},
+        {"lpt2", "/dev/usb/lp0"},
+        {"PRN", "/dev/lp0"},
+        {"/tmp/saida.txt", "/tmp/saida.txt"},
+    };
+    for (const Case& c : printer) EXPECT_EQ(PrinterDevicePath(c.name), c.path) << c.name;
+    EXPECT_EQ(PrinterDevicePath("C:\\Zorv\\ZorvECF\\saida.txt"),
+              TranslatePath("C:\\Zorv\\ZorvECF\\saida.txt"));
+}
+
+}  // namespace
+}  // namespace zorv

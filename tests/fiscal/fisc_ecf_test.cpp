@@ -1,0 +1,310 @@
+// The fiscal printer component: defaults, the settings kept across a change of model, the
+// checks of its setters, activation, the state with its change event, and the protocol of
+// an operation (no event on a failed check, Tratado turning a failure into a continuation).
+#include <gtest/gtest.h>
+
+#include "core/clock.h"
+#include "fiscal/device/fisc_device.h"
+#include "fiscal/device/fisc_tag_processor.h"
+#include "fiscal/driver/driver_teste.h"
+#include "fiscal/driver/impressora_pty.h"
+#include "fiscal/fisc_ecf.h"
+#include "support/scratch_dir.h"
+#include "support/scripted_ui_services.h"
+
+namespace zorv::test {
+namespace {
+
+TEST(FiscECF, DefaultsOfANewComponent) {
+    TFiscECF ecf;
+    EXPECT_EQ(ecf.Modelo(), ecfNenhum);
+    EXPECT_EQ(ecf.Porta(), "COM1");
+    EXPECT_TRUE(ecf.ReTentar());
+    EXPECT_FALSE(ecf.ControlePorta());
+    EXPECT_EQ(ecf.TimeOut(), 3);
+    EXPECT_EQ(ecf.IntervaloAposComando(), 100);
+    EXPECT_EQ(ecf.MsgAguarde(), "Aguardando a resposta da Impressora: %d segundos");
+    EXPECT_EQ(ecf.MsgTrabalhando(), "Impressora está trabalhando");
+    EXPECT_TRUE(ecf.ExibeMensagem());
+    EXPECT_EQ(ecf.TempoInicioMsg(), 3);
+    EXPECT_TRUE(ecf.BloqueiaMouseTeclado());
+    EXPECT_EQ(ecf.MsgPoucoPapel(), 30);
+    EXPECT_EQ(ecf.MsgRelatorio(), "Imprimindo %s  %dª Via ");
+    EXPECT_EQ(ecf.PausaRelatorio(), 5);
+    EXPECT_EQ(ecf.MsgPausaRelatorio(), "Destaque a %dª via, <ENTER> proxima, %d seg.");
+    EXPECT_EQ(ecf.LinhasEntreCupons(), 7);
+    EXPECT_EQ(ecf.MaxLinhasBuffer(), 0);
+    EXPECT_EQ(ecf.PaginaDeCodigo(), 0);
+    EXPECT_EQ(ecf.DecimaisPreco(), 3);
+    EXPECT_EQ(ecf.DecimaisQtd(), 3);
+    EXPECT_EQ(ecf.ArqLOG(), "");
+    EXPECT_TRUE(ecf.ConfigBarras.MostrarCodigo);
+    EXPECT_FALSE(ecf.Ativo());
+    EXPECT_TRUE(ecf.IdentificaOperadorPendente());
+}
+
+TEST(FiscECF, ActivationWithoutAModelIsRefused) {
+    TFiscECF ecf;
+    try {
+        ecf.Ativar();
+        FAIL();
+    } catch (const EFiscECFErro& e) {
+        EXPECT_STREQ(e.what(), "Modelo não definido");
+    }
+    EXPECT_FALSE(ecf.Ativo());
+    EXPECT_THROW(ecf.AcharPorta(), EFiscECFErro);
+}
+
+TEST(FiscECF, SettersCheckTheirRanges) {
+    TFiscECF ecf;
+    ecf.SetDecimaisPreco(2);
+    try {
+        ecf.SetDecimaisPreco(4);
+        FAIL();
+    } catch (const EFiscECFErro& e) {
+        EXPECT_STREQ(e.what(), "Valor de DecimaisPreco deve estar entre 0-3");
+    }
+    EXPECT_EQ(ecf.DecimaisPreco(), 2);
+    EXPECT_THROW(ecf.SetDecimaisPreco(-1), EFiscECFErro);
+    ecf.SetDecimaisQtd(4);
+    try {
+        ecf.SetDecimaisQtd(5);
+        FAIL();
+    } catch (const EFiscECFErro& e) {
+        EXPECT_STREQ(e.what(), "Valor de DecimaisQtd deve estar entre 0-4");
+    }
+    EXPECT_EQ(ecf.DecimaisQtd(), 4);
+
+    ecf.SetTimeOut(3);
+    ecf.SetTempoInicioMsg(10);
+    EXPECT_EQ(ecf.TempoInicioMsg(), 3);
+    ecf.SetTempoInicioMsg(1);
+    EXPECT_EQ(ecf.TempoInicioMsg(), 1);
+}
+
+TEST(FiscECF, ChangingTheModelKeepsTheSettings) {
+    ScriptedUIServices ui;
+    TFiscECF ecf;
+    ecf.FabricaDriver = FabricaTeste;
+    int mensagens = 0;
+    ecf.SetTimeOut(7);
+    ecf.SetTempoInicioMsg(5);
+    ecf.SetOperador("MARIA");
+    ecf.IdentificaOperador("MARIA");
+    ecf.SetArqLOG("ZorvECF.log");
+    ecf.SetDecimaisPreco(2);
+    ecf.SetReTentar(false);
+    ecf.SetDescricaoGrande(true);
+    ecf.SetMsgAguarde("espere %d");
+    ecf.SetOnMsgAguarde([&](const std::string&) { ++mensagens; });
+    ecf.InfoRodapeCupom().MinasLegal = true;
+    ecf.InfoRodapeCupom().ParaibaLegal = true;
+    ecf.InfoRodapeCupom().SetMD5("MD5: abc");
+    ecf.InfoRodapeCupom().Dav = "123";  // per coupon: not carried over
+    ecf.SetPaginaDeCodigo(850);         // not carried over either
+    ASSERT_FALSE(ecf.IdentificaOperadorPendente());
+
+    ecf.SetModelo(ecfBematech);
+
+    EXPECT_EQ(ecf.Modelo(), ecfBematech);
+    EXPECT_EQ(ecf.Driver().ModeloStr(), "Teste");
+    EXPECT_EQ(ecf.TimeOut(), 7);
+    EXPECT_EQ(ecf.TempoInicioMsg(), 5);
+    EXPECT_EQ(ecf.Operador(), "MARIA");
+    EXPECT_TRUE(ecf.IdentificaOperadorPendente());  // the new driver has not met MARIA
+    EXPECT_EQ(ecf.ArqLOG(), "ZorvECF.log");
+    EXPECT_EQ(ecf.DecimaisPreco(), 2);
+    EXPECT_FALSE(ecf.ReTentar());
+    EXPECT_TRUE(ecf.DescricaoGrande());
+    EXPECT_EQ(ecf.MsgAguarde(), "espere %d");
+    EXPECT_TRUE(ecf.InfoRodapeCupom().MinasLegal);
+    EXPECT_TRUE(ecf.InfoRodapeCupom().ParaibaLegal);
+    EXPECT_FALSE(ecf.InfoRodapeCupom().CupomMania);
+    EXPECT_EQ(ecf.InfoRodapeCupom().MD5(), " abc");
+    EXPECT_EQ(ecf.InfoRodapeCupom().Dav, "");
+    EXPECT_EQ(ecf.PaginaDeCodigo(), 0);
+    ecf.Driver().FormMsgPinta("x");
+    EXPECT_EQ(mensagens, 1);
+
+    try {
+        ecf.SetModelo(ecfECFVirtual);
+        FAIL();
+    } catch (const EFiscECFErro& e) {
+        EXPECT_STREQ(e.what(), "FiscECF.ECFVirtual não foi atribuido");
+    }
+    EXPECT_EQ(ecf.Modelo(), ecfBematech);
+}
+
+TEST(FiscECF, EveryModelWithoutADriverGetsThePlainBase) {
+    TFiscECF ecf;
+    for (int m = ecfNaoFiscal; m < ecfECFVirtual; ++m) {
+        ecf.SetModelo(static_cast<TFiscECFModelo>(m));
+        EXPECT_EQ(ecf.Driver().ModeloStr(), "Não Definido");
+    }
+    EXPECT_EQ(ModeloNome(ecfSwedaSTX), "ecfSwedaSTX");
+    EXPECT_EQ(kQuantidadeModelos, ecfECFVirtual + 1);
+}
+
+TEST(FiscECF, OperationProtocol_FailedCheckFiresNoEvent) {
+    ScriptedUIServices ui;
+    TFiscECF ecf;
+    int eventos = 0;
+    ecf.OnAntesEfetuaPagamentoNaoFiscal = [&](auto&&...) { ++eventos; };
+    ecf.OnErrorEfetuaPagamentoNaoFiscal = [&](bool&) { ++eventos; };
+    try {
+        ecf.EfetuaPagamentoNaoFiscal(" 99 ", 10);
+        FAIL();
+    } catch (const EFiscECFErro& e) {
+        EXPECT_STREQ(e.what(), "Forma de Pagamento: 99 inválida");
+    }
+    EXPECT_EQ(eventos, 0);
+}
+
+TEST(FiscECF, OperationProtocol_TratadoTurnsAFailureIntoAContinuation) {
+    ScriptedUIServices ui;
+    TFiscECF ecf;  // the plain base: LeituraX is not implemented
+    std::vector<std::string> eventos;
+    ecf.OnAntesLeituraX = [&] { eventos.push_back("antes"); };
+    ecf.OnDepoisLeituraX = [&] { eventos.push_back("depois"); };
+    ecf.OnErrorLeituraX = [&](bool& tratado) {
+        eventos.push_back("erro");
+        EXPECT_FALSE(tratado);
+    };
+    EXPECT_THROW(ecf.LeituraX(), EFiscECFCMDInvalido);
+    EXPECT_EQ(eventos, (std::vector<std::string>{"antes", "erro"}));
+
+    eventos.clear();
+    ecf.OnErrorLeituraX = [&](bool& tratado) {
+        eventos.push_back("erro");
+        tratado = true;
+    };
+    EXPECT_NO_THROW(ecf.LeituraX());
+    EXPECT_EQ(eventos, (std::vector<std::string>{"antes", "erro", "depois"}));
+
+    int indice = -1;
+    ecf.OnErrorAbreRelatorioGerencial = [&](bool& tratado, int i) {
+        indice = i;
+        tratado = true;
+    };
+    EXPECT_NO_THROW(ecf.AbreRelatorioGerencial(3));
+    EXPECT_EQ(indice, 3);
+}
+
+class ComponenteAtivo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ecf.FabricaDriver = FabricaTeste;
+        ecf.SetModelo(ecfDaruma);
+        ecf.SetPorta(impressora.Porta());
+        ecf.SetTimeOut(1);
+        ecf.SetArqLOG(dir.File("ecf.log"));
+    }
+    std::string Responde(const std::string& cmd) {
+        if (cmd == "EST\x03") return estado + "\x03";
+        return "OK\x03";
+    }
+
+    ScriptedUIServices ui;
+    ScratchDir dir;
+    std::string estado = "LIVRE";  // set before a command only
+    ImpressoraPty impressora{[this](const std::string& c) { return Responde(c); }};
+    TFiscECF ecf;
+};
+
+TEST_F(ComponenteAtivo, ActivationReadsTheStateAndIdentifiesTheOperator) {
+    std::vector<std::pair<TFiscECFEstado, TFiscECFEstado>> mudancas;
+    ecf.OnChangeEstado = [&](TFiscECFEstado a, TFiscECFEstado b) { mudancas.push_back({a, b}); };
+    ecf.SetOperador("JOAO");
+    ecf.Ativar();
+    EXPECT_TRUE(ecf.Ativo());
+    EXPECT_FALSE(ecf.IdentificaOperadorPendente());
+    EXPECT_EQ(
+        mudancas,
+        (std::vector<std::pair<TFiscECFEstado, TFiscECFEstado>>{{estNaoInicializada, estLivre}}));
+
+    ecf.Estado();  // unchanged: no event
+    EXPECT_EQ(mudancas.size(), 1u);
+    estado = "VENDA";
+    EXPECT_EQ(ecf.Estado(), estVenda);
+    EXPECT_EQ(mudancas.back(), std::make_pair(estLivre, estVenda));
+    EXPECT_EQ(ecf.Operador(), "JOAO");
+}
+
+TEST_F(ComponenteAtivo, ModelCannotChangeWhileActive) {
+    ecf.Ativar();
+    try {
+        ecf.SetModelo(ecfBematech);
+        FAIL();
+    } catch (const EFiscECFErro& e) {
+        EXPECT_STREQ(e.what(), "Não é possível mudar o Modelo com o ECF Ativo");
+    }
+    ecf.SetModelo(ecfDaruma);  // the same model: nothing to do
+    ecf.Desativar();
+    EXPECT_FALSE(ecf.Ativo());
+    EXPECT_FALSE(ecf.Device().Ativo());
+    EXPECT_EQ(ecf.ComandoLOG(), DateToStr(Now()) + " Desativar");
+    ecf.SetModelo(ecfBematech);
+    EXPECT_EQ(ecf.Modelo(), ecfBematech);
+}
+
+TEST_F(ComponenteAtivo, ValuesReadInsideAnOperationLogUnderIt) {
+    ecf.Ativar();
+    ecf.SetComandoLOG("VendeItem( ... )");
+    ecf.NumSerie();
+    EXPECT_EQ(ecf.ComandoLOG(), "VendeItem( ... )");
+    ecf.NumCRO();
+    EXPECT_EQ(ecf.ComandoLOG(), "NumCRO");
+    ecf.SetComandoLOG("");
+    ecf.NumSerie();
+    EXPECT_EQ(ecf.ComandoLOG(), "NumSerie");
+}
+
+}  // namespace
+}  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+TEST(FiscECF, FormattingTagsFallBackToPlainTextWithoutPrinterCodes) {
+    TFiscECF ecf;
+    ecf.Driver().Colunas = 10;
+    ecf.SetLinhasEntreCupons(2);
+    TFiscTagProcessor& tags = ecf.TagProcessor();
+    EXPECT_EQ(tags.TraduzTexto("a</linha_simples>b"), "a----------b");
+    EXPECT_EQ(tags.TraduzTexto("</linha_dupla></pular_linhas>"), "==========\n\n");
+    EXPECT_EQ(tags.TraduzTexto("<n>negrito</n>"), "negrito");
+    EXPECT_EQ(tags.TraduzTexto("<ce>abc</ce>"), "   abc    ");
+    EXPECT_EQ(tags.TraduzTexto("<ad>abc</ad>|"), "       abc|");
+    EXPECT_EQ(tags.TraduzTexto("<ae>abcdefghijklm</ae>"), "abcdefghij");
+    EXPECT_EQ(tags.TraduzTexto("<xyz>"), "<xyz>");
+}
+
+}  // namespace
+}  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+TEST(FiscECF, ConsumerOfANonFiscalVoucherIsCheckedOutsideTheErrorEvent) {
+    ScriptedUIServices ui;
+    TFiscECF ecf;
+    int erros = 0;
+    ecf.OnErrorAbreNaoFiscal = [&](bool& tratado) {
+        ++erros;
+        tratado = true;
+    };
+    try {
+        ecf.AbreNaoFiscal("", "Fulano");
+        FAIL();
+    } catch (const EFiscECFErro& e) {
+        EXPECT_STREQ(e.what(), "CPF/CNPJ Não informado");
+    }
+    EXPECT_EQ(erros, 0);
+    ecf.AbreNaoFiscal(" 123 ", "Fulano");  // the driver's failure is handled
+    EXPECT_EQ(erros, 1);
+    EXPECT_EQ(ecf.Driver().Consumidor().Documento, "123");
+    EXPECT_EQ(ecf.ComandoLOG(), "AbreNaoFiscal(  123 ,Fulano, )");
+}
+
+}  // namespace
+}  // namespace zorv::test
