@@ -5,15 +5,16 @@
 #pragma once
 
 #include <functional>
-#include <stdexcept>
 #include <string>
+
+#include "fiscal/driver/fisc_ecf_erro.h"
 
 namespace zorv {
 
 // Failures of the signer, with their Portuguese message.
-class EFiscEADErro : public std::runtime_error {
+class EFiscEADErro : public EFiscECFErro {
   public:
-    explicit EFiscEADErro(const std::string& mensagem) : std::runtime_error(mensagem) {}
+    using EFiscECFErro::EFiscECFErro;
 };
 
 class TFiscEAD {

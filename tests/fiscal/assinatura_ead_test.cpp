@@ -41,8 +41,9 @@ class AssinaturaEAD : public ::testing::Test {
 
     // True when openssl accepts the EAD line of the signed file for the text before it.
     bool Verifica(const std::string& assinado) {
-        size_t pos = assinado.rfind("EAD");
-        if (pos == std::string::npos) return false;
+        // The signature line is the last line; its hex may itself contain "EAD".
+        size_t pos = assinado.rfind('\n') + 1;
+        if (assinado.compare(pos, 3, "EAD") != 0) return false;
         std::string hex = assinado.substr(pos + 3);
         std::string binario;
         for (size_t i = 0; i + 1 < hex.size(); i += 2)
@@ -83,7 +84,7 @@ TEST_F(AssinaturaEAD, ExistingSignatureLineIsReplacedNotDuplicated) {
 
     std::string assinado = dir.Read("cotepe.txt");
     EXPECT_EQ(assinado.rfind("E01linha\r\nE02linha\r\nEAD", 0), 0u);
-    EXPECT_EQ(assinado.find("EAD"), assinado.rfind("EAD"));
+    EXPECT_EQ(assinado.find("\nEAD"), assinado.rfind("\nEAD"));
     EXPECT_EQ(assinado.find("ead"), std::string::npos);
     EXPECT_TRUE(Verifica(assinado));
 }
