@@ -10,6 +10,7 @@
 #include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
 #include "zorvecf-ecf/console_ui_services.h"
+#include "zorvecf-ecf/porta.h"
 
 namespace zorv::cli {
 namespace {
@@ -152,7 +153,7 @@ TFiscECFModelo LeModelo(const std::string& nome) {
 
 void ConfiguraECF(TFiscECF& ecf, const OpcoesCLI& o) {
     ecf.SetModelo(LeModelo(o.Modelo));
-    ecf.SetPorta(o.Porta);
+    ecf.SetPorta(ResolvePorta(o.Porta));
     ecf.SetTimeOut(o.TimeOut);
     ecf.SetArqLOG(o.ArqLOG);
     ecf.SetReTentar(false);

@@ -2,8 +2,12 @@
 // payments and numbers read, and the help naming everything.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "support/scratch_dir.h"
 #include "tools/zorvecf-ecf/cli_execucao.h"
 #include "zorvecf-ecf/cli_opcoes.h"
+#include "zorvecf-ecf/porta.h"
 
 namespace zorv::cli {
 namespace {
@@ -120,6 +124,17 @@ TEST(ZorvecfEcfLinha, HelpNamesEveryCommandAndOption) {
                                 "--mensagem",
                                 "dd/mm/aaaa"})
         EXPECT_NE(e.saida.find(palavra), std::string::npos) << palavra;
+}
+
+TEST(ZorvecfEcfLinha, LinkToASerialDeviceIsFollowed) {
+    test::ScratchDir dir;
+    ASSERT_EQ(::symlink("/dev/null", dir.File("ttyECF").c_str()), 0);  // a character device
+    dir.Write("arquivo.txt", "");
+    EXPECT_EQ(ResolvePorta(dir.File("ttyECF")), "/dev/null");
+    EXPECT_EQ(ResolvePorta(dir.File("arquivo.txt")), dir.File("arquivo.txt"));
+    EXPECT_EQ(ResolvePorta(dir.File("nao-existe")), dir.File("nao-existe"));
+    for (const char* porta : {"COM1", "/dev/ttyS0", "tcp:127.0.0.1:9100", ""})
+        EXPECT_EQ(ResolvePorta(porta), porta);
 }
 
 }  // namespace
