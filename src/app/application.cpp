@@ -7,6 +7,8 @@
 
 #include "app/qt_ui_services.h"
 #include "core/ui_services.h"
+#include "data/backup.h"
+#include "data/dm1.h"
 #include "ui/frm_aguarde.h"
 #include "ui/frm_backup.h"
 #include "ui/frm_config.h"
@@ -44,6 +46,7 @@ TApplication::~TApplication() {
     FrmBackup = nullptr;
     FrmPesquisaProdutos = nullptr;
     FrmConfig = nullptr;
+    DM1 = nullptr;
     FrmZorvECF = nullptr;
 }
 
@@ -74,7 +77,25 @@ void TApplication::CreateInstances() {
 
 void TApplication::CreateDataModule() {
     // DM1 comes second: the main window's creation must not touch the database or the
-    // printer; its first show does, through the hooks set here (FrmZorvECF->Hooks).
+    // printer; its first show does, through the hooks set here.
+    const TMainSettings& settings = FrmZorvECF->Settings;
+    ConfiguracaoDM1 configuracao;
+    configuracao.AliqPadrECF = settings.AliqPadrECF;
+    configuracao.MultiUsuario = settings.MultiUsuario;
+    configuracao.FonteDados = settings.FonteDados;
+    configuracao.UsuarioAtual = settings.Empresa_UsuarioAtual;
+    dm1_ = std::make_unique<TDM1>(configuracao);
+    DM1 = dm1_.get();
+
+    TDM1* dm = DM1;
+    FrmZorvECF->Hooks.AbrirTabelas = [dm] { dm->AbrirProdutosEClientes(); };
+    // The copy disconnects the database first; the progress window follows the engine.
+    FrmZorvECF->Hooks.CopiaSeguranca = [dm](const std::string& path) {
+        FazerBackup(*dm, path, [](int percent, bool&) {
+            if (FrmBackup) FrmBackup->MostrarProgresso(percent);
+            UI().ProcessMessages();
+        });
+    };
 }
 
 int TApplication::Run() {

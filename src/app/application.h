@@ -12,6 +12,7 @@ class TFrmConfig;
 class TFrmPesquisaProdutos;
 class TFrmBackup;
 class TFrmAguarde;
+class TDM1;
 
 // Whether a window system can be reached: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set.
 bool DisplayAvailable();
@@ -44,6 +45,7 @@ class TApplication {
     QtUIServices* services_;
     // Declared in creation order, so they are destroyed in reverse.
     std::unique_ptr<TFrmZorvECF> frmZorvECF_;
+    std::unique_ptr<TDM1> dm1_;
     std::unique_ptr<TFrmConfig> frmConfig_;
     std::unique_ptr<TFrmPesquisaProdutos> frmPesquisaProdutos_;
     std::unique_ptr<TFrmBackup> frmBackup_;

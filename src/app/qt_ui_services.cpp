@@ -194,6 +194,11 @@ void QtUIServices::PaintWaitWindow(const std::string& text) {
     if (waitWindow_) waitWindow_->Paint(text);
 }
 
+// Shrinks the window to nothing while a question is on screen; the next paint sizes it again.
+void QtUIServices::HideWaitWindow() {
+    if (waitWindow_) waitWindow_->resize(0, 0);
+}
+
 bool QtUIServices::HasMainWindow() const {
     return mainWindow_ != nullptr;
 }

@@ -42,6 +42,7 @@ class QtUIServices final : public UIServices {
     void RunInWaitWindow(const std::function<void()>& procedure, bool modal,
                          const std::function<void(int key)>& onKey) override;
     void PaintWaitWindow(const std::string& text) override;
+    void HideWaitWindow() override;
     bool HasMainWindow() const override;
     void SetClipboardText(const std::string& text) override;
 

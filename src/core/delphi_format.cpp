@@ -12,7 +12,7 @@ namespace zorv {
 namespace {
 
 // One placeholder: %[-][width][.precision]type.
-struct Spec {
+struct Directive {
     bool leftAlign = false;
     int width = -1;
     int precision = -1;
@@ -24,31 +24,31 @@ struct Spec {
                                 "' inválido ou incompatível com o argumento");
 }
 
-std::string Pad(std::string text, const Spec& spec) {
+std::string Pad(std::string text, const Directive& directive) {
     size_t length = Utf8Length(text);
-    if (spec.width > 0 && length < static_cast<size_t>(spec.width)) {
-        std::string fill(spec.width - length, ' ');
-        text = spec.leftAlign ? text + fill : fill + text;
+    if (directive.width > 0 && length < static_cast<size_t>(directive.width)) {
+        std::string fill(directive.width - length, ' ');
+        text = directive.leftAlign ? text + fill : fill + text;
     }
     return text;
 }
 
-std::string Integer(const FormatArg& arg, const Spec& spec, const std::string& pattern) {
+std::string Integer(const FormatArg& arg, const Directive& directive, const std::string& pattern) {
     const long long* value = std::get_if<long long>(&arg);
     if (!value) Invalid(pattern);
-    if (spec.type == 'x') {
+    if (directive.type == 'x') {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(*value));
         std::string text = buffer;
-        if (spec.precision > static_cast<int>(text.size()))
-            text.insert(0, spec.precision - text.size(), '0');
+        if (directive.precision > static_cast<int>(text.size()))
+            text.insert(0, directive.precision - text.size(), '0');
         return text;
     }
     bool negative = *value < 0;
     std::string digits = std::to_string(*value);
     if (negative) digits.erase(0, 1);
-    if (spec.precision > static_cast<int>(digits.size()))
-        digits.insert(0, spec.precision - digits.size(), '0');
+    if (directive.precision > static_cast<int>(digits.size()))
+        digits.insert(0, directive.precision - digits.size(), '0');
     return (negative ? "-" : "") + digits;
 }
 
@@ -79,9 +79,9 @@ std::string Format(const std::string& pattern, const std::vector<FormatArg>& arg
             out += '%';
             continue;
         }
-        Spec spec;
+        Directive directive;
         if (pattern[i] == '-') {
-            spec.leftAlign = true;
+            directive.leftAlign = true;
             ++i;
         }
         auto readNumber = [&](int& target) {
@@ -91,33 +91,33 @@ std::string Format(const std::string& pattern, const std::vector<FormatArg>& arg
                     target = std::min(target * 10 + (pattern[i++] - '0'), 1000);
             }
         };
-        readNumber(spec.width);
+        readNumber(directive.width);
         if (i < pattern.size() && pattern[i] == '.') {
             ++i;
-            spec.precision = 0;
-            readNumber(spec.precision);
+            directive.precision = 0;
+            readNumber(directive.precision);
         }
         if (i >= pattern.size()) Invalid(pattern);
-        spec.type = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[i])));
+        directive.type = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[i])));
         if (next >= args.size())
             throw std::invalid_argument("Formato '" + pattern + "': falta argumento para '%" +
                                         std::string(1, pattern[i]) + "'");
         const FormatArg& arg = args[next++];
         std::string text;
-        switch (spec.type) {
+        switch (directive.type) {
             case 'd':
             case 'u':
             case 'x':
-                text = Integer(arg, spec, pattern);
+                text = Integer(arg, directive, pattern);
                 break;
             case 's':
                 text = Text(arg);
-                if (spec.precision >= 0) text = Utf8Left(text, spec.precision);
+                if (directive.precision >= 0) text = Utf8Left(text, directive.precision);
                 break;
             case 'f':
             case 'n': {
-                int decimals = spec.precision >= 0 ? spec.precision : 2;
-                std::string mask = spec.type == 'n' ? ",0" : "0";
+                int decimals = directive.precision >= 0 ? directive.precision : 2;
+                std::string mask = directive.type == 'n' ? ",0" : "0";
                 if (decimals > 0) mask += "." + std::string(decimals, '0');
                 text = FormatFloat(mask, Number(arg, pattern));
                 break;
@@ -125,7 +125,7 @@ std::string Format(const std::string& pattern, const std::vector<FormatArg>& arg
             default:
                 Invalid(pattern);
         }
-        out += Pad(std::move(text), spec);
+        out += Pad(std::move(text), directive);
     }
     return out;
 }

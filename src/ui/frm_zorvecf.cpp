@@ -7,16 +7,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 
 #include "core/abort.h"
 #include "core/clock.h"
+#include "core/number_format.h"
 #include "core/paths.h"
 #include "core/ui_services.h"
+#include "data/backup.h"
+#include "data/dm1.h"
 #include "sale/payment_forms.h"
+#include "sale/venda_pendente.h"
+#include "ui/executar_passo.h"
 #include "ui/frm_backup.h"
 #include "ui/instances.h"
 #include "ui/main_window_rules.h"
@@ -24,43 +29,8 @@
 namespace zorv {
 namespace {
 
-constexpr int kPanelWidth = 1000;
-constexpr int kPanelHeight = 700;
-
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// The picture shown until a logo file is found.
-QPixmap BuiltInLogo() {
-    QPixmap logo(200, 60);
-    logo.fill(Qt::white);
-    QPainter painter(&logo);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSize(16);
-    painter.setFont(font);
-    painter.setPen(QColor(0, 70, 140));
-    painter.drawText(logo.rect(), Qt::AlignCenter, QString::fromUtf8("ZorvComércio"));
-    return logo;
-}
-
-// Runs one step of the first show or the close; a failure is shown with its own message
-// (EAbort has shown its message already) and reported as false.
-template <typename Step>
-bool RunStep(Step&& step) {
-    try {
-        step();
-        return true;
-    } catch (const EAbort&) {
-        return false;
-    } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
-        return false;
-    } catch (...) {
-        UI().MessageBox("Erro inesperado.", MsgIcon::Error, MsgButtons::OK);
-        return false;
-    }
 }
 
 }  // namespace
@@ -72,62 +42,12 @@ TFrmZorvECF::TFrmZorvECF(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     CriarControles();
+    LigarTeclado();
+    Hooks.CarregarECFTemporario_Absolute = [this] { CarregarECFTemporario_Absolute(); };
     FormCreate();
 }
 
 TFrmZorvECF::~TFrmZorvECF() = default;
-
-void TFrmZorvECF::CriarControles() {
-    PnlCentral = new QWidget(this);
-    PnlCentral->setObjectName("PnlCentral");
-    PnlCentral->resize(kPanelWidth, kPanelHeight);
-
-    EdtVlrUntr = new QLineEdit("0,00", PnlCentral);
-    EdtVlrUntr->setObjectName("EdtVlrUntr");
-    EdtVlrUntr->setGeometry(600, 60, 120, 24);
-    EdtVlrUntr->setAlignment(Qt::AlignRight);
-
-    LstBxVlrTotl = new QListWidget(PnlCentral);
-    LstBxVlrTotl->setObjectName("LstBxVlrTotl");
-    LstBxVlrTotl->setGeometry(860, 130, 120, 320);
-    LstBxVlrTotl->setFocusPolicy(Qt::NoFocus);
-
-    LbelContRegistros = new QLabel(PnlCentral);
-    LbelContRegistros->setObjectName("LbelContRegistros");
-    LbelContRegistros->setGeometry(10, 460, 200, 20);
-
-    EdtParaContarRegistros = new QLineEdit(PnlCentral);
-    EdtParaContarRegistros->setObjectName("EdtParaContarRegistros");
-    EdtParaContarRegistros->setVisible(false);
-    connect(EdtParaContarRegistros, &QLineEdit::textChanged, this,
-            [this] { EdtParaContarRegistrosChange(); });
-
-    CmbBxFormaPgto = new QComboBox(PnlCentral);
-    CmbBxFormaPgto->setObjectName("CmbBxFormaPgto");
-    CmbBxFormaPgto->setEditable(true);  // its text stays apart from the list, as typed or picked
-    CmbBxFormaPgto->setGeometry(600, 560, 220, 24);
-    for (const std::string& entry : FormasPagamentoPadrao()) CmbBxFormaPgto->addItem(Q(entry));
-    CmbBxFormaPgto->setEditText(Q(kFormasPagamentoPadrao[0]));
-
-    ImgLogo = new QLabel(PnlCentral);
-    ImgLogo->setObjectName("ImgLogo");
-    ImgLogo->setGeometry(10, 630, 200, 60);
-    ImgLogo->setScaledContents(true);
-    ImgLogo->setPixmap(BuiltInLogo());
-
-    LbelConexaoImpressora = new QLabel("IMPRESSORA DESCONECTADA", PnlCentral);
-    LbelConexaoImpressora->setObjectName("LbelConexaoImpressora");
-    LbelConexaoImpressora->setGeometry(230, 670, 260, 20);
-
-    LbelEmpresa = new QLabel(PnlCentral);
-    LbelEmpresa->setObjectName("LbelEmpresa");
-    LbelEmpresa->setGeometry(500, 670, 490, 20);
-    LbelEmpresa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    MemoRascunho = new QPlainTextEdit(this);
-    MemoRascunho->setObjectName("MemoRascunho");
-    MemoRascunho->setVisible(false);
-}
 
 void TFrmZorvECF::FormCreate() {
     ECFTemporarioCarregado = false;
@@ -139,7 +59,7 @@ void TFrmZorvECF::FormCreate() {
     Settings.Empresa_UsuarioAtual = UI().InputBox(
         "Confirme seu nome", "Entre com o nome do usuário:", Settings.Empresa_UsuarioAtual);
 
-    QRect area = screen() ? screen()->geometry() : QRect(0, 0, kPanelWidth, kPanelHeight);
+    QRect area = screen() ? screen()->geometry() : QRect(QPoint(0, 0), PnlCentral->size());
     PanelOrigin origin =
         CentralizarPainel(area.width(), area.height(), PnlCentral->width(), PnlCentral->height());
     PnlCentral->move(origin.left, origin.top);
@@ -170,15 +90,40 @@ void TFrmZorvECF::AbrirTabelasProdutosClientes() {
 
 bool TFrmZorvECF::ConectarImpressoraFiscal() {
     if (!Settings.UtilizaImpressoraFiscal) return true;
-    return RunStep([this] {
+    return ExecutarPasso([this] {
         if (Hooks.ConectarECF) Hooks.ConectarECF();
     });
 }
 
 bool TFrmZorvECF::CarregarVendaPendente() {
-    return RunStep([this] {
+    return ExecutarPasso([this] {
         if (Hooks.CarregarECFTemporario_Absolute) Hooks.CarregarECFTemporario_Absolute();
     });
+}
+
+void TFrmZorvECF::CarregarECFTemporario_Absolute() {
+    if (ECFTemporarioCarregado) return;
+    ECFTemporarioCarregado = true;
+    if (!DM1) return;
+    DM1->Configuracao.FonteDados = Settings.FonteDados;
+    DM1->Configuracao.MultiUsuario = Settings.MultiUsuario;
+    // The tables opened before are closed by the re-opening; lookups open them again.
+    DM1->AbrirBancoConfigurado();
+    std::optional<VendaPendente> pendente = LerVendaPendente(*DM1);
+    if (!pendente) return;
+
+    // Shown exactly as stored: no lookup, no recalculation, the counter left as it was.
+    TotaisVenda totais;
+    totais.TotalGeral = Money::FromDouble(pendente->TotalGeral);
+    totais.Desconto = Money::FromDouble(pendente->Desconto);
+    totais.VlrLiquido = Money::FromDouble(pendente->VlrLiquido);
+    totais.VlrPago = Money::FromDouble(pendente->VlrPago);
+    EdtCPFCNPJClie->setText(Q(pendente->CPFCNPJ));
+    (pendente->AVista ? RdBttnVista : RdBttnPrazo)->setChecked(true);
+    Venda.Totais = totais;
+    for (const ItemVenda& item : pendente->Itens) Venda.AdicionarSemTotalizar(item);
+    DesenharItens();
+    MostrarTotais();
 }
 
 void TFrmZorvECF::CarregarLogotipo() {
@@ -199,10 +144,11 @@ void TFrmZorvECF::AjustarDecimaisPreco() {
     formatoPreco_ = format.displayFormat;
     EdtVlrUntr->setProperty("Decimals", decimaisPreco_);
     EdtVlrUntr->setProperty("DisplayFormat", Q(formatoPreco_));
+    EdtVlrUntr->setText(Q(FormatFloat(formatoPreco_, 0)));
 }
 
 void TFrmZorvECF::CarregarListaFormasPagamento() {
-    RunStep([this] {
+    ExecutarPasso([this] {
         std::vector<std::string> entries = CarregarFormasPagamento();
         QString shown = CmbBxFormaPgto->currentText();  // the load does not change the choice
         CmbBxFormaPgto->clear();
@@ -219,11 +165,11 @@ void TFrmZorvECF::FormClose() {
     if (closed_) return;
     closed_ = true;
 
-    RunStep([this] {
+    ExecutarPasso([this] {
         if (Hooks.DesativarECF) Hooks.DesativarECF();
     });
     // Saved before the backup question, so the settings survive a failed copy.
-    RunStep([this] { Settings.Save(); });
+    ExecutarPasso([this] { Settings.Save(); });
 
     if (UI().MessageBox("Deseja fazer a cópia de segurança automática agora?",
                         MsgIcon::Confirmation, MsgButtons::YesNo) == MsgAnswer::Yes)
@@ -231,27 +177,19 @@ void TFrmZorvECF::FormClose() {
 }
 
 void TFrmZorvECF::FazerBackupAoFechar() {
-    ArquivoBackup = CaminhoArquivoBackup(Now());
+    ArquivoBackup = CaminhoBackup(Now());
     if (!Hooks.CopiaSeguranca) return;
     if (FrmBackup) FrmBackup->Mostrar();
     UI().SetHourglass(true);
     // The copy creates the backup folder itself. A failed copy is reported and the program
     // still ends: the settings are already saved.
-    RunStep([this] { Hooks.CopiaSeguranca(ArquivoBackup); });
+    ExecutarPasso([this] { Hooks.CopiaSeguranca(ArquivoBackup); });
     UI().SetHourglass(false);
     if (FrmBackup) FrmBackup->close();
 }
 
 void TFrmZorvECF::AtualizarConexaoImpressora(bool ativo) {
     LbelConexaoImpressora->setText(ativo ? "IMPRESSORA CONECTADA" : "IMPRESSORA DESCONECTADA");
-}
-
-void TFrmZorvECF::EdtParaContarRegistrosChange() {
-    LbelContRegistros->setText(Q(TextoContadorRegistros(QuantidadeItens())));
-}
-
-int TFrmZorvECF::QuantidadeItens() const {
-    return LstBxVlrTotl->count();
 }
 
 void TFrmZorvECF::showEvent(QShowEvent* event) {
@@ -264,14 +202,6 @@ void TFrmZorvECF::showEvent(QShowEvent* event) {
 void TFrmZorvECF::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
-}
-
-void TFrmZorvECF::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F10) {
-        FecharJanela();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace zorv

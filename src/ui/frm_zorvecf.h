@@ -1,6 +1,8 @@
 // The main window: the sale screen, hub of the program. Holds the settings of section Config
 // for the run and carries the program's lifecycle: creation (settings, operator), first show
-// (tables, printer, labels, payment forms) and close (printer, settings, backup).
+// (tables, printer, labels, pending sale, payment forms) and close (printer, settings,
+// backup). The sale itself (item lists and totals) lives in TVendaEmCurso; the window wires
+// the keyboard and the fields to it and draws it.
 #pragma once
 
 #include <QWidget>
@@ -8,23 +10,35 @@
 #include <string>
 
 #include "sale/main_settings.h"
+#include "sale/sale_items.h"
+#include "sale/sale_keys.h"
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace zorv {
 
-// The steps of the first show and of the close that need the data module or the printer.
-// They are wired at start-up; an unset step does nothing. A step reports failure by raising.
+class TRastreadorFoco;
+
+// The steps of the first show and of the close that need the data module or the printer,
+// and the printer calls of the keyboard. They are wired at start-up; an unset step does
+// nothing. A step reports failure by raising.
 struct TFrmZorvECFHooks {
     std::function<void()> AbrirTabelas;                    // open the products and clients tables
     std::function<void()> ConectarECF;                     // apply settings, activate the printer
     std::function<void()> CarregarECFTemporario_Absolute;  // configured database, pending sale
     std::function<void()> DesativarECF;                    // release the printer when active
     std::function<void(const std::string& path)> CopiaSeguranca;  // write the backup copy
+    std::function<void()> AbreGaveta;                             // F6: open the cash drawer
+    std::function<void()> CancelarCupomECF;  // F8, confirmed: cancel the last coupon
+    std::function<void()> ImprimirVenda;     // "&IMPRIMIR"
 };
 
 class TFrmZorvECF : public QWidget {
@@ -47,6 +61,11 @@ class TFrmZorvECF : public QWidget {
 
     TFrmZorvECFHooks Hooks;
 
+    // The sale on the screen: the seven item lists and the four closing values.
+    TVendaEmCurso Venda;
+    // The client's name found by the last lookup, for the coupon (empty: none).
+    std::string NomeClienteCupom;
+
     // Lifecycle. FormShow runs on the first show; FormClose when the window closes.
     void FormCreate();
     void FormShow();
@@ -62,12 +81,29 @@ class TFrmZorvECF : public QWidget {
     void AjustarDecimaisPreco();
     void CarregarListaFormasPagamento();
 
+    // Re-opens the database on FonteDados (shared when MultiUsuario is "S") and fills the
+    // screen with the sale waiting in the hand-over tables, exactly as stored. Only the first
+    // call of the run does anything. Database errors are raised.
+    void CarregarECFTemporario_Absolute();
+
     // Builds the backup path from the current moment and has the copy written, with the
     // progress window and the hourglass up while it runs.
     void FazerBackupAoFechar();
 
     // The connection label after the printer component's active flag.
     void AtualizarConexaoImpressora(bool ativo);
+
+    // ---- The sale -------------------------------------------------------------------------
+    // Key dispatch: every key of the dispatching controls and of the window itself.
+    void Operacao(ControleVenda controle, TeclaVenda tecla);
+    void EdtCPFCNPJClieExit();
+    void EdtCodgItemExit(QWidget* destino);
+    void AdicionarItem();  // Enter in the unit price field
+    void ExcluirItem();    // F7
+    void LimparDados();
+    // The product window sets the current item (code, unit, unit price, description).
+    void DefinirItemAtual(const std::string& codigo, const std::string& unidade, double vlrUnitario,
+                          const std::string& descricao);
 
     void EdtParaContarRegistrosChange();
     int QuantidadeItens() const;
@@ -80,20 +116,72 @@ class TFrmZorvECF : public QWidget {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CriarControles();
+    void CriarEntrada(QWidget* pai);
+    void CriarListas(QWidget* pai);
+    void CriarFechamento(QWidget* pai);
+    void CriarRodape(QWidget* pai);
+    void LigarTeclado();
+
+    void AoSair(QWidget* anterior, QWidget* atual);
+    void AoEntrar(QWidget* atual);
+    void AbrirCadastroClientes();
+    void AbrirPesquisaProdutos();
+    void AbrirConfiguracao();
+    void CancelarUltimoCupom();
+    void DesenharItens();
+    void MostrarTotais();
+    void LerValoresDigitados();
+    void MostrarAjuda(AjudaTeclas quando);
+    void FormatarCampo(QLineEdit* campo, const char* mascara);
+    bool EhLista(QWidget* controle) const;
+    void SelecionarLinha(int linha);
 
     QWidget* PnlCentral = nullptr;
+    QGroupBox* GrpBxProdutos = nullptr;
+    QLineEdit* EdtCPFCNPJClie = nullptr;
+    QGroupBox* GrpBxTipoPreco = nullptr;
+    QRadioButton* RdBttnVista = nullptr;
+    QRadioButton* RdBttnPrazo = nullptr;
+    QLineEdit* EdtCodgItem = nullptr;
+    QLineEdit* EdtUnidade = nullptr;
+    QLineEdit* EdtQtde = nullptr;
+    QLineEdit* EdtVlrUntr = nullptr;
+    QLabel* LbelCliente = nullptr;
+    QLabel* LbelProduto = nullptr;
+    QListWidget* LstBxCodg = nullptr;
+    QListWidget* LstBxDesc = nullptr;
+    QListWidget* LstBxUnid = nullptr;
+    QListWidget* LstBxQtde = nullptr;
+    QListWidget* LstBxVlrUntr = nullptr;
+    QListWidget* LstBxVlrTotl = nullptr;
+    QListWidget* LstBxAliq = nullptr;
     QLabel* LbelContRegistros = nullptr;
     QLineEdit* EdtParaContarRegistros = nullptr;
-    QListWidget* LstBxVlrTotl = nullptr;
-    QLineEdit* EdtVlrUntr = nullptr;
+    QCheckBox* CkBxExibirMsg = nullptr;
+    QGroupBox* GrpBxFechamento = nullptr;
+    QLineEdit* EdtTotlGerl = nullptr;
+    QLineEdit* EdtDesconto = nullptr;
+    QLineEdit* EdtVlrLiqd = nullptr;
+    QLineEdit* EdtVlrPago = nullptr;
     QComboBox* CmbBxFormaPgto = nullptr;
+    QPushButton* BitBtnImprimeCupom = nullptr;
+    QPushButton* BitBtnCancelar = nullptr;
+    QLabel* LbelAjuda = nullptr;
+    QLabel* LbelGaveta = nullptr;
     QLabel* LbelConexaoImpressora = nullptr;
     QLabel* LbelEmpresa = nullptr;
+    QLabel* LbelRelogio = nullptr;
+    QLabel* LbelVersao = nullptr;
     QLabel* ImgLogo = nullptr;
     QPlainTextEdit* MemoRascunho = nullptr;
+
+    TRastreadorFoco* foco_ = nullptr;
+    // Kept from the last product lookup (or set by the product window).
+    std::string descricaoItem_, aliquotaItem_;
 
     int decimaisPreco_ = 2;
     std::string formatoPreco_ = ",0.00";

@@ -7,5 +7,6 @@ TFrmConfig* FrmConfig = nullptr;
 TFrmPesquisaProdutos* FrmPesquisaProdutos = nullptr;
 TFrmBackup* FrmBackup = nullptr;
 TFrmAguarde* FrmAguarde = nullptr;
+TDM1* DM1 = nullptr;
 
 }  // namespace zorv

@@ -9,11 +9,13 @@ class TFrmConfig;
 class TFrmPesquisaProdutos;
 class TFrmBackup;
 class TFrmAguarde;
+class TDM1;
 
 extern TFrmZorvECF* FrmZorvECF;
 extern TFrmConfig* FrmConfig;
 extern TFrmPesquisaProdutos* FrmPesquisaProdutos;
 extern TFrmBackup* FrmBackup;
 extern TFrmAguarde* FrmAguarde;
+extern TDM1* DM1;  // the data module
 
 }  // namespace zorv

@@ -1,7 +1,5 @@
 #include "ui/main_window_rules.h"
 
-#include "core/paths.h"
-
 namespace zorv {
 
 PanelOrigin CentralizarPainel(int screenWidth, int screenHeight, int panelWidth, int panelHeight) {
@@ -28,17 +26,6 @@ std::string TextoContadorRegistros(int rows) {
     if (rows <= 0) return "sem registros";
     if (rows == 1) return "1 registro";
     return std::to_string(rows) + " registros";
-}
-
-std::string NomeArquivoBackup(TDateTime moment) {
-    const std::string date = DateToStr(moment);  // dd/mm/yyyy
-    const std::string time = TimeToStr(moment);  // hh:nn:ss
-    return date.substr(9, 1) + date.substr(3, 2) + date.substr(0, 2) + time.substr(0, 2) +
-           time.substr(4, 1) + ".abs";
-}
-
-std::string CaminhoArquivoBackup(TDateTime moment) {
-    return TranslatePath(kPastaBackup + NomeArquivoBackup(moment));
 }
 
 }  // namespace zorv

@@ -1,19 +1,16 @@
 // The rules of the main window's creation, first show and close that need no window: panel
-// centring, title, unit price decimals, item counter text and the backup file name.
+// centring, title, unit price decimals and the item counter text.
 #pragma once
 
 #include <string>
-
-#include "core/date_time.h"
 
 namespace zorv {
 
 // The maker's web address shown in the window title.
 constexpr char kEnderecoWeb[] = "www.zorvcomercio.com.br";
 
-// Where the logo picture and the backup copies live, as the shops' paths name them.
+// Where the logo picture lives, as the shops' paths name it.
 constexpr char kArquivoLogotipo[] = "C:\\Zorv\\ZorvECF\\ZorvECF.jpg";
-constexpr char kPastaBackup[] = "C:\\Zorv\\ZorvECF\\Backup\\";
 
 struct PanelOrigin {
     int left, top;
@@ -36,12 +33,5 @@ PriceFormat FormatoPrecoUnitario(int qtdeDecimais);
 
 // "sem registros", "1 registro", "<n> registros".
 std::string TextoContadorRegistros(int rows);
-
-// Eight characters from the local date and time texts plus ".abs": last digit of the year,
-// month, day, hour and the last digit of the minutes (14/12/2026 15:48:34 → "61214158.abs").
-std::string NomeArquivoBackup(TDateTime moment);
-
-// The backup folder (translated onto the program's folder) followed by NomeArquivoBackup.
-std::string CaminhoArquivoBackup(TDateTime moment);
 
 }  // namespace zorv

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QProgressBar>
 #include <cstdlib>
 #include <optional>
 
+#include "core/clock.h"
+#include "data/dm1.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
 #include "ui/frm_aguarde.h"
@@ -101,7 +104,46 @@ TEST(Application, CreatesTheSingleInstancesAndForgetsThemAtTheEnd) {
     }
     EXPECT_EQ(FrmZorvECF, nullptr);
     EXPECT_EQ(FrmAguarde, nullptr);
+    EXPECT_EQ(DM1, nullptr);
     EXPECT_FALSE(home.Exists("ZorvECF.ini"));  // nothing written without a close
+}
+
+// The data module comes second, on the settings of the main window, and serves its first
+// show (tables, pending sale) and its close (backup copy through the progress window).
+TEST(Application, DataModuleServesTheFirstShowAndTheBackupAtClose) {
+    test::ScratchHome home;
+    test::ScratchDir keys;
+    EnvGuard env;
+    env.Set("ZORVECF_KEY_FILE", keys.File("secret.key").c_str());
+    test::ScriptedUIServices ui;
+    FixedClock clock{EncodeDateTime({2026, 12, 14, 15, 48, 34, 0})};
+    SetClock(&clock);
+    {
+        TApplication application(nullptr);
+        application.CreateInstances();
+        ASSERT_NE(DM1, nullptr);
+        EXPECT_EQ(DM1->Configuracao.AliqPadrECF, "II");
+        EXPECT_FALSE(home.Exists("Dados/ZorvECF.abs"));  // nothing opened before the show
+
+        FrmZorvECF->show();
+        EXPECT_TRUE(home.Exists("Dados/ZorvECF.abs"));
+        EXPECT_TRUE(FrmZorvECF->ECFTemporarioCarregado);
+        EXPECT_TRUE(DM1->ABSDatabase1.Connected());
+        EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage();
+
+        ui.answers.push_back(MsgAnswer::Yes);
+        FrmZorvECF->close();
+        // The engine's progress moved the bar of the progress window.
+        EXPECT_GT(FrmBackup->findChild<QProgressBar*>("PrgrsBar")->value(), 0);
+        EXPECT_GT(ui.processMessagesCalls, 0);
+        EXPECT_FALSE(DM1->ABSDatabase1.Connected());
+        EXPECT_TRUE(home.Exists("Backup/61214158.abs"));
+        EXPECT_EQ(DM1->ArquivoBackup, home.path() + "/Backup/61214158.abs");
+        EXPECT_FALSE(FrmBackup->isVisible());
+        EXPECT_EQ(ui.hourglassOn, 1);
+        EXPECT_FALSE(ui.hourglass);
+    }
+    SetClock(nullptr);
 }
 
 }  // namespace

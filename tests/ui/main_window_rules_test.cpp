@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/backup.h"
 #include "support/scratch_dir.h"
 
 namespace zorv {
@@ -42,8 +43,7 @@ TEST(BackupFileName, MomentsSharingTheDigitsShareTheName) {
 
 TEST(BackupFileName, PathIsInTheBackupFolderOfTheProgramFolder) {
     test::ScratchHome home;
-    EXPECT_EQ(CaminhoArquivoBackup(At(2026, 12, 14, 15, 48, 34)),
-              home.path() + "/Backup/61214158.abs");
+    EXPECT_EQ(CaminhoBackup(At(2026, 12, 14, 15, 48, 34)), home.path() + "/Backup/61214158.abs");
 }
 
 TEST(MainWindowRules, PanelIsCentredWithTruncationTowardZero) {

@@ -1,0 +1,69 @@
+#include "sale/sale_entry.h"
+
+#include "core/ui_services.h"
+#include "data/dm1.h"
+
+namespace zorv {
+namespace {
+
+void Abrir(TTable& table) {
+    if (!table.Active()) table.Open();
+}
+
+// Stores `preco` into the product's price field when it differs; PR's current row is the
+// product. A refused post leaves the row as it was stored.
+void ManterPrecoArmazenado(TTable& produtos, const char* campo, double preco) {
+    if (produtos.FieldByName(campo).AsFloat() == preco) return;
+    produtos.Edit();
+    try {
+        produtos.FieldByName(campo).SetAsFloat(preco);
+        produtos.Post();
+    } catch (...) {
+        produtos.Cancel();
+        throw;
+    }
+}
+
+}  // namespace
+
+std::optional<ProdutoVenda> BuscarProduto(TDM1& dm, const std::string& codigo) {
+    TTable& pr = dm.TbProdutos;
+    Abrir(pr);
+    if (!pr.Locate("CODIGO1", codigo)) return std::nullopt;
+    return ProdutoVenda{
+        pr.FieldByName("NOME").AsString(),     pr.FieldByName("UNIDADE").AsString(),
+        pr.FieldByName("ALIQ_ECF").AsString(), pr.FieldByName("PRCO_VSTA").AsFloat(),
+        pr.FieldByName("PRCO_PRZO").AsFloat(),
+    };
+}
+
+std::optional<std::string> BuscarNomeCliente(TDM1& dm, const std::string& cpfCnpj) {
+    TTable& cl = dm.TbClientes;
+    Abrir(cl);
+    if (!cl.Locate("CNPJ_CPF", cpfCnpj)) return std::nullopt;
+    return cl.FieldByName("NOME").AsString();
+}
+
+std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
+                                            const ParametrosItem& parametros,
+                                            TVendaEmCurso& venda) {
+    if (!BuscarProduto(dm, item.Codigo)) {
+        UI().MessageBox(kMsgProdutoNaoCadastrado, MsgIcon::Information, MsgButtons::OK);
+        return std::nullopt;
+    }
+    // Negative prices and any quantity, zero included, are accepted.
+    if (item.VlrUnitario == 0) {
+        UI().MessageBox(kMsgValorUnitarioNaoInformado, MsgIcon::Information, MsgButtons::OK);
+        return std::nullopt;
+    }
+    ItemVenda linha = MontarItemVenda(item.Codigo, item.Descricao, item.Unidade, item.Quantidade,
+                                      item.VlrUnitario, parametros.DecimaisPreco, item.Aliquota,
+                                      parametros.AliqPadrECF);
+    ValorDoTexto(linha.VlrTotal);  // a total beyond the range of money raises before any change
+    ManterPrecoArmazenado(dm.TbProdutos, parametros.AVista ? "PRCO_VSTA" : "PRCO_PRZO",
+                          item.VlrUnitario);
+    venda.Adicionar(linha);
+    return linha;
+}
+
+}  // namespace zorv

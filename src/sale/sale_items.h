@@ -1,0 +1,76 @@
+// The sale in progress as the sale screen holds it: the seven parallel item lists (one row per
+// item, always in step) and the four closing values, summed in units of 1/10000.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/money.h"
+
+namespace zorv {
+
+// One row of the seven lists, as the texts shown in them.
+struct ItemVenda {
+    std::string Codigo;
+    std::string Descricao;
+    std::string Unidade;
+    std::string Quantidade;   // "0.000"
+    std::string VlrUnitario;  // 2, 3 or 4 decimals
+    std::string VlrTotal;     // "0.00"
+    std::string Aliquota;     // two-character aliquot index
+
+    bool operator==(const ItemVenda&) const = default;
+};
+
+// "TOTAL GERAL", "DESCONTO", "VLR LIQUIDO" and "VLR PAGO À VISTA".
+struct TotaisVenda {
+    Money TotalGeral, Desconto, VlrLiquido, VlrPago;
+
+    // "VLR LIQUIDO" := "TOTAL GERAL" - "DESCONTO".
+    void RecalcularLiquido() { VlrLiquido = TotalGeral - Desconto; }
+};
+
+// Builds the row of an item from its values: quantity with three decimals, unit price with
+// `decimaisPreco` (4, 3, else 2), total = quantity x unit price rounded to cents. The aliquot
+// is the first two characters of the product's, or of `aliqPadrao` when the product has none.
+ItemVenda MontarItemVenda(const std::string& codigo, const std::string& descricao,
+                          const std::string& unidade, double quantidade, double vlrUnitario,
+                          int decimaisPreco, const std::string& aliqProduto,
+                          const std::string& aliqPadrao);
+
+// Unit price decimals of a setting value: 3 and 4 as given, anything else 2.
+int DecimaisPrecoUnitario(int qtdeDecimais);
+
+// The first `n` characters (not bytes) of a UTF-8 text.
+std::string PrimeirosCaracteres(const std::string& text, size_t n);
+
+class TVendaEmCurso {
+  public:
+    const std::vector<ItemVenda>& Itens() const { return itens_; }
+    int Quantidade() const { return static_cast<int>(itens_.size()); }
+
+    TotaisVenda Totais;
+
+    // Appends a row; "TOTAL GERAL" grows by its total, "VLR LIQUIDO" follows and
+    // "VLR PAGO À VISTA" takes the new net value.
+    void Adicionar(const ItemVenda& item);
+
+    // Removes row `linha`, or the last row when `linha` names none; totals as above.
+    // False when there are no rows.
+    bool Remover(int linha);
+
+    // Appends a row as given, without touching the totals (a sale prepared elsewhere).
+    void AdicionarSemTotalizar(const ItemVenda& item) { itens_.push_back(item); }
+
+    // Empty lists and zero totals.
+    void Limpar();
+
+  private:
+    std::vector<ItemVenda> itens_;
+};
+
+// The money value of a row's total text ("1,00", "1.234,50"); 0 for a text that is no number.
+// Raises std::out_of_range (with a Portuguese message) beyond the range of money.
+Money ValorDoTexto(const std::string& text);
+
+}  // namespace zorv

@@ -1,0 +1,25 @@
+#include "ui/executar_passo.h"
+
+#include <exception>
+
+#include "core/abort.h"
+#include "core/ui_services.h"
+
+namespace zorv {
+
+bool ExecutarPasso(const std::function<void()>& passo) {
+    try {
+        passo();
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    } catch (const std::exception& e) {
+        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        return false;
+    } catch (...) {
+        UI().MessageBox("Erro inesperado.", MsgIcon::Error, MsgButtons::OK);
+        return false;
+    }
+}
+
+}  // namespace zorv

@@ -1,0 +1,526 @@
+// The sale screen at work: the key dispatcher and its neutralised key presses, the rules
+// run when a field is left or entered, items added and removed, the closing values, the
+// client and product lookups and the windows reached by the function keys.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <stdexcept>
+
+#include "core/number_format.h"
+#include "core/ufunc.h"
+#include "core/ui_services.h"
+#include "data/dm1.h"
+#include "sale/sale_entry.h"
+#include "ui/executar_passo.h"
+#include "ui/exibir_modal.h"
+#include "ui/frm_cad_clientes_rapido.h"
+#include "ui/frm_config.h"
+#include "ui/frm_pesquisa_produtos.h"
+#include "ui/frm_zorvecf.h"
+#include "ui/instances.h"
+#include "ui/main_window_rules.h"
+#include "ui/rastreador_foco.h"
+
+namespace zorv {
+namespace {
+
+constexpr char kControle[] = "ControleVenda";
+constexpr char kSemTeclasFuncao[] = "SemTeclasFuncao";
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string S(const QString& text) {
+    return text.toStdString();
+}
+
+TDM1& Dados() {
+    if (!DM1) throw std::runtime_error(kMsgErroAbrirBanco);
+    return *DM1;
+}
+
+TeclaVenda TeclaDe(int key) {
+    switch (key) {
+        case Qt::Key_F2:
+            return TeclaVenda::F2;
+        case Qt::Key_F3:
+            return TeclaVenda::F3;
+        case Qt::Key_F4:
+            return TeclaVenda::F4;
+        case Qt::Key_F6:
+            return TeclaVenda::F6;
+        case Qt::Key_F7:
+            return TeclaVenda::F7;
+        case Qt::Key_F8:
+            return TeclaVenda::F8;
+        case Qt::Key_F10:
+            return TeclaVenda::F10;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return TeclaVenda::Enter;
+        default:
+            return TeclaVenda::Outra;
+    }
+}
+
+bool EhTeclaFuncao(int key) {
+    return key >= Qt::Key_F1 && key <= Qt::Key_F35;
+}
+
+bool EhEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A key that types into a field: a printable character (no Ctrl or Alt), Backspace, or the
+// clipboard and undo keys, which the field handles as typed characters.
+bool DigitaNoCampo(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Backspace) return true;
+    for (QKeySequence::StandardKey edicao :
+         {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::SelectAll,
+          QKeySequence::Undo})
+        if (event.matches(edicao)) return true;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+// The value of a calculator edit; what is no number counts as 0.
+double Valor(const QLineEdit* campo) {
+    double value = 0;
+    return TryStrToFloat(S(campo->text()), value) ? value : 0;
+}
+
+}  // namespace
+
+// ---- Keyboard -----------------------------------------------------------------------------
+
+void TFrmZorvECF::LigarTeclado() {
+    const std::pair<QWidget*, ControleVenda> despachantes[] = {
+        {EdtCPFCNPJClie, ControleVenda::CPFCNPJ},
+        {RdBttnVista, ControleVenda::TipoPreco},
+        {RdBttnPrazo, ControleVenda::TipoPreco},
+        {EdtCodgItem, ControleVenda::Codigo},
+        {EdtUnidade, ControleVenda::Unidade},
+        {EdtQtde, ControleVenda::Quantidade},
+        {EdtVlrUntr, ControleVenda::VlrUnitario},
+        {LstBxCodg, ControleVenda::Lista},
+        {LstBxDesc, ControleVenda::Lista},
+        {LstBxUnid, ControleVenda::Lista},
+        {LstBxQtde, ControleVenda::Lista},
+        {LstBxVlrUntr, ControleVenda::Lista},
+        {LstBxVlrTotl, ControleVenda::Lista},
+        {LstBxAliq, ControleVenda::Lista},
+        {BitBtnImprimeCupom, ControleVenda::BotaoImprimir},
+        {BitBtnCancelar, ControleVenda::BotaoCancelar},
+    };
+    for (const auto& [controle, tipo] : despachantes) {
+        controle->setProperty(kControle, static_cast<int>(tipo));
+        controle->installEventFilter(this);
+    }
+    // The closing fields keep the function keys to themselves: they do nothing there.
+    for (QWidget* controle :
+         {static_cast<QWidget*>(EdtTotlGerl), static_cast<QWidget*>(EdtDesconto),
+          static_cast<QWidget*>(EdtVlrLiqd), static_cast<QWidget*>(EdtVlrPago),
+          static_cast<QWidget*>(CmbBxFormaPgto), static_cast<QWidget*>(CmbBxFormaPgto->lineEdit()),
+          static_cast<QWidget*>(CkBxExibirMsg)}) {
+        controle->setProperty(kSemTeclasFuncao, true);
+        controle->installEventFilter(this);
+    }
+
+    connect(EdtDesconto, &QLineEdit::textEdited, this, [this] { LerValoresDigitados(); });
+    connect(EdtVlrPago, &QLineEdit::textEdited, this, [this] { LerValoresDigitados(); });
+    connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { LimparDados(); });
+    connect(BitBtnImprimeCupom, &QPushButton::clicked, this, [this] {
+        if (Hooks.ImprimirVenda) ExecutarPasso(Hooks.ImprimirVenda);
+    });
+
+    foco_ = new TRastreadorFoco(this);
+    foco_->AoSair = [this](QWidget* anterior, QWidget* atual) { AoSair(anterior, atual); };
+    foco_->AoEntrar = [this](QWidget* atual) { AoEntrar(atual); };
+    EdtCPFCNPJClie->setFocus();
+}
+
+bool TFrmZorvECF::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* controle = qobject_cast<QWidget*>(watched);
+    if (!controle) return false;
+
+    if (controle->property(kSemTeclasFuncao).toBool()) {
+        // Enter moves on from the discount and the amount paid, as it does in the entry.
+        if (EhEnter(key->key()) && (controle == EdtDesconto || controle == EdtVlrPago)) {
+            focusNextChild();
+            return true;
+        }
+        return EhTeclaFuncao(key->key());
+    }
+
+    QVariant tipo = controle->property(kControle);
+    if (!tipo.isValid()) return false;
+    const auto onde = static_cast<ControleVenda>(tipo.toInt());
+    const bool navega = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+
+    // Keys pressed on "&cancelar" are ignored; Tab still leaves it.
+    if (onde == ControleVenda::BotaoCancelar) return !navega;
+
+    Operacao(onde, TeclaDe(key->key()));
+
+    // The key press is neutralised: the control does nothing of its own for it (cursor
+    // movement and Delete included), while typed characters still reach the field.
+    if (navega) return false;
+    const bool campo = qobject_cast<QLineEdit*>(controle) != nullptr;
+    if (campo && DigitaNoCampo(*key)) return false;
+    if (EhEnter(key->key())) {
+        // Enter moves to the next field, as Tab does, so a scanner ending its code with
+        // Enter works; in the unit price field it added the item instead.
+        if (onde == ControleVenda::BotaoImprimir)
+            BitBtnImprimeCupom->click();
+        else if (onde != ControleVenda::VlrUnitario && onde != ControleVenda::Lista &&
+                 QApplication::focusWidget() == controle)
+            focusNextChild();
+        return true;
+    }
+    // Space still presses "&IMPRIMIR"; arrows still change the price kind.
+    if (onde == ControleVenda::BotaoImprimir && key->key() == Qt::Key_Space) return false;
+    if (onde == ControleVenda::TipoPreco &&
+        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left ||
+         key->key() == Qt::Key_Right))
+        return false;
+    return true;
+}
+
+void TFrmZorvECF::keyPressEvent(QKeyEvent* event) {
+    Operacao(ControleVenda::Janela, TeclaDe(event->key()));
+}
+
+void TFrmZorvECF::Operacao(ControleVenda controle, TeclaVenda tecla) {
+    for (AcaoTecla acao : AcoesDaTecla(tecla, controle)) {
+        ExecutarPasso([&] {
+            switch (acao) {
+                case AcaoTecla::FecharJanela:
+                    FecharJanela();
+                    break;
+                case AcaoTecla::AbrirGaveta:
+                    if (Hooks.AbreGaveta) Hooks.AbreGaveta();
+                    break;
+                case AcaoTecla::ExcluirItem:
+                    ExcluirItem();
+                    break;
+                case AcaoTecla::CancelarCupom:
+                    CancelarUltimoCupom();
+                    break;
+                case AcaoTecla::PesquisarProdutos:
+                    AbrirPesquisaProdutos();
+                    break;
+                case AcaoTecla::CadastrarCliente:
+                    Dados().TbClientes.Open();
+                    EdtCPFCNPJClie->clear();
+                    AbrirCadastroClientes();
+                    break;
+                case AcaoTecla::AdicionarItem:
+                    AdicionarItem();
+                    break;
+                case AcaoTecla::Configurar:
+                    AbrirConfiguracao();
+                    break;
+            }
+        });
+    }
+}
+
+void TFrmZorvECF::CancelarUltimoCupom() {
+    if (UI().MessageBox(kMsgConfirmaCancelamento, MsgIcon::Confirmation, MsgButtons::YesCancel) !=
+        MsgAnswer::Yes)
+        return;
+    if (Hooks.CancelarCupomECF) Hooks.CancelarCupomECF();
+}
+
+void TFrmZorvECF::AbrirCadastroClientes() {
+    TFrmCadClientesRapido janela(Dados(), S(EdtCPFCNPJClie->text()), this);
+    if (ExibirModal(janela) != QDialog::Accepted) return;
+    EdtCPFCNPJClie->setText(Q(janela.CPFCNPJSalvo()));
+    GrpBxProdutos->setTitle(Q(" INFORME OS PRODUTOS : " + janela.NomeSalvo() + " "));
+}
+
+void TFrmZorvECF::AbrirPesquisaProdutos() {
+    if (FrmPesquisaProdutos) ExibirModal(*FrmPesquisaProdutos);
+}
+
+void TFrmZorvECF::AbrirConfiguracao() {
+    if (FrmConfig) ExibirModal(*FrmConfig);
+}
+
+// ---- Focus moves ----------------------------------------------------------------------------
+
+bool TFrmZorvECF::EhLista(QWidget* controle) const {
+    for (QWidget* lista :
+         {LstBxCodg, LstBxDesc, LstBxUnid, LstBxQtde, LstBxVlrUntr, LstBxVlrTotl, LstBxAliq})
+        if (controle == lista) return true;
+    return false;
+}
+
+void TFrmZorvECF::AoSair(QWidget* anterior, QWidget* atual) {
+    ExecutarPasso([&] {
+        if (anterior == EdtCPFCNPJClie) {
+            EdtCPFCNPJClieExit();
+        } else if (anterior == EdtCodgItem) {
+            EdtCodgItemExit(atual);
+        } else if (anterior == EdtUnidade) {
+            // A unit is required, unless the operator went back to the client or the code.
+            if (atual != EdtCPFCNPJClie && atual != EdtCodgItem && EdtUnidade->text().isEmpty())
+                EdtUnidade->setFocus();
+        } else if (anterior == EdtQtde) {
+            FormatarCampo(EdtQtde, ",0.000");
+        } else if (anterior == EdtVlrUntr) {
+            FormatarCampo(EdtVlrUntr, formatoPreco_.c_str());
+            if (atual != EdtCPFCNPJClie) EdtCodgItem->setFocus();
+        } else if (anterior == EdtTotlGerl || anterior == EdtDesconto) {
+            LerValoresDigitados();
+            if (atual != EdtCPFCNPJClie) {
+                Venda.Totais.RecalcularLiquido();
+                MostrarTotais();
+            }
+        } else if (anterior == EdtVlrLiqd) {
+            LerValoresDigitados();
+            Venda.Totais.VlrPago = Venda.Totais.VlrLiquido;
+            MostrarTotais();
+        } else if (anterior == EdtVlrPago) {
+            LerValoresDigitados();
+            MostrarTotais();
+        }
+    });
+}
+
+void TFrmZorvECF::AoEntrar(QWidget* atual) {
+    ExecutarPasso([&] {
+        if (atual == EdtCPFCNPJClie) {
+            EdtCPFCNPJClie->selectAll();
+            MostrarAjuda(AjudaTeclas::CPFCNPJEntrada);
+        } else if (atual == RdBttnVista || atual == RdBttnPrazo) {
+            MostrarAjuda(AjudaTeclas::TipoPreco);
+        } else if (atual == GrpBxTipoPreco) {
+            (RdBttnVista->isChecked() ? RdBttnVista : RdBttnPrazo)->setFocus();
+        } else if (atual == EdtCodgItem) {
+            MostrarAjuda(AjudaTeclas::Codigo);
+            if (Settings.AbreCadProdutos == "S") AbrirPesquisaProdutos();
+        } else if (atual == EdtUnidade) {
+            EdtUnidade->selectAll();
+            MostrarAjuda(AjudaTeclas::Unidade);
+        } else if (atual == EdtQtde) {
+            EdtQtde->selectAll();
+            MostrarAjuda(AjudaTeclas::Quantidade);
+        } else if (atual == EdtVlrUntr) {
+            EdtVlrUntr->selectAll();
+            MostrarAjuda(AjudaTeclas::VlrUnitario);
+        } else if (atual == EdtTotlGerl || atual == EdtDesconto || atual == EdtVlrLiqd ||
+                   atual == EdtVlrPago) {
+            if (atual == EdtVlrLiqd) {
+                LerValoresDigitados();
+                Venda.Totais.RecalcularLiquido();
+                MostrarTotais();
+            }
+            if (atual == EdtDesconto || atual == EdtVlrPago)
+                static_cast<QLineEdit*>(atual)->selectAll();
+            MostrarAjuda(AjudaTeclas::Fechamento);
+        } else if (atual == BitBtnImprimeCupom) {
+            MostrarAjuda(AjudaTeclas::Imprimir);
+        } else if (atual == BitBtnCancelar) {
+            MostrarAjuda(AjudaTeclas::Cancelar);
+        }
+    });
+}
+
+void TFrmZorvECF::EdtCPFCNPJClieExit() {
+    NomeClienteCupom.clear();
+    struct AjudaCompleta {
+        TFrmZorvECF* janela;
+        ~AjudaCompleta() { janela->MostrarAjuda(AjudaTeclas::CPFCNPJSaida); }
+    } ajuda{this};
+
+    TDM1& dados = Dados();
+    if (!dados.TbClientes.Active()) dados.TbClientes.Open();
+    if (EdtCPFCNPJClie->text().isEmpty()) {
+        LbelCliente->clear();  // an anonymous sale
+        return;
+    }
+    EdtCPFCNPJClie->setText(Q(LimparCPFCNPJ(S(EdtCPFCNPJClie->text()))));
+    if (EdtCPFCNPJClie->text().isEmpty()) {
+        LbelCliente->clear();
+        return;
+    }
+    if (std::optional<std::string> nome = BuscarNomeCliente(dados, S(EdtCPFCNPJClie->text()))) {
+        LbelCliente->setText(Q(*nome + " "));
+        NomeClienteCupom = *nome;
+        return;
+    }
+    LbelCliente->clear();  // no other client's name stays beside this number
+    AbrirCadastroClientes();
+}
+
+void TFrmZorvECF::EdtCodgItemExit(QWidget* destino) {
+    LbelProduto->clear();
+    if (destino == RdBttnVista || destino == RdBttnPrazo || destino == GrpBxTipoPreco ||
+        destino == EdtCPFCNPJClie || EhLista(destino) || destino == BitBtnCancelar)
+        return;
+    if (EdtCodgItem->text().isEmpty()) {
+        // With items on the screen an empty code ends the items: on to the amount paid.
+        (Venda.Quantidade() == 0 ? EdtCodgItem : EdtVlrPago)->setFocus();
+        return;
+    }
+    std::optional<ProdutoVenda> produto = BuscarProduto(Dados(), S(EdtCodgItem->text()));
+    if (!produto) {
+        UI().MessageBox(kMsgProdutoNaoEncontrado, MsgIcon::Error, MsgButtons::OK);
+        EdtCodgItem->setFocus();
+        return;
+    }
+    EdtUnidade->setText(Q(produto->Unidade));
+    descricaoItem_ = produto->Nome;
+    LbelProduto->setText(Q(produto->Nome));
+    aliquotaItem_ = produto->AliqECF;
+    EdtQtde->setText(Q(FormatFloat(",0.000", 1)));
+    double preco = RdBttnVista->isChecked() ? produto->PrcoVista : produto->PrcoPrazo;
+    EdtVlrUntr->setText(Q(FormatFloat(formatoPreco_, preco)));
+}
+
+void TFrmZorvECF::DefinirItemAtual(const std::string& codigo, const std::string& unidade,
+                                   double vlrUnitario, const std::string& descricao) {
+    EdtCodgItem->setText(Q(codigo));
+    EdtUnidade->setText(Q(unidade));
+    EdtVlrUntr->setText(Q(FormatFloat(formatoPreco_, vlrUnitario)));
+    descricaoItem_ = descricao;
+}
+
+// ---- Items and totals -----------------------------------------------------------------------
+
+void TFrmZorvECF::AdicionarItem() {
+    ItemAtual item;
+    item.Codigo = S(EdtCodgItem->text());
+    item.Unidade = S(EdtUnidade->text());
+    item.Quantidade = Valor(EdtQtde);
+    item.VlrUnitario = Valor(EdtVlrUntr);
+    item.Descricao = descricaoItem_;
+    item.Aliquota = aliquotaItem_;
+    ParametrosItem parametros{RdBttnVista->isChecked(), decimaisPreco_, Settings.AliqPadrECF};
+
+    LerValoresDigitados();
+    if (!AdicionarItemAtual(Dados(), item, parametros, Venda)) return;
+
+    DesenharItens();
+    MostrarTotais();
+    EdtParaContarRegistrosChange();
+    EdtCodgItem->clear();
+    EdtUnidade->clear();
+    EdtQtde->setText(Q(FormatFloat(",0.000", 0)));
+    EdtVlrUntr->setText(Q(FormatFloat(formatoPreco_, 0)));
+}
+
+void TFrmZorvECF::ExcluirItem() {
+    if (Venda.Quantidade() == 0) return;
+    const int linha = LstBxDesc->selectedItems().isEmpty() ? -1 : LstBxDesc->currentRow();
+    LerValoresDigitados();
+    Venda.Remover(linha);
+    DesenharItens();
+    MostrarTotais();
+    EdtParaContarRegistrosChange();
+}
+
+void TFrmZorvECF::LimparDados() {
+    EdtCPFCNPJClie->clear();
+    EdtCodgItem->clear();
+    EdtUnidade->clear();
+    EdtQtde->setText(Q(FormatFloat(",0.000", 1)));
+    EdtVlrUntr->setText(Q(FormatFloat(formatoPreco_, 0)));
+    GrpBxProdutos->setTitle(" INFORME OS PRODUTOS ");
+    LbelCliente->clear();
+    LbelProduto->clear();
+    GrpBxFechamento->setTitle(" FECHAMENTO ");
+    NomeClienteCupom.clear();
+    Venda.Limpar();
+    DesenharItens();
+    MostrarTotais();
+    EdtParaContarRegistrosChange();
+    EdtCPFCNPJClie->setFocus();
+}
+
+void TFrmZorvECF::DesenharItens() {
+    struct Coluna {
+        QListWidget* lista;
+        std::string ItemVenda::*texto;
+    };
+    const Coluna colunas[] = {
+        {LstBxCodg, &ItemVenda::Codigo},         {LstBxDesc, &ItemVenda::Descricao},
+        {LstBxUnid, &ItemVenda::Unidade},        {LstBxQtde, &ItemVenda::Quantidade},
+        {LstBxVlrUntr, &ItemVenda::VlrUnitario}, {LstBxVlrTotl, &ItemVenda::VlrTotal},
+        {LstBxAliq, &ItemVenda::Aliquota},
+    };
+    for (const Coluna& coluna : colunas) {
+        QSignalBlocker bloqueio(coluna.lista);
+        coluna.lista->clear();
+        for (const ItemVenda& item : Venda.Itens()) {
+            auto* linha = new QListWidgetItem(Q(item.*coluna.texto), coluna.lista);
+            if (coluna.lista == LstBxQtde || coluna.lista == LstBxVlrUntr ||
+                coluna.lista == LstBxVlrTotl)
+                linha->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        coluna.lista->scrollToBottom();
+    }
+}
+
+void TFrmZorvECF::SelecionarLinha(int linha) {
+    for (QListWidget* lista :
+         {LstBxCodg, LstBxDesc, LstBxUnid, LstBxQtde, LstBxVlrUntr, LstBxVlrTotl, LstBxAliq}) {
+        if (lista->currentRow() == linha) continue;
+        QSignalBlocker bloqueio(lista);
+        lista->setCurrentRow(linha);
+    }
+}
+
+void TFrmZorvECF::MostrarTotais() {
+    auto mostrar = [](QLineEdit* campo, Money valor) {
+        campo->setText(Q(FormatFloat(",0.00", valor.ToDouble())));
+    };
+    mostrar(EdtTotlGerl, Venda.Totais.TotalGeral);
+    mostrar(EdtDesconto, Venda.Totais.Desconto);
+    mostrar(EdtVlrLiqd, Venda.Totais.VlrLiquido);
+    mostrar(EdtVlrPago, Venda.Totais.VlrPago);
+}
+
+// The discount and the amount paid as the operator typed them.
+void TFrmZorvECF::LerValoresDigitados() {
+    auto ler = [](QLineEdit* campo, Money& destino) {
+        try {
+            destino = Money::FromDouble(Valor(campo));
+        } catch (const std::out_of_range&) {
+            // a value beyond the range of money keeps the last one that fitted
+        }
+    };
+    ler(EdtDesconto, Venda.Totais.Desconto);
+    ler(EdtVlrPago, Venda.Totais.VlrPago);
+}
+
+void TFrmZorvECF::FormatarCampo(QLineEdit* campo, const char* mascara) {
+    campo->setText(Q(FormatFloat(mascara, Valor(campo))));
+}
+
+void TFrmZorvECF::MostrarAjuda(AjudaTeclas quando) {
+    LbelAjuda->setText(QString::fromUtf8(TextoAjudaTeclas(quando)));
+}
+
+void TFrmZorvECF::EdtParaContarRegistrosChange() {
+    LbelContRegistros->setText(Q(TextoContadorRegistros(QuantidadeItens())));
+}
+
+int TFrmZorvECF::QuantidadeItens() const {
+    return Venda.Quantidade();
+}
+
+}  // namespace zorv
