@@ -34,6 +34,7 @@ double AjustaQtdParaArredondamento(double Qtd, double ValorUnitario, int Decimai
     if (atual >= alvo) return Qtd;
     while (true) {
         double proxima = RoundHalfEven(Qtd + passo, DecimaisQtd);
+        if (!(proxima > Qtd)) return Qtd;  // a quantity too large to step stays as it is
         atual = TruncateAfterRound9(proxima * ValorUnitario * 100, 0);
         if (atual > alvo) return Qtd;
         Qtd = proxima;

@@ -105,6 +105,8 @@ TEST_F(Cupom, QuantityIsAdjustedOnlyForATruncatingPrinter) {
     EXPECT_DOUBLE_EQ(driver().itens.back().Qtd, 1.506);
     ecf.VendeItem("2", "B", "T01", 3, 0.33);  // exact total: unchanged
     EXPECT_DOUBLE_EQ(driver().itens.back().Qtd, 3);
+    ecf.VendeItem("3", "C", "T01", 1e15, 0.99);  // no step changes it: sent as given
+    EXPECT_DOUBLE_EQ(driver().itens.back().Qtd, 1e15);
 
     driver().arredonda = true;
     ecf.VendeItem("3", "C", "T01", 1.5, 0.99);
