@@ -138,9 +138,12 @@ TEST(FiscECF, ChangingTheModelKeepsTheSettings) {
 TEST(FiscECF, EveryModelWithoutADriverGetsThePlainBase) {
     TFiscECF ecf;
     for (int m = ecfNaoFiscal; m < ecfECFVirtual; ++m) {
+        if (m == ecfBematech) continue;  // the one model with a driver of its own
         ecf.SetModelo(static_cast<TFiscECFModelo>(m));
         EXPECT_EQ(ecf.Driver().ModeloStr(), "Não Definido");
     }
+    ecf.SetModelo(ecfBematech);
+    EXPECT_EQ(ecf.Driver().ModeloStr(), "Bematech");
     EXPECT_EQ(ModeloNome(ecfSwedaSTX), "ecfSwedaSTX");
     EXPECT_EQ(kQuantidadeModelos, ecfECFVirtual + 1);
 }

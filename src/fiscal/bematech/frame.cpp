@@ -1,0 +1,72 @@
+#include "fiscal/bematech/frame.h"
+
+#include <algorithm>
+
+namespace zorv::bematech {
+
+std::string ChecksumFrame(const std::string& corpo) {
+    unsigned soma = 0;
+    for (unsigned char c : corpo) soma += c;
+    std::string cs;
+    cs += static_cast<char>(soma & 0xFF);
+    cs += static_cast<char>((soma / 256) & 0xFF);
+    return cs;
+}
+
+std::string MontaFrame(const std::string& cmd, bool modoST3) {
+    if (cmd.empty()) return {};
+    std::string corpo;
+    corpo.reserve(cmd.size() + 1);
+    corpo += modoST3 ? kInicioEstendido : kInicioPlano;
+    corpo += cmd;
+    const size_t nb = corpo.size() + 2;
+    std::string frame;
+    frame.reserve(nb + 3);
+    frame += kSTX;
+    frame += static_cast<char>(nb & 0xFF);
+    frame += static_cast<char>((nb >> 8) & 0xFF);
+    frame += corpo;
+    frame += ChecksumFrame(corpo);
+    return frame;
+}
+
+namespace {
+
+uint8_t ByteEm(const std::string& s, size_t pos) {  // 0-based; 0 beyond the end
+    return pos < s.size() ? static_cast<uint8_t>(s[pos]) : 0;
+}
+
+}  // namespace
+
+RespostaSeparada SeparaResposta(const std::string& bruta, int tamanho, bool modoST3) {
+    RespostaSeparada r;
+    const size_t nStatus = modoST3 ? 4 : 2;
+    size_t posStatus;
+    if (tamanho >= 0) {
+        posStatus = static_cast<size_t>(tamanho);
+        r.dados = bruta.substr(0, std::min(bruta.size(), posStatus));
+    } else {
+        posStatus = 0;
+        if (bruta.size() > nStatus) r.dados = bruta.substr(nStatus, bruta.size() - nStatus - 1);
+    }
+    r.st1 = ByteEm(bruta, posStatus);
+    r.st2 = ByteEm(bruta, posStatus + 1);
+    if (modoST3) r.st3 = ByteEm(bruta, posStatus + 2) | (ByteEm(bruta, posStatus + 3) << 8);
+    return r;
+}
+
+FimLeitura AvaliaFimLeitura(const std::string& lido, int tamanho, bool modoST3) {
+    if (tamanho >= 0) {
+        const size_t precisa = static_cast<size_t>(tamanho) + (modoST3 ? 4 : 2);
+        return lido.size() >= precisa ? FimLeitura::Completa : FimLeitura::Incompleta;
+    }
+    // An error status arrives alone, without data; in the extended protocol its ST3 is
+    // waited for too, or the error would be read without its code.
+    const size_t nStatus = modoST3 ? 4 : 2;
+    if (lido.size() >= nStatus && (lido[0] != 0 || lido[1] != 0)) return FimLeitura::Completa;
+    const size_t inicio = lido.size() > 6 ? lido.size() - 6 : 0;
+    if (lido.find(kETX, inicio) != std::string::npos) return FimLeitura::AguardaSilencio;
+    return FimLeitura::Incompleta;
+}
+
+}  // namespace zorv::bematech

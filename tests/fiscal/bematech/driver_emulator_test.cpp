@@ -1,0 +1,292 @@
+// The driver end to end against the printer emulator, for the extended thermal model with a
+// detail-tape memory (mp4000) and the old plain one (mp20): activation, registers, tables,
+// a whole coupon, cancellation, the day's readings and the Z data read back, and faults.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "fiscal/bematech/driver_fixture.h"
+#include "fiscal/bematech/emulator_run.h"
+#include "fiscal/device/fisc_device.h"
+#include "fiscal/driver/dados_rz.h"
+#include "fiscal/driver/records_aliquota.h"
+#include "fiscal/driver/records_comprovante_nao_fiscal.h"
+#include "fiscal/driver/records_consumidor.h"
+#include "fiscal/driver/records_forma_pagamento.h"
+
+namespace zorv {
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+struct Modelo {
+    const char* nome;
+    bool estendido;
+};
+
+void PrintTo(const Modelo& m, std::ostream* os) {
+    *os << m.nome;
+}
+
+class EmuladorBase : public ::testing::Test {
+  protected:
+    void Liga(const char* modelo) {
+        ui.mainWindow = false;
+        run = std::make_unique<test::EmulatorRun>(modelo);
+        test::PreparaECF(ecf, run->Porta());
+        ecf.SetTimeOut(2);
+        ecf.Ativar();
+    }
+    TFiscECFBematech& driver() { return test::Bematech(ecf); }
+
+    // A coupon of three items in different aliquots, a discount on the subtotal and two
+    // payments; returns the total paid in cents.
+    void VendeCupom() {
+        driver().Consumidor().AtribuiConsumidor("123.456.789-09", "ANA SILVA", "RUA A, 1");
+        driver().AbreCupom();
+        driver().VendeItem("789001", "ARROZ", "01", 2, 1.5, 0, "UN", "%", "D");    // 3,00
+        driver().VendeItem("789002", "FEIJAO", "02", 1.5, 4, 0, "KG", "%", "D");   // 6,00
+        driver().VendeItem("789003", "CONSERTO", "04", 1, 10, 0, "UN", "%", "D");  // 10,00 ISS
+        driver().SubtotalizaCupom(-1);
+        driver().EfetuaPagamento("01", 10);
+        driver().EfetuaPagamento("02", 8);
+        driver().FechaCupom("Volte sempre!");
+    }
+
+    test::ScriptedUIServices ui;
+    std::unique_ptr<test::EmulatorRun> run;
+    TFiscECF ecf;
+};
+
+class BematechEmulador : public EmuladorBase, public ::testing::WithParamInterface<Modelo> {
+  protected:
+    void SetUp() override { Liga(GetParam().nome); }
+    bool Estendido() const { return GetParam().estendido; }
+};
+
+// The thermal printer with a detail-tape memory only.
+class BematechMfd : public EmuladorBase {
+  protected:
+    void SetUp() override { Liga("mp4000"); }
+};
+
+TEST_P(BematechEmulador, ActivationFindsTheVariant) {
+    EXPECT_EQ(driver().ModoST3(), Estendido());
+    EXPECT_EQ(ecf.MFD(), Estendido());
+    EXPECT_EQ(ecf.Termica(), Estendido());
+    EXPECT_EQ(driver().NumVersao(), Estendido() ? "010300" : "0320");
+    EXPECT_EQ(driver().SubModeloECF(), Estendido() ? "MP-4000 TH FI" : "");
+    EXPECT_EQ(driver().Estado(), estLivre);
+}
+
+TEST_P(BematechEmulador, RegistersTheDriverReads) {
+    EXPECT_EQ(driver().NumSerie(), Estendido() ? "BE091210100011200001" : "4708060010012");
+    EXPECT_EQ(driver().CNPJ(), "12.345.678/0001-95");
+    if (Estendido()) {
+        EXPECT_EQ(driver().IE(), "123.456.789.110");
+        EXPECT_EQ(driver().IM(), "1234567");
+        EXPECT_EQ(driver().NumSerieMFD(), "BE091210100011200001");
+    }
+    EXPECT_EQ(driver().DataHora(), run->clock.Now());
+    EXPECT_EQ(driver().NumCupom(), "000000");
+    EXPECT_DOUBLE_EQ(driver().GrandeTotal(), 0);
+    EXPECT_DOUBLE_EQ(driver().VendaBruta(), 0);
+    EXPECT_FALSE(driver().HorarioVerao());
+    EXPECT_FALSE(driver().GavetaAberta());
+    if (Estendido()) {
+        EXPECT_NO_THROW({
+            driver().NumCFD();
+            driver().NumNCN();
+            driver().NumGNFC();
+        });
+    }
+    EXPECT_NO_THROW({
+        driver().NumECF();
+        driver().NumLoja();
+        driver().NumCRO();
+        driver().NumCRZ();
+        driver().NumGNF();
+        driver().NumCFC();
+        driver().NumCCF();
+        driver().NumGRG();
+        driver().NumCDC();
+        driver().NumUltimoItem();
+        driver().UsuarioAtual();
+        driver().Cliche();
+        driver().Arredonda();
+        driver().TotalPago();
+        driver().TotalAcrescimos();
+        driver().TotalCancelamentos();
+        driver().TotalDescontos();
+        driver().TotalIsencao();
+        driver().TotalNaoTributado();
+        driver().TotalSubstituicaoTributaria();
+        driver().TotalTroco();
+        driver().DataMovimento();
+        driver().DataHoraUltimaReducaoZ();
+        driver().NumCOOInicial();
+        driver().PermiteISS();
+    });
+}
+
+TEST_P(BematechEmulador, AliquotsWithTheirServiceBindings) {
+    driver().CarregaAliquotas();
+    auto& a = driver().Aliquotas();
+    ASSERT_EQ(a.Count(), 5);
+    EXPECT_EQ(a[0].Indice, "01");
+    EXPECT_DOUBLE_EQ(a[0].Aliquota, 18);
+    EXPECT_EQ(a[0].Tipo(), 'T');
+    EXPECT_EQ(a[3].Tipo(), 'S');  // 5 % ISS
+    EXPECT_DOUBLE_EQ(a[4].Aliquota, 25);
+
+    driver().ProgramaAliquota(3, 'S');
+    ASSERT_EQ(driver().Aliquotas().Count(), 6);
+    EXPECT_EQ(driver().Aliquotas()[5].Indice, "06");
+    EXPECT_DOUBLE_EQ(driver().Aliquotas()[5].Aliquota, 3);
+    EXPECT_EQ(driver().Aliquotas()[5].Tipo(), 'S');
+}
+
+TEST_P(BematechEmulador, PaymentFormsAndVouchers) {
+    driver().CarregaFormasPagamento();
+    auto& f = driver().FormasPagamento();
+    ASSERT_GE(f.Count(), 4);
+    EXPECT_EQ(f[0].Indice, "01");
+    EXPECT_EQ(f[0].Descricao, "Dinheiro");
+    EXPECT_EQ(f[1].Descricao, "Cartao Credito");
+    driver().CarregaComprovantesNaoFiscais();
+    auto& c = driver().ComprovantesNaoFiscais();
+    ASSERT_GE(c.Count(), 3);
+    EXPECT_EQ(c[0].Indice, "SA");
+    EXPECT_EQ(c[1].Indice, "SU");
+    EXPECT_EQ(c[2].Descricao, "Recebimento");
+}
+
+TEST_P(BematechEmulador, AFullCouponAndTheZReductionReadBack) {
+    VendeCupom();
+    EXPECT_EQ(driver().NumCupom(), "000001");
+    EXPECT_DOUBLE_EQ(driver().GrandeTotal(), 19);
+    EXPECT_DOUBLE_EQ(driver().TotalDescontos(), 1);
+    EXPECT_EQ(driver().Estado(), estLivre);
+    driver().LerTotaisFormaPagamento();
+    auto& formas = driver().FormasPagamento();
+    ASSERT_GE(formas.Count(), 2);
+    EXPECT_DOUBLE_EQ(formas[0].Total, 10);
+    EXPECT_DOUBLE_EQ(formas[1].Total, 8);
+    EXPECT_FALSE(formas[0].PermiteVinculado);
+    EXPECT_TRUE(formas[1].PermiteVinculado);
+    driver().LerTotaisAliquota();
+    double aliquotas = 0;
+    for (const auto& a : driver().Aliquotas()) aliquotas += a.Total;
+    EXPECT_NEAR(aliquotas, 18, 0.005);
+
+    driver().LeituraX();
+    driver().ReducaoZ();
+    const std::string texto = driver().DadosUltimaReducaoZ();
+    EXPECT_FALSE(texto.empty());
+    const TFiscECFDadosRZ& rz = driver().DadosRZ();
+    EXPECT_DOUBLE_EQ(rz.GrandeTotal, 19);
+    // The detail-tape layout keeps the ISS discounts apart.
+    EXPECT_NEAR(rz.TotalDescontos + (Estendido() ? rz.TotalDescontosISSQN : 0), 1, 0.001);
+    EXPECT_EQ(rz.NumCRZ, 1);
+    EXPECT_GE(rz.NumCOO, 2);
+    EXPECT_EQ(rz.DataMovimento(), EncodeDate(2024, 3, 11));
+    // The old printer's block has no coupon counter: it stays unknown.
+    if (!Estendido()) {
+        EXPECT_EQ(rz.NumCCF, -1);
+    }
+    ASSERT_GE(rz.TodasAliquotas.Count(), 4);
+    // What each aliquot got: its items less its share of the subtotal discount.
+    double vendido = 0;
+    for (const auto& a : rz.TodasAliquotas) vendido += a.Total;
+    EXPECT_NEAR(vendido, 18, 0.005);
+    EXPECT_GT(rz.TodasAliquotas[0].Total, 0);
+    EXPECT_GT(rz.TodasAliquotas[3].Total, 0);
+    EXPECT_EQ(rz.TodasAliquotas[3].Tipo(), 'S');
+
+    const std::string papel = run->Papel();
+    for (const char* esperado : {"CUPOM FISCAL", "ARROZ", "FEIJAO", "CONSERTO", "123.456.789-09",
+                                 "Volte sempre!", "Dinheiro", "LEITURA X", "REDUÇÃO Z"})
+        EXPECT_NE(papel.find(esperado), std::string::npos) << esperado;
+    EXPECT_EQ(driver().Estado(), estBloqueada);  // the day ends with its reduction
+}
+
+TEST_F(BematechMfd, CashVouchersReachTheZData) {
+    driver().Suprimento(50, "", "Suprimento", "Dinheiro");
+    driver().Sangria(20, "", "Sangria", "Dinheiro");
+    driver().CarregaComprovantesNaoFiscais();
+    EXPECT_DOUBLE_EQ(driver().ComprovantesNaoFiscais()[0].Total, 20);
+    EXPECT_DOUBLE_EQ(driver().ComprovantesNaoFiscais()[1].Total, 50);
+    driver().ReducaoZ();
+    driver().DadosUltimaReducaoZ();
+    const auto& cnf = driver().DadosRZ().NaoFiscais;
+    ASSERT_GE(cnf.Count(), 2);
+    EXPECT_EQ(cnf[0].Indice, "SA");
+    EXPECT_DOUBLE_EQ(cnf[0].Total, 20);
+    EXPECT_EQ(cnf[0].Contador, 1);
+    EXPECT_EQ(cnf[1].Indice, "SU");
+    EXPECT_DOUBLE_EQ(cnf[1].Total, 50);
+}
+
+TEST_P(BematechEmulador, EachSaleFormOfThePrinter) {
+    driver().AbreCupom();
+    if (Estendido()) {
+        ecf.SetArredondaItemMFD(true);
+        driver().VendeItem("1", "FORMA A", "01", 1, 2.345, 0, "UN", "%", "D");  // 62 "I"
+        EXPECT_TRUE(ecf.ArredondaItemMFD());
+        ecf.SetArredondaItemMFD(false);
+        driver().VendeItem("2", "FORMA B", "01", 1, 1, 0, "UN", "%", "D");
+    } else {
+        driver().VendeItem("2", "FORMA C", "01", 1, 1, 0, "UN", "%", "D");
+        driver().VendeItem("3", "FORMA C TRES CASAS", "01", 1, 1.235, 0, "UN", "%", "D");
+        driver().VendeItem("4", "FORMA B ACRESCIMO", "01", 1, 1, 0.5, "UN", "$", "A");
+    }
+    driver().SubtotalizaCupom(0);
+    driver().EfetuaPagamento("01", 100);
+    driver().FechaCupom();
+    EXPECT_EQ(driver().Estado(), estLivre);
+    const std::string papel = run->Papel();
+    EXPECT_NE(papel.find(Estendido() ? "FORMA A" : "FORMA C TRES CASAS"), std::string::npos);
+}
+
+TEST_P(BematechEmulador, CancellingTheOpenCoupon) {
+    driver().AbreCupom();
+    EXPECT_EQ(driver().Estado(), estVenda);
+    driver().CancelaCupom();  // empty: the old printer gets a placeholder item first
+    EXPECT_EQ(driver().Estado(), estLivre);
+
+    driver().AbreCupom();
+    driver().VendeItem("1", "ITEM", "01", 1, 5, 0, "UN", "%", "D");
+    driver().VendeItem("2", "OUTRO", "01", 1, 7, 0, "UN", "%", "D");
+    driver().CancelaItemVendido(2);
+    driver().CancelaCupom();
+    EXPECT_EQ(driver().Estado(), estLivre);
+    EXPECT_GT(driver().TotalCancelamentos(), 0);
+}
+
+TEST_P(BematechEmulador, FaultsOfTheLine) {
+    run->Faults().SetNak(2);  // refused twice, then taken
+    EXPECT_NO_THROW(driver().AbreGaveta());
+
+    run->Faults().SetPaperOut(true);
+    EXPECT_THROW(driver().LeituraX(), EFiscECFSemPapel);
+    run->Faults().SetPaperOut(false);
+
+    run->Faults().SetCut(1);
+    auto inicio = Relogio::now();
+    EXPECT_THROW(driver().NumCupom(), EFiscECFTimeOut);
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(10));
+
+    run->Faults().SetIgnore(3);
+    inicio = Relogio::now();
+    EXPECT_THROW(driver().NumCupom(), EFiscECFSemResposta);
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(15));
+
+    EXPECT_NO_THROW(driver().NumCupom());  // the line is good again
+}
+
+INSTANTIATE_TEST_SUITE_P(Modelos, BematechEmulador,
+                         ::testing::Values(Modelo{"mp4000", true}, Modelo{"mp20", false}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace zorv

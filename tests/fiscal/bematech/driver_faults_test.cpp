@@ -1,0 +1,192 @@
+// The driver's status evaluation and the faults of the line, against a scripted printer on a
+// pseudo-terminal: error texts, paper, refusals, silence, cut and variable replies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "fiscal/bematech/fake_fixture.h"
+
+namespace zorv {
+namespace {
+
+using test::Bytes;
+using test::FakeBematech;
+using test::RespostaFake;
+using Relogio = std::chrono::steady_clock;
+
+using BematechFaults = test::BematechFake;
+
+TEST_F(BematechFaults, ErrorStatusBecomesTheListedMessages) {
+    Ativa(false);
+    fake->st1 = 0x81;
+    fake->st2 = 0x10;
+    try {
+        driver().AbreGaveta();
+        ADD_FAILURE();
+    } catch (const EFiscECFSemResposta& e) {
+        EXPECT_STREQ(e.what(),
+                     "Erro retornado pela Impressora: Bematech\r\n\r\n"
+                     "Número de parâmetros de CMD inválido\r\n"
+                     "Alíquota não programada\r\n"
+                     "Fim de papel\r\n");
+    }
+    EXPECT_EQ(driver().ST1(), 0x81);
+    EXPECT_EQ(driver().TamanhoResposta(), 0);
+}
+
+TEST_F(BematechFaults, PaperOutAloneIsThePaperError) {
+    Ativa(false);
+    fake->st1 = 0x80;
+    EXPECT_THROW(driver().AbreGaveta(), EFiscECFSemPapel);
+    try {
+        driver().AbreGaveta();
+    } catch (const EFiscECFSemPapel& e) {
+        EXPECT_STREQ(e.what(), "FIM DE PAPEL");
+    }
+    // A handler takes it and the command goes on.
+    int avisos = 0;
+    ecf.SetOnErrorSemPapel([&] { ++avisos; });
+    EXPECT_NO_THROW(driver().AbreGaveta());
+    EXPECT_EQ(avisos, 1);
+}
+
+TEST_F(BematechFaults, PaperLowOnlyWarns) {
+    Ativa(false);
+    fake->st1 = 0x40;
+    int avisos = 0;
+    ecf.SetOnMsgPoucoPapel([&] { ++avisos; });
+    EXPECT_NO_THROW(driver().AbreGaveta());
+    EXPECT_EQ(avisos, 1);
+    EXPECT_TRUE(driver().PoucoPapel());
+}
+
+TEST_F(BematechFaults, CouponOpenIsNoErrorForTheStatusRequestOnly) {
+    Ativa(false);
+    fake->st1 = 0x02;
+    EXPECT_NO_THROW(driver().EnviaComando(std::string(1, 19)));
+    EXPECT_THROW(driver().AbreGaveta(), EFiscECFSemResposta);
+}
+
+TEST_F(BematechFaults, ExtendedStatusUsesTheST3Text) {
+    Ativa(true);
+    fake->st1 = 0x01;
+    fake->st3 = 14;
+    try {
+        driver().AbreGaveta();
+        ADD_FAILURE();
+    } catch (const EFiscECFSemResposta& e) {
+        EXPECT_STREQ(e.what(),
+                     "Erro retornado pela Impressora: Bematech\r\n\r\nAlíquota não programada\r\n");
+    }
+    fake->st3 = 0;  // ST1 set but code 0: no error
+    EXPECT_NO_THROW(driver().AbreGaveta());
+}
+
+TEST_F(BematechFaults, TwoRefusalsAreRetriedSilently) {
+    Ativa(false);
+    int naks = 0;
+    fake->script = [&](const std::string&, bool) -> std::optional<RespostaFake> {
+        if (naks < 2) {
+            ++naks;
+            return RespostaFake{"\x15", "", 0};
+        }
+        return std::nullopt;
+    };
+    EXPECT_NO_THROW(driver().AbreGaveta());
+    EXPECT_EQ(fake->Frames().size(), 3u);
+    EXPECT_EQ(driver().ACK(), 6);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(BematechFaults, ThirdFailureAsksTheOperatorWithTheLongMessage) {
+    Ativa(false);
+    ecf.SetReTentar(true);
+    fake->script = [&](const std::string&, bool) { return RespostaFake{"\x15", "", 0}; };
+    ui.answers = {MsgAnswer::Yes, MsgAnswer::No};
+    try {
+        driver().AbreGaveta();
+        ADD_FAILURE();
+    } catch (const EFiscECFSemResposta& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Impressora Bematech não reconheceu o Comando\r\n (ACK = 21)\r\n\r\n"
+                  "Se o problema persistir, verifique os cabos, ou\r\n"
+                  "experimente desligar a impressora durante 5 seg,\r\n"
+                  "liga-la novamente, e repetir a operação...");
+    }
+    // Three tries, a question, a fourth try and the second question.
+    EXPECT_EQ(fake->Frames().size(), 4u);
+    EXPECT_EQ(ui.messages.size(), 2u);
+}
+
+TEST_F(BematechFaults, SilenceIsNoAnswer) {
+    Ativa(false);
+    fake->script = [](const std::string&, bool) { return RespostaFake{"", "", 0}; };
+    try {
+        driver().AbreGaveta();
+        ADD_FAILURE();
+    } catch (const EFiscECFSemResposta& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Impressora Bematech não responde (ACK = 0)", 0), 0u);
+    }
+}
+
+TEST_F(BematechFaults, CutReplyTimesOutInsteadOfHanging) {
+    Ativa(false);
+    fake->script = [&](const std::string& cmd, bool) -> std::optional<RespostaFake> {
+        if (cmd[0] != 30) return std::nullopt;
+        return RespostaFake{"\x06", Bytes("\x00\x01"), 0};  // 2 of the 5 bytes
+    };
+    const auto inicio = Relogio::now();
+    EXPECT_THROW(driver().NumCupom(), EFiscECFTimeOut);
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(5));
+    // The driver is free for the next command.
+    fake->script = nullptr;
+    EXPECT_NO_THROW(driver().AbreGaveta());
+}
+
+TEST_F(BematechFaults, VariableReplyEndsAfterAQuietSecond) {
+    Ativa(false);
+    fake->script = [&](const std::string& cmd, bool fs) -> std::optional<RespostaFake> {
+        if (cmd != "E") return std::nullopt;
+        return RespostaFake{"\x06", fake->Variavel("LEITURA X\r\nREDUCOES RESTANTES: 10", fs), 0};
+    };
+    TFiscECFLinhas linhas;
+    const auto inicio = Relogio::now();
+    driver().LeituraXSerial(linhas);
+    EXPECT_GE(Relogio::now() - inicio, std::chrono::milliseconds(900));
+    EXPECT_EQ(linhas, (TFiscECFLinhas{"LEITURA X", "REDUCOES RESTANTES: 10"}));
+}
+
+TEST_F(BematechFaults, VariableReplyWithErrorStatusEndsAtOnce) {
+    Ativa(false);
+    fake->script = [&](const std::string& cmd, bool) -> std::optional<RespostaFake> {
+        if (cmd != "E") return std::nullopt;
+        return RespostaFake{"\x06", Bytes("\x00\x01"), 0};
+    };
+    TFiscECFLinhas linhas;
+    const auto inicio = Relogio::now();
+    EXPECT_THROW(driver().LeituraXSerial(linhas), EFiscECFSemResposta);
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::milliseconds(900));
+}
+
+TEST_F(BematechFaults, PrintingCommandPollsTheStatusUntilThePrinterAnswers) {
+    Ativa(false);
+    std::vector<std::string> log;
+    ecf.SetOnGravarLog([&](const std::string& linha, bool&) { log.push_back(linha); });
+    driver().LeituraX();
+    const auto c = Comandos();
+    ASSERT_GE(c.size(), 2u);
+    EXPECT_EQ(c[0], "\x06");
+    EXPECT_EQ(c[1], "\x13");
+    const bool ack = std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find(" RX <- ACK = 6 Falha: 0") != std::string::npos;
+    });
+    EXPECT_TRUE(ack);
+    const bool pediu = std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("VerificaFimImpressao: Pedindo o Status (19)") != std::string::npos;
+    });
+    EXPECT_TRUE(pediu);
+}
+
+}  // namespace
+}  // namespace zorv
