@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -130,8 +131,14 @@ TEST_F(ZorvecfEcf, FiscalMemoryIntoAFileAndTheSignedMirror) {
 
 // The program itself, as a technician runs it: exit status and streams.
 std::string Programa() {
-    const char* dir = std::getenv("ZORVECF_BUILD_DIR");
-    return std::string(dir ? dir : ".") + "/zorvecf-ecf";
+    // The build root: given by the test runner, else two levels above this test program.
+    if (const char* dir = std::getenv("ZORVECF_BUILD_DIR"))
+        return std::string(dir) + "/zorvecf-ecf";
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
+    for (int up = 0; up < 2; ++up) path = path.substr(0, path.rfind('/'));
+    return path + "/zorvecf-ecf";
 }
 
 Execucao RodaPrograma(const std::string& args, const test::ScratchDir& dir) {
