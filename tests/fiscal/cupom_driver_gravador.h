@@ -67,6 +67,9 @@ class TDriverGravador : public TFiscECFClass {
         observacaoFecha = Observacao;
     }
     void CancelaCupom() override { Grava("CancelaCupom"); }
+    void IdentificaOperador(const std::string& Nome) override {
+        Grava("IdentificaOperador(" + Nome + ")");
+    }
     void ReducaoZ(TDateTime) override {
         Grava("ReducaoZ");
         estado = estBloqueada;

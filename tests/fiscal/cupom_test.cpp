@@ -162,11 +162,27 @@ TEST_F(Cupom, ConsumerNeedsADocumentAndANameForTheAddress) {
     EXPECT_TRUE(driver().chamadas.empty());
 
     ecf.AbreCupom("12345678909", "JOSE DA SILVA", "RUA A, 1", true);
-    EXPECT_EQ(driver().chamadas, std::vector<std::string>{"AbreCupom"});
+    EXPECT_EQ(driver().chamadas.back(), "AbreCupom");
     EXPECT_EQ(driver().Consumidor().Documento, "12345678909");
     EXPECT_TRUE(driver().ModoPreVenda);
     ecf.SubtotalizaCupom();
     EXPECT_FALSE(driver().ModoPreVenda);
+}
+
+TEST_F(Cupom, PendingOperatorIsIdentifiedOnOpeningAndItsFailureIgnored) {
+    ecf.SetOperador("MARIA");
+    driver().falhaEm = "IdentificaOperador";
+    ecf.AbreCupom();
+    EXPECT_EQ(driver().chamadas,
+              (std::vector<std::string>{"IdentificaOperador(MARIA)", "AbreCupom"}));
+    EXPECT_EQ(ecf.ComandoLOG(), "AbreCupom( , ,  )");
+
+    driver().falhaEm.clear();
+    driver().chamadas.clear();
+    ecf.AbreCupom();
+    ecf.AbreCupom();
+    EXPECT_EQ(driver().chamadas,
+              (std::vector<std::string>{"IdentificaOperador(MARIA)", "AbreCupom", "AbreCupom"}));
 }
 
 TEST_F(Cupom, ClosingObservationIsFooterThenMessageThenPendingConsumer) {

@@ -82,6 +82,14 @@ TEST_F(Relatorios, FiscalMemoryReadingIntoAFileReplacesIt) {
                                     dir.File("lmf.txt") + " ,-1 )");
 }
 
+TEST_F(Relatorios, FiscalMemoryLinesComeBackFromThePrintersCodePage) {
+    ecf.SetPaginaDeCodigo(850);
+    driver().linhasLMF = {"LEITURA DA MEM\xe0RIA FISCAL", "REDU\x80\xc7O"};
+    TFiscECFLinhas linhas = {"velha"};
+    ecf.LeituraMemoriaFiscalSerial(linhas, EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 2));
+    EXPECT_EQ(linhas, (TFiscECFLinhas{"LEITURA DA MEMÓRIA FISCAL", "REDUÇÃO"}));
+}
+
 TEST_F(Relatorios, MirrorIsSignedWithTheKeyFileOfTheSetting) {
     ASSERT_EQ(
         std::system(
