@@ -122,6 +122,21 @@ TEST_F(Relatorios, MirrorIsSignedWithTheKeyFileOfTheSetting) {
     EXPECT_EQ(dir.Read("LMFC.txt"), assinado);
 }
 
+TEST_F(Relatorios, CotepeFileIsWrittenWithFinalityOneThenSigned) {
+    ASSERT_EQ(
+        std::system(
+            ("openssl genrsa -out '" + dir.File("chave.pem") + "' 1024 >/dev/null 2>&1").c_str()),
+        0);
+    const std::string pem = dir.Read("chave.pem");
+    ecf.OnPAFGetKeyRSA = [&](std::string& chave) { chave = pem; };
+    driver().MFD = true;
+    dir.Write("Cotepe.txt", "E00|registro\r\n");  // what the maker's library would write
+    ecf.GerarArquivoCotepe1704(dir.File("Cotepe.txt"), EncodeDate(2026, 3, 1),
+                               EncodeDate(2026, 3, 2));
+    EXPECT_EQ(driver().arquivosMFD, std::vector<std::string>{dir.File("Cotepe.txt") + "#1"});
+    EXPECT_EQ(dir.Read("Cotepe.txt").rfind("E00|registro\r\nEAD", 0), 0u);
+}
+
 TEST_F(Relatorios, AliquotProgrammingIsLoggedAndPassedOn) {
     ecf.ProgramaAliquota(18.5, 'S');
     EXPECT_EQ(driver().chamadas.back(), "ProgramaAliquota(18.500000,S,)");
