@@ -288,6 +288,51 @@ class TFiscECF : public TFiscComponent {
     void PulaLinhas(int NumLinhas = 0);
     void CortaPapel(bool CorteParcial = false);
 
+
+    // --- coupon (fisc_ecf_cupom.cpp)
+    void AbreCupom(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
+                   const std::string& Endereco = "", bool ModoPreVenda = false);
+    void VendeItem(const std::string& Codigo, const std::string& Descricao,
+                   const std::string& AliquotaICMS, double Qtd, double ValorUnitario,
+                   double ValorDescontoAcrescimo = 0, const std::string& Unidade = "",
+                   const std::string& TipoDescontoAcrescimo = "%",
+                   const std::string& DescontoAcrescimo = "D", int CodDepartamento = -1);
+    void SubtotalizaCupom(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "");
+    void EfetuaPagamento(const std::string& CodFormaPagto, double Valor,
+                         const std::string& Observacao = "", bool ImprimeVinculado = false,
+                         int CodMeioPagamento = 0);
+    void FechaCupom(const std::string& Observacao = "", int IndiceBMP = 0);
+    void CancelaCupom();
+    // The footer text of the coupon being closed (empty when there is nothing to say).
+    std::string MontaRodape();
+
+    // --- reports and files (fisc_ecf_relatorios.cpp)
+    void ReducaoZ(TDateTime DataHora = TDateTime());  // 0: the printer's own clock
+    void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal,
+                              bool Simplificada = false);
+    void LeituraMemoriaFiscalSerial(TFiscECFLinhas& Linhas, TDateTime DataInicial,
+                                    TDateTime DataFinal, bool Simplificada = false);
+    void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal,
+                                    const std::string& NomeArquivo, bool Simplificada = false);
+    void LeituraMFDSerial(TFiscECFLinhas& Linhas, TDateTime DataInicial, TDateTime DataFinal,
+                          TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos);
+    void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal,
+                          const std::string& NomeArquivo,
+                          TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos);
+    void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos,
+                        int Finalidade = 0);
+    void GerarEspelhoLMF(const std::string& NomeArquivo, TDateTime DataInicial,
+                         TDateTime DataFinal);
+    void GerarArquivoCotepe1704(const std::string& NomeArquivo, TDateTime DataInicial,
+                                TDateTime DataFinal);
+    void GerarArquivosCAT52(const std::string& Pasta, TDateTime DataInicial, TDateTime DataFinal);
+    // Appends the signature line; the key comes from OnPAFGetKeyRSA, else from the PEM file
+    // named by ArquivoChaveRSA.
+    void AssinarArquivo(const std::string& NomeArquivo);
+    std::string ArquivoChaveRSA;
+    void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "");
+
     const std::string& MensagemRodape() const { return fMensagemRodape; }
 
   protected:
@@ -320,6 +365,8 @@ class TFiscECF : public TFiscComponent {
     std::string NormalizaMensagemRodape(const std::string& texto) const;
 
   private:
+    void VerificaMFD();  // raises "ECF <model> não é MFD"
+    void GravaLinhas(const TFiscECFLinhas& Linhas, const std::string& NomeArquivo);
     void RegistraTags();
     bool ProcuraPorta();
     bool TestaPorta(const std::string& porta);

@@ -1,0 +1,147 @@
+// The report and file operations of the printer component: the Z reduction with the state
+// read around it, the detail-tape check, the fiscal-memory reading into a file, the signed
+// mirror with its key from the event or from the key file setting, aliquot programming and
+// the CAT 52 files of the driver base.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fiscal/cupom_driver_gravador.h"
+#include "support/scratch_dir.h"
+
+namespace zorv::test {
+namespace {
+
+class Relatorios : public ::testing::Test, public ECFGravador {
+  protected:
+    ScratchDir dir;
+};
+
+TEST_F(Relatorios, ReducaoZReadsTheStateBeforeAndAfterAlsoOnFailure) {
+    std::vector<std::string> eventos;
+    std::string log;
+    ecf.OnAntesReducaoZ = [&] {
+        eventos.push_back("antes");
+        log = ecf.ComandoLOG();
+    };
+    ecf.OnDepoisReducaoZ = [&] { eventos.push_back("depois"); };
+    ecf.OnChangeEstado = [&](TFiscECFEstado, TFiscECFEstado novo) {
+        eventos.push_back("estado " + EstadoNome(novo));
+    };
+    ecf.ReducaoZ();
+    EXPECT_EQ(driver().chamadas, (std::vector<std::string>{"Estado", "ReducaoZ", "Estado"}));
+    EXPECT_EQ(eventos, (std::vector<std::string>{"estado estLivre", "antes", "estado estBloqueada",
+                                                 "depois"}));
+    EXPECT_EQ(log, "ReducaoZ( 30/12/1899 00:00:00 )");
+
+    driver().chamadas.clear();
+    eventos.clear();
+    driver().falhaEm = "ReducaoZ";
+    EXPECT_THROW(ecf.ReducaoZ(), EFiscECFErro);
+    EXPECT_EQ(driver().chamadas, (std::vector<std::string>{"Estado", "ReducaoZ", "Estado"}));
+    EXPECT_EQ(eventos, std::vector<std::string>{"antes"});
+
+    ecf.OnErrorReducaoZ = [](bool& tratado) { tratado = true; };
+    ecf.ReducaoZ();
+    EXPECT_EQ(eventos.back(), "depois");
+}
+
+TEST_F(Relatorios, DetailTapeOperationsNeedAnMfdPrinter) {
+    TFiscECFLinhas linhas;
+    for (auto operacao : std::vector<std::function<void()>>{
+             [&] { ecf.ArquivoMFD_DLL(EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 1), "x"); },
+             [&] { ecf.LeituraMFDSerial(linhas, EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 1)); },
+             [&] {
+                 ecf.GerarArquivoCotepe1704("x", EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 1));
+             },
+         }) {
+        try {
+            operacao();
+            ADD_FAILURE();
+        } catch (const EFiscECFErro& e) {
+            EXPECT_STREQ(e.what(), "ECF Gravador não é MFD");
+        }
+    }
+    EXPECT_TRUE(driver().arquivosMFD.empty());
+
+    driver().MFD = true;
+    ecf.ArquivoMFD_DLL(EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 2), dir.File("mfd.txt"));
+    EXPECT_EQ(ecf.ComandoLOG(),
+              "ArquivoMFD_DLL( 01/03/2026 , 02/03/2026 , " + dir.File("mfd.txt") + " ) ");
+    // The driver base reads no detail tape.
+    EXPECT_THROW(ecf.LeituraMFDSerial(linhas, EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 1)),
+                 EFiscECFCMDInvalido);
+}
+
+TEST_F(Relatorios, FiscalMemoryReadingIntoAFileReplacesIt) {
+    dir.Write("lmf.txt", "conteudo antigo, bem mais longo que a leitura nova\r\n");
+    ecf.LeituraMemoriaFiscalSerial(EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 31),
+                                   dir.File("lmf.txt"), true);
+    EXPECT_EQ(dir.Read("lmf.txt"), "LEITURA DA MEMORIA FISCAL\r\nTOTAL 12,30\r\n");
+    EXPECT_EQ(ecf.ComandoLOG(), "LeituraMemoriaFiscalSerial( 01/03/2026 , 31/03/2026 , " +
+                                    dir.File("lmf.txt") + " ,-1 )");
+}
+
+TEST_F(Relatorios, FiscalMemoryLinesComeBackFromThePrintersCodePage) {
+    ecf.SetPaginaDeCodigo(850);
+    driver().linhasLMF = {"LEITURA DA MEM\xe0RIA FISCAL", "REDU\x80\xc7O"};
+    TFiscECFLinhas linhas = {"velha"};
+    ecf.LeituraMemoriaFiscalSerial(linhas, EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 2));
+    EXPECT_EQ(linhas, (TFiscECFLinhas{"LEITURA DA MEMÓRIA FISCAL", "REDUÇÃO"}));
+}
+
+TEST_F(Relatorios, MirrorIsSignedWithTheKeyFileOfTheSetting) {
+    ASSERT_EQ(
+        std::system(
+            ("openssl genrsa -out '" + dir.File("chave.pem") + "' 1024 >/dev/null 2>&1").c_str()),
+        0);
+    // No key: the reading is written, unsigned, and the signer's error reaches the caller.
+    try {
+        ecf.GerarEspelhoLMF(dir.File("LMFC.txt"), EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 2));
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Erro ao ler a Chave");
+    }
+    EXPECT_EQ(dir.Read("LMFC.txt"), "LEITURA DA MEMORIA FISCAL\r\nTOTAL 12,30\r\n");
+
+    ecf.ArquivoChaveRSA = dir.File("chave.pem");
+    ecf.GerarEspelhoLMF(dir.File("LMFC.txt"), EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 2));
+    std::string assinado = dir.Read("LMFC.txt");
+    ASSERT_EQ(assinado.rfind("LEITURA DA MEMORIA FISCAL\r\nTOTAL 12,30\r\nEAD", 0), 0u);
+    EXPECT_EQ(assinado.size(), 40u + 3u + 256u);
+
+    // A key given by the event wins over the file; a signing event replaces the signer.
+    std::string pedida;
+    ecf.OnPAFGetKeyRSA = [&](std::string& chave) { pedida = "sim", chave = "invalida"; };
+    EXPECT_THROW(ecf.AssinarArquivo(dir.File("LMFC.txt")), std::exception);
+    EXPECT_EQ(pedida, "sim");
+    std::string calculado;
+    ecf.OnPAFCalcEAD = [&](const std::string& arquivo) { calculado = arquivo; };
+    ecf.AssinarArquivo(dir.File("LMFC.txt"));
+    EXPECT_EQ(calculado, dir.File("LMFC.txt"));
+    EXPECT_EQ(dir.Read("LMFC.txt"), assinado);
+}
+
+TEST_F(Relatorios, CotepeFileIsWrittenWithFinalityOneThenSigned) {
+    ASSERT_EQ(
+        std::system(
+            ("openssl genrsa -out '" + dir.File("chave.pem") + "' 1024 >/dev/null 2>&1").c_str()),
+        0);
+    const std::string pem = dir.Read("chave.pem");
+    ecf.OnPAFGetKeyRSA = [&](std::string& chave) { chave = pem; };
+    driver().MFD = true;
+    dir.Write("Cotepe.txt", "E00|registro\r\n");  // what the maker's library would write
+    ecf.GerarArquivoCotepe1704(dir.File("Cotepe.txt"), EncodeDate(2026, 3, 1),
+                               EncodeDate(2026, 3, 2));
+    EXPECT_EQ(driver().arquivosMFD, std::vector<std::string>{dir.File("Cotepe.txt") + "#1"});
+    EXPECT_EQ(dir.Read("Cotepe.txt").rfind("E00|registro\r\nEAD", 0), 0u);
+}
+
+TEST_F(Relatorios, AliquotProgrammingIsLoggedAndPassedOn) {
+    ecf.ProgramaAliquota(18.5, 'S');
+    EXPECT_EQ(driver().chamadas.back(), "ProgramaAliquota(18.500000,S,)");
+    EXPECT_EQ(ecf.ComandoLOG(), "ProgramaAliquota( 18,5 , S ,  )");
+}
+
+}  // namespace
+}  // namespace zorv::test

@@ -1,0 +1,244 @@
+#include "zorvecf-ecf/cli_comandos.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include "core/date_time.h"
+#include "core/number_format.h"
+#include "fiscal/driver/fisc_ecf_erro.h"
+#include "fiscal/driver/listas_ecf.h"
+#include "fiscal/driver/texto_ecf.h"
+#include "fiscal/fisc_ecf.h"
+#include "zorvecf-ecf/console_ui_services.h"
+#include "zorvecf-ecf/porta.h"
+
+namespace zorv::cli {
+namespace {
+
+struct EstadoInfo {
+    TFiscECFEstado estado;
+    const char* texto;
+};
+constexpr EstadoInfo kEstados[] = {
+    {estNaoInicializada, "Não inicializada"},
+    {estDesconhecido, "Desconhecido"},
+    {estLivre, "Livre"},
+    {estVenda, "Cupom fiscal aberto, em venda"},
+    {estPagamento, "Cupom fiscal aberto, em pagamento"},
+    {estRelatorio, "Relatório gerencial ou cupom vinculado aberto"},
+    {estBloqueada, "Bloqueada: Redução Z de hoje já emitida"},
+    {estRequerZ, "Requer Redução Z"},
+    {estRequerX, "Requer Leitura X"},
+    {estNaoFiscal, "Comprovante não fiscal aberto"},
+};
+
+std::string Dinheiro(double v) {
+    return "R$ " + FormatFloat(",0.00", v);
+}
+
+// A value the model may not report: shown as unavailable. Communication failures are not
+// hidden: they end the run.
+void Linha(std::ostream& out, const std::string& rotulo, const std::function<std::string()>& le) {
+    std::string valor;
+    try {
+        valor = le();
+    } catch (const EFiscECFCMDInvalido&) {
+        valor = "(não disponível)";
+    }
+    out << rotulo << ": " << valor << "\n";
+}
+
+// The text form of the Z data with the line ends of this system.
+std::string SemCR(const std::string& texto) {
+    std::string r;
+    for (char c : texto)
+        if (c != '\r') r += c;
+    return r;
+}
+
+void Info(TFiscECF& ecf, std::ostream& out) {
+    Linha(out, "Modelo", [&] { return ecf.ModeloStr(); });
+    Linha(out, "Número de série", [&] { return ecf.NumSerie(); });
+    Linha(out, "Versão", [&] { return ecf.NumVersao(); });
+    Linha(out, "Número do ECF", [&] { return ecf.NumECF(); });
+    Linha(out, "Número da loja", [&] { return ecf.NumLoja(); });
+    Linha(out, "CNPJ", [&] { return ecf.CNPJ(); });
+    Linha(out, "IE", [&] { return ecf.IE(); });
+    Linha(out, "COO", [&] { return ecf.NumCupom(); });
+    Linha(out, "CCF", [&] { return ecf.NumCCF(); });
+    Linha(out, "GNF", [&] { return ecf.NumGNF(); });
+    Linha(out, "CRO", [&] { return ecf.NumCRO(); });
+    Linha(out, "CRZ", [&] { return ecf.NumCRZ(); });
+    Linha(out, "Grande total", [&] { return Dinheiro(ecf.GrandeTotal()); });
+}
+
+void Aliquotas(TFiscECF& ecf, std::ostream& out) {
+    ecf.CarregaAliquotas();
+    bool comTotais = true;
+    try {
+        ecf.LerTotaisAliquota();
+    } catch (const EFiscECFCMDInvalido&) {
+        comTotais = false;
+    }
+    TFiscECFAliquotas& lista = ecf.Driver().Aliquotas();
+    if (lista.Empty()) {
+        out << "Nenhuma alíquota programada.\n";
+        return;
+    }
+    out << "Índice  Tipo  Alíquota" << (comTotais ? "  Total do dia" : "") << "\n";
+    for (const TFiscECFAliquota& a : lista) {
+        std::string taxa = FormatFloat("0.00", a.Aliquota) + "%";
+        out << a.Indice << std::string(a.Indice.size() < 8 ? 8 - a.Indice.size() : 1, ' ')
+            << a.Tipo() << "     " << taxa
+            << std::string(taxa.size() < 10 ? 10 - taxa.size() : 1, ' ')
+            << (comTotais ? Dinheiro(a.Total) : "") << "\n";
+    }
+}
+
+void FormasPagamento(TFiscECF& ecf, std::ostream& out) {
+    ecf.CarregaFormasPagamento();
+    bool comTotais = true;
+    try {
+        ecf.LerTotaisFormaPagamento();
+    } catch (const EFiscECFCMDInvalido&) {
+        comTotais = false;
+    }
+    TFiscECFFormasPagamento& lista = ecf.Driver().FormasPagamento();
+    if (lista.Empty()) {
+        out << "Nenhuma forma de pagamento programada.\n";
+        return;
+    }
+    for (const TFiscECFFormaPagamento& f : lista) {
+        out << f.Indice << "  " << f.Descricao
+            << "  (vinculado: " << (f.PermiteVinculado ? "sim" : "não") << ")";
+        if (comTotais) out << "  " << Dinheiro(f.Total);
+        out << "\n";
+    }
+}
+
+void Cupom(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, bool& cupomAberto) {
+    ecf.AbreCupom(o.CPF, o.Nome, o.Endereco);
+    cupomAberto = true;
+    for (const ItemCupom& item : o.Itens)
+        ecf.VendeItem(item.Codigo, item.Descricao, item.Aliquota, item.Qtd, item.Preco, 0,
+                      item.Unidade);
+    // A negative value on the subtotal is a discount.
+    ecf.SubtotalizaCupom(-o.Desconto, o.Mensagem);
+    double total = ecf.Subtotal();
+    for (const PagamentoCupom& p : o.Pagamentos) ecf.EfetuaPagamento(p.Codigo, p.Valor);
+    ecf.FechaCupom();
+    cupomAberto = false;
+
+    ecf.SetComandoLOG("");
+    out << "Cupom fiscal emitido. COO: " << ecf.NumCupom() << "\n";
+    out << "Total: " << Dinheiro(total) << "\n";
+}
+
+}  // namespace
+
+std::string EstadoTexto(TFiscECFEstado estado) {
+    for (const auto& e : kEstados)
+        if (e.estado == estado) return e.texto;
+    return EstadoNome(estado);
+}
+
+TFiscECFModelo LeModelo(const std::string& nome) {
+    for (int m = 0; m < kQuantidadeModelos; ++m) {
+        auto modelo = static_cast<TFiscECFModelo>(m);
+        std::string n = ModeloNome(modelo);
+        if (IgualSemCase(nome, n) || IgualSemCase("ecf" + nome, n)) return modelo;
+    }
+    throw std::invalid_argument("Modelo desconhecido: " + nome);
+}
+
+void ConfiguraECF(TFiscECF& ecf, const OpcoesCLI& o) {
+    ecf.SetModelo(LeModelo(o.Modelo));
+    ecf.SetPorta(ResolvePorta(o.Porta));
+    ecf.SetTimeOut(o.TimeOut);
+    ecf.SetArqLOG(o.ArqLOG);
+    ecf.SetReTentar(false);
+    ecf.SetExibeMensagem(false);
+    ecf.SetBloqueiaMouseTeclado(false);
+    ecf.ArquivoChaveRSA = o.ArquivoChave;
+}
+
+void ExecutaComando(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, bool& cupomAberto) {
+    const std::string& c = o.Comando;
+    if (c == "estado") {
+        TFiscECFEstado estado = ecf.Estado();
+        out << "Estado: " << EstadoTexto(estado) << " (" << EstadoNome(estado) << ")\n";
+    } else if (c == "data-hora") {
+        out << "Data e hora da impressora: "
+            << FormatDateTime("dd/mm/yyyy hh:nn:ss", ecf.DataHora()) << "\n";
+    } else if (c == "info") {
+        Info(ecf, out);
+    } else if (c == "aliquotas") {
+        Aliquotas(ecf, out);
+    } else if (c == "programa-aliquota") {
+        ecf.ProgramaAliquota(o.Taxa, o.TipoAliquota, "");
+        out << "Alíquota " << FormatFloat("0.00", o.Taxa) << "% ("
+            << (o.TipoAliquota == 'S' ? "ISS" : "ICMS") << ") programada.\n";
+    } else if (c == "formas-pagamento") {
+        FormasPagamento(ecf, out);
+    } else if (c == "leitura-x") {
+        ecf.LeituraX();
+        out << "Leitura X impressa.\n";
+    } else if (c == "reducao-z") {
+        ecf.ReducaoZ(TDateTime());
+        out << "Redução Z impressa.\n";
+    } else if (c == "lmf") {
+        ecf.LeituraMemoriaFiscal(o.DataInicial, o.DataFinal, o.Simplificada);
+        out << "Leitura da Memória Fiscal " << (o.Simplificada ? "simplificada " : "")
+            << "impressa.\n";
+    } else if (c == "lmf-serial") {
+        ecf.LeituraMemoriaFiscalSerial(o.DataInicial, o.DataFinal, o.Arquivo, false);
+        out << "Leitura da Memória Fiscal gravada em " << o.Arquivo << "\n";
+    } else if (c == "espelho-lmf") {
+        ecf.GerarEspelhoLMF(o.Arquivo, o.DataInicial, o.DataFinal);
+        out << "Espelho da Leitura da Memória Fiscal gravado e assinado em " << o.Arquivo << "\n";
+    } else if (c == "dados-ultima-z") {
+        out << SemCR(ecf.DadosUltimaReducaoZ());
+    } else if (c == "gaveta") {
+        ecf.AbreGaveta();
+        out << "Gaveta aberta.\n";
+    } else if (c == "cancela-cupom") {
+        ecf.CancelaCupom();
+        out << "Cupom cancelado.\n";
+    } else if (c == "cupom") {
+        Cupom(ecf, o, out, cupomAberto);
+    }
+}
+
+int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    OpcoesCLI o;
+    try {
+        o = LeOpcoes(args);
+        if (!o.Ajuda) LeModelo(o.Modelo);
+    } catch (const std::invalid_argument& e) {
+        err << "zorvecf-ecf: " << e.what() << "\n";
+        return 2;
+    }
+    if (o.Ajuda) {
+        out << kAjuda;
+        return 0;
+    }
+
+    UsaConsoleUI ui(err);
+    TFiscECF ecf;
+    bool cupomAberto = false;
+    try {
+        ConfiguraECF(ecf, o);
+        ecf.Ativar();
+        ExecutaComando(ecf, o, out, cupomAberto);
+        ecf.Desativar();
+        return 0;
+    } catch (const std::exception& e) {
+        err << "Erro: " << e.what() << "\n";
+        if (cupomAberto)
+            err << "O cupom pode ter ficado aberto na impressora; "
+                   "\"zorvecf-ecf cancela-cupom\" o cancela.\n";
+        return 1;
+    }
+}
+
+}  // namespace zorv::cli

@@ -1,0 +1,22 @@
+#include "zorvecf-ecf/console_ui_services.h"
+
+namespace zorv::cli {
+
+MsgAnswer ConsoleUIServices::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                                        const std::string& caption) {
+    const char* tipo = icon == MsgIcon::Error     ? "Erro"
+                       : icon == MsgIcon::Warning ? "Aviso"
+                                                  : "Impressora";
+    err_ << (caption.empty() ? tipo : caption.c_str()) << ": " << text << "\n";
+    // Nobody answers at a command line: no retry, no confirmation.
+    switch (buttons) {
+        case MsgButtons::OK:
+            return MsgAnswer::OK;
+        case MsgButtons::YesNo:
+            return MsgAnswer::No;
+        default:
+            return MsgAnswer::Cancel;
+    }
+}
+
+}  // namespace zorv::cli
