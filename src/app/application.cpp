@@ -15,6 +15,7 @@
 #include "ui/frm_pesquisa_produtos.h"
 #include "ui/frm_zorvecf.h"
 #include "ui/instances.h"
+#include "ui/ligar_ecf.h"
 
 namespace zorv {
 namespace {
@@ -88,6 +89,7 @@ void TApplication::CreateDataModule() {
     DM1 = dm1_.get();
 
     TDM1* dm = DM1;
+    ecf_ = LigarECF(*FrmZorvECF, *dm);
     FrmZorvECF->Hooks.AbrirTabelas = [dm] { dm->AbrirProdutosEClientes(); };
     // The copy disconnects the database first; the progress window follows the engine.
     FrmZorvECF->Hooks.CopiaSeguranca = [dm](const std::string& path) {

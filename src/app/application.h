@@ -13,6 +13,7 @@ class TFrmPesquisaProdutos;
 class TFrmBackup;
 class TFrmAguarde;
 class TDM1;
+class TECF;
 
 // Whether a window system can be reached: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set.
 bool DisplayAvailable();
@@ -46,6 +47,7 @@ class TApplication {
     // Declared in creation order, so they are destroyed in reverse.
     std::unique_ptr<TFrmZorvECF> frmZorvECF_;
     std::unique_ptr<TDM1> dm1_;
+    std::unique_ptr<TECF> ecf_;  // the bridge to the printer, over dm1_
     std::unique_ptr<TFrmConfig> frmConfig_;
     std::unique_ptr<TFrmPesquisaProdutos> frmPesquisaProdutos_;
     std::unique_ptr<TFrmBackup> frmBackup_;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/clock.h"
+#include "core/config_store.h"
 #include "data/dm1.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
@@ -118,6 +119,8 @@ TEST(Application, DataModuleServesTheFirstShowAndTheBackupAtClose) {
     test::ScriptedUIServices ui;
     FixedClock clock{EncodeDateTime({2026, 12, 14, 15, 48, 34, 0})};
     SetClock(&clock);
+    // No fiscal printer: the first show goes all the way.
+    GravarConfiguracao(home.File("ZorvECF.ini"), "Config", "N", "UtilizaImpressoraFiscal");
     {
         TApplication application(nullptr);
         application.CreateInstances();

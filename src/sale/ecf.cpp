@@ -1,0 +1,154 @@
+#include "sale/ecf.h"
+
+#include "core/number_format.h"
+#include "core/ui_services.h"
+#include "fiscal/fisc_ecf.h"
+#include "sale/sale_items.h"
+
+namespace zorv {
+namespace {
+
+// COM ports by the number of the ECF_Porta setting; anything else keeps the component's.
+struct PortaECF {
+    const char* numero;
+    const char* porta;
+};
+constexpr PortaECF kPortas[] = {{"1", "COM1"}, {"2", "COM2"}, {"3", "COM3"}, {"4", "COM4"}};
+
+constexpr char kIndicesFixos[] = "II, NN, FF, SI, SN, SF";
+
+double Numero(const std::string& texto) {
+    return StrToFloatDef(texto, 0);
+}
+
+// A percentage setting read as a whole number; anything else counts as 0.
+double Percentual(const std::string& texto) {
+    return static_cast<double>(StrToIntDef(texto, 0));
+}
+
+}  // namespace
+
+std::string AliquotaParaImpressora(const std::string& codigo) {
+    if (codigo.size() >= 2 && codigo[0] == '0' && codigo[1] >= '1' && codigo[1] <= '9')
+        return "T" + codigo.substr(0, 2);
+    return codigo;
+}
+
+TECF::TECF(TFiscECF& FiscECF1, TJanelaECF janela) : fisc_(FiscECF1), janela_(std::move(janela)) {}
+
+void TECF::MostrarConexao() {
+    if (janela_.LbelConexaoImpressora)
+        janela_.LbelConexaoImpressora(fisc_.Ativo() ? kImpressoraConectada
+                                                    : kImpressoraDesconectada);
+}
+
+void TECF::ConectarECF() {
+    const TMainSettings& s = *janela_.Settings;
+    porta_ = s.ECF_Porta;
+    modelo_ = s.ImprFiscal;
+    mensagemPromocional_ = s.MensagemPromocional;
+    aliqPadrao_ = s.AliqPadrECF;
+
+    // The setting names the model as the enumeration does ("ecfBematech"); a name that
+    // matches none leaves the model as it was.
+    for (int i = 0; i < kQuantidadeModelos; ++i) {
+        auto modelo = static_cast<TFiscECFModelo>(i);
+        if (ModeloNome(modelo) == modelo_) fisc_.SetModelo(modelo);
+    }
+    fisc_.SetDecimaisPreco(s.Empresa_QtdeDecimais);
+    fisc_.SetOperador(s.Empresa_UsuarioAtual);
+    for (const PortaECF& p : kPortas)
+        if (porta_ == p.numero) fisc_.SetPorta(p.porta);
+
+    if (!fisc_.Ativo()) fisc_.Ativar();
+
+    MostrarConexao();
+    if (fisc_.Ativo() && Utiliza() && janela_.IndicesAliquotas->empty())
+        CarregarIndicesAliquotasImpressora();
+}
+
+void TECF::CarregarIndicesAliquotasImpressora() {
+    if (!Utiliza()) return;
+    fisc_.CarregaAliquotas();
+    std::string lista = kIndicesFixos;
+    for (int i = 0; i < fisc_.Aliquotas().Count(); ++i) lista += ", " + fisc_.Aliquotas()[i].Indice;
+    *janela_.IndicesAliquotas = lista;
+}
+
+void TECF::AbrirCupomECF(const std::string& CPF_CNPJ, const std::string& Nome) {
+    if (!fisc_.Ativo()) fisc_.Ativar();  // whatever the switch says
+    MostrarConexao();
+    if (Utiliza()) fisc_.AbreCupom(CPF_CNPJ, Nome, "", false);
+}
+
+void TECF::VenderItemECF(const std::string& Codigo, const std::string& Descricao,
+                         const std::string& Aliquota, const std::string& Qtd,
+                         const std::string& ValorUnitario, const std::string& Unidade,
+                         const std::string& TipoDescontoAcrescimo,
+                         const std::string& ValorDescontoAcrescimo) {
+    if (!Utiliza()) return;
+    const std::string recebida = Aliquota;
+    std::string aliquota = Aliquota;
+    if (aliquota.empty() && janela_.Settings->UsarAliqPadraoQuandoProdForZero)
+        aliquota = aliqPadrao_;
+    if (aliquota.empty()) aliquota = "II";
+    aliquota = AliquotaParaImpressora(aliquota);
+
+    const std::string codigo = PrimeirosCaracteres(Codigo, 13);
+    const double desconto = Numero(ValorDescontoAcrescimo);
+    const std::string tipo = desconto == 0 ? "%" : TipoDescontoAcrescimo;
+
+    const std::string& indices = *janela_.IndicesAliquotas;
+    // An empty code is never found, so items that took the default are warned about too.
+    if (recebida.empty() || indices.find(recebida) == std::string::npos)
+        UI().MessageBox("Este item está usando índice de alíquota: " + recebida +
+                            "\r   não cadastrado na impressora fiscal:\r" + codigo + "-" +
+                            Descricao + "\r\rÍndices cadastrados:\r" + indices,
+                        MsgIcon::Information, MsgButtons::OK);
+
+    fisc_.VendeItem(codigo, Descricao, aliquota, Numero(Qtd), Numero(ValorUnitario), desconto,
+                    Unidade, tipo, "D", -1);
+}
+
+void TECF::SubtotalizarCupomECF(const std::string& DescontoAcrescimo, const std::string& Valor) {
+    if (!Utiliza()) return;
+    // Everything not marked "A" is a discount; "-" before a negative text makes it no number.
+    const double valor = DescontoAcrescimo == "A" ? Numero(Valor) : Numero("-" + Valor);
+    fisc_.SubtotalizaCupom(valor, "");
+}
+
+void TECF::EfetuarPagamentoECF(const std::string& CodFormaPagto, const std::string& Observacao,
+                               const std::string& Valor) {
+    if (!Utiliza()) return;
+    fisc_.EfetuaPagamento(CodFormaPagto, Numero(Valor), Observacao,
+                          janela_.Settings->CupomVinculado, 0);
+}
+
+void TECF::FecharCupomECF(const std::string& MensagemPromocional) {
+    if (!Utiliza()) return;
+    const TMainSettings& s = *janela_.Settings;
+    TFiscECFRodape& rodape = fisc_.InfoRodapeCupom();
+    rodape.CupomMania = s.Empresa_UF == "RJ";
+    rodape.MinasLegal = s.Empresa_UF == "MG";
+    rodape.ParaibaLegal = s.Empresa_UF == "PB";
+    rodape.NotaLegalDF.Imprimir = s.Empresa_UF == "DF";
+    if (rodape.NotaLegalDF.Imprimir) {
+        rodape.NotaLegalDF.ProgramaDeCredito = true;
+        rodape.NotaLegalDF.ValorICMS = 0;
+        rodape.NotaLegalDF.ValorISS = 0;
+    }
+    const double total = janela_.EdtVlrTotlPddo ? janela_.EdtVlrTotlPddo() : 0;
+    rodape.Imposto.ValorAproximadoFederal = Percentual(s.IBPT_Perc_Fed) * (total / 100);
+    rodape.Imposto.ValorAproximadoEstadual = Percentual(s.IBPT_Perc_Est) * (total / 100);
+    rodape.Imposto.ValorAproximadoMunicipal = Percentual(s.IBPT_Perc_Mun) * (total / 100);
+    rodape.Imposto.Fonte = "IBPT/FECOMERCIO (" + s.IBPT_Chave + ")";
+    rodape.Imposto.ModoCompacto = true;
+    fisc_.FechaCupom(MensagemPromocional, 0);
+}
+
+void TECF::CancelarCupomECF() {
+    if (!Utiliza()) return;
+    fisc_.CancelaCupom();
+}
+
+}  // namespace zorv

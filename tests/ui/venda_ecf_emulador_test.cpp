@@ -1,0 +1,342 @@
+// The whole sale against the printer emulator on a pseudo-terminal: the sale screen wired to
+// the bridge ECF and the data module's component with the Bematech driver, a sale typed from
+// the CPF to "&IMPRIMIR", the component calls it makes, the VD rows and the emulator's paper;
+// the connection at first show, F6, F8 and a printer failure in the middle of the coupon.
+#include <fmt/format.h>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/application.h"
+#include "core/config_store.h"
+#include "ecf-emulator/emulator_thread.h"
+#include "sale_screen_fixture.h"
+#include "ui/ligar_ecf.h"
+
+namespace zorv::test {
+namespace {
+
+class VendaECFEmulador : public SaleScreenTest {
+  protected:
+    VendaECFEmulador() {
+        options_.link = home_.File("ttyECF");
+        options_.state = home_.File("ecf-estado.json");
+        options_.paper = home_.File("papel-ecf.txt");
+        options_.printMs = 5;
+        emulador_ = std::make_unique<emulator::EmulatorThread>(options_, relogio_);
+        GravarConfiguracao(IniFile(), "Portas", emulador_->DevicePath(), "COM1");
+        Config("UtilizaImpressoraFiscal", "S");
+        Config("ImprFiscal", "ecfBematech");
+        Config("ECF_Porta", "1");
+        Config("Empresa_UF", "SP");
+        Config("IBPT_Perc_Fed", "13");
+        Config("IBPT_Perc_Est", "18");
+        Config("IBPT_Chave", "26.2.A");
+        // Cash allows no linked voucher on this printer.
+        Config("CupomVinculado", "N");
+    }
+    ~VendaECFEmulador() override {
+        if (w) {
+            ui_.answers.clear();
+            ui_.answers.push_back(MsgAnswer::No);
+            w->close();
+            w.reset();
+        }
+        ecf_.reset();
+    }
+
+    void Config(const std::string& chave, const std::string& valor) {
+        GravarConfiguracao(IniFile(), "Config", valor, chave);
+    }
+
+    // The window wired as the program wires it, its component's calls recorded; shown, so
+    // the first show connects the printer.
+    void OpenWithPrinter() {
+        w = std::make_unique<TFrmZorvECF>();
+        ecf_ = LigarECF(*w, *dm_);
+        TFiscECF& f = dm_->FiscECF1;
+        f.SetTimeOut(1);
+        f.OnAntesAbreCupom = [this](const std::string& doc, const std::string& nome,
+                                    const std::string& endereco) {
+            chamadas.push_back("AbreCupom|" + doc + "|" + nome + "|" + endereco);
+        };
+        f.OnAntesVendeItem = [this](const std::string& codigo, const std::string& descricao,
+                                    const std::string& aliquota, double qtd, double unitario,
+                                    double desconto, const std::string& unidade,
+                                    const std::string& tipo, const std::string& descAcresc) {
+            chamadas.push_back(fmt::format("VendeItem|{}|{}|{}|{}|{}|{}|{}|{}|{}", codigo,
+                                           descricao, aliquota, qtd, unitario, desconto, unidade,
+                                           tipo, descAcresc));
+        };
+        f.OnAntesSubtotalizaCupom = [this](double valor, const std::string& mensagem) {
+            chamadas.push_back(fmt::format("SubtotalizaCupom|{}|{}", valor, mensagem));
+        };
+        f.OnAntesEfetuaPagamento = [this](const std::string& forma, double valor,
+                                          const std::string& obs, bool vinculado) {
+            chamadas.push_back(
+                fmt::format("EfetuaPagamento|{}|{}|{}|{}", forma, valor, obs, vinculado));
+        };
+        f.OnAntesFechaCupom = [this, &f](const std::string& obs, int bmp) {
+            const TFiscECFRodapeImposto& imposto = f.InfoRodapeCupom().Imposto;
+            chamadas.push_back(fmt::format("FechaCupom|{}|{}", obs, bmp));
+            rodape = fmt::format("{:.2f}|{:.2f}|{:.2f}|{}|{}", imposto.ValorAproximadoFederal,
+                                 imposto.ValorAproximadoEstadual, imposto.ValorAproximadoMunicipal,
+                                 imposto.Fonte, imposto.ModoCompacto);
+        };
+        f.OnAntesCancelaCupom = [this] { chamadas.push_back("CancelaCupom"); };
+        w->show();
+        Activate(w.get());
+    }
+
+    void ClickPrint() {
+        FocusOn("EdtCodgItem");
+        Press(Qt::Key_Return);  // an empty code ends the items
+        Press(Qt::Key_Return);  // on to the payment form
+        FocusOn("BitBtnImprimeCupom");
+        ASSERT_EQ(FocusedName(), "BitBtnImprimeCupom");
+        ui_.answers.push_back(MsgAnswer::Yes);
+        Press(Qt::Key_Return);
+    }
+
+    int RowsVD() {
+        TTable& vd = dm_->TbVendas;
+        if (!vd.Active()) vd.Open();
+        vd.Refresh();
+        int rows = 0;
+        for (vd.First(); !vd.Eof(); vd.Next()) ++rows;
+        return rows;
+    }
+    std::string Papel() { return ReadFile(options_.paper); }
+
+    SystemClock relogio_;
+    emulator::EmulatorOptions options_;
+    std::unique_ptr<emulator::EmulatorThread> emulador_;
+    std::unique_ptr<TECF> ecf_;
+    std::vector<std::string> chamadas;
+    std::string rodape;
+};
+
+TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
+    AddClient("11144477735", "MARIA DA SILVA");
+    AddProduct("7891000100103", "AÇÚCAR REFINADO UNIÃO 1KG PCT", "PC", 4.99, 0, "03");
+    AddProduct("7891000100110", "ARROZ BRANCO TIPO 1 5KG", "PC", 24.9, 0, "");
+    AddProduct("7891000100127", "CERVEJA PILSEN LATA", "UN", 97.61, 0, "05");
+    OpenWithPrinter();
+    EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
+    EXPECT_EQ(w->IndicesAliquotas.substr(0, 30), "II, NN, FF, SI, SN, SF, 01, 02");
+    ASSERT_TRUE(ui_.messages.empty()) << ui_.LastMessage();
+
+    FocusOn("EdtCPFCNPJClie");
+    Type("111.444.777-35");
+    Press(Qt::Key_Tab);
+    Sell("7891000100103", "2");
+    Sell("7891000100110");
+    Sell("7891000100127", "1");  // 9,98 + 24,90 + 97,61 = 132,49
+    FocusOn("EdtCodgItem");
+    Press(Qt::Key_Return);  // to the amount paid
+    Press(Qt::Key_Backtab);
+    ASSERT_EQ(FocusedName(), "EdtDesconto");
+    Type("2,49");  // net 130,00
+    Press(Qt::Key_Tab);
+    Type("150");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(FocusedName(), "CmbBxFormaPgto");
+    Press(Qt::Key_Tab);
+    ui_.answers.push_back(MsgAnswer::Yes);
+    Press(Qt::Key_Return);
+
+    EXPECT_EQ(chamadas, (std::vector<std::string>{
+                            "AbreCupom|11144477735|MARIA DA SILVA|",
+                            // "T03" as the component finds it among the printer's aliquots
+                            "VendeItem|7891000100103|ACUCAR REFINADO UNIAO 1KG|03|2|4.99|0|PC|%|D",
+                            "VendeItem|7891000100110|ARROZ BRANCO TIPO 1 5KG|II|1|24.9|0|PC|%|D",
+                            "VendeItem|7891000100127|CERVEJA PILSEN LATA|05|1|97.61|0|UN|%|D",
+                            "SubtotalizaCupom|-2.49|",
+                            "EfetuaPagamento|01|150|DINHEIRO|false",
+                            // the tax footer goes before the promotional message
+                            "FechaCupom|Trib aprox R$:16,90 Federal e 23,40 Estadual\r\nFonte:IBPT/"
+                            "FECOMERCIO (26.2.A)\nVOLTE SEMPRE|0",
+                        }));
+    // 13 % and 18 % of the net 130,00; the key of the table named as the source.
+    EXPECT_EQ(rodape, "16.90|23.40|0.00|IBPT/FECOMERCIO (26.2.A)|true");
+    // The product without an aliquot got the default II on the screen: a registered index.
+    EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Confirma a impressão?"});
+    EXPECT_EQ(RowsVD(), 3);
+    EXPECT_TRUE(List("LstBxCodg").isEmpty());
+
+    const std::string papel = Papel();
+    for (const char* trecho : {"11144477735", "MARIA DA SILVA", "ACUCAR REFINADO UNIAO 1KG",
+                               "ARROZ BRANCO TIPO 1 5KG", "CERVEJA PILSEN LATA", "130,00", "150,00",
+                               "20,00", "VOLTE SEMPRE", "IBPT/FECOMERCIO (26.2.A)"})
+        EXPECT_NE(papel.find(trecho), std::string::npos) << trecho << "\n" << papel;
+    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+}
+
+TEST_F(VendaECFEmulador, FalhaDaImpressoraNoMeioDoCupom) {
+    AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
+    AddProduct("2", "OLEO DE SOJA 900ML", "UN", 7.49, 0, "01");
+    OpenWithPrinter();
+    Sell("1");
+    Sell("2");
+    // The printer stops answering after the first item.
+    dm_->FiscECF1.OnDepoisVendeItem = [this](auto&&...) { emulador_->faults().SetIgnore(20); };
+    ClickPrint();
+
+    EXPECT_EQ(chamadas.size(), 3u);  // opened, two items tried, nothing after
+    std::vector<std::string> textos = ui_.MessageTexts();
+    ASSERT_GE(textos.size(), 3u);
+    EXPECT_EQ(textos[textos.size() - 2], "ECF: Erro ao vender item.");
+    EXPECT_EQ(textos.back(), "Confira o cupom fiscal.");
+    EXPECT_EQ(RowsVD(), 2);                    // stored before printing
+    EXPECT_TRUE(List("LstBxCodg").isEmpty());  // the screen is cleared all the same
+    EXPECT_FALSE(ui_.hourglass);
+
+    // Answering again, F8 cancels the coupon left open; the rows stay.
+    emulador_->faults().Apply("reset");
+    ui_.messages.clear();
+    ui_.answers.push_back(MsgAnswer::Cancel);
+    Press(Qt::Key_F8);
+    EXPECT_EQ(chamadas.back(), "VendeItem|2|OLEO DE SOJA 900ML|01|1|7.49|0|UN|%|D");
+    ui_.answers.push_back(MsgAnswer::Yes);
+    Press(Qt::Key_F8);
+    EXPECT_EQ(chamadas.back(), "CancelaCupom");
+    EXPECT_EQ(ui_.messages.size(), 2u) << ui_.LastMessage();
+    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+    EXPECT_EQ(RowsVD(), 2);
+
+    Press(Qt::Key_F6);  // the drawer
+    EXPECT_EQ(ui_.messages.size(), 2u) << ui_.LastMessage();
+}
+
+TEST_F(VendaECFEmulador, ModeloComNomeDaMarcaNaoConecta) {
+    Config("ImprFiscal", "Bematech");
+    Config("Empresa_RazaoSocial", "MERCEARIA BOA VISTA");
+    OpenWithPrinter();
+    ASSERT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Modelo não definido"});
+    EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(dm_->FiscECF1.Modelo(), ecfNenhum);
+    EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA DESCONECTADA");
+    EXPECT_EQ(Label("LbelEmpresa"), "");  // the rest of the first show is skipped
+    EXPECT_TRUE(w->IndicesAliquotas.empty());
+}
+
+// The bridge alone, on the data module's component and the emulator.
+class PonteECF : public VendaECFEmulador {
+  protected:
+    PonteECF() {
+        settings.Load();
+        lado.Settings = &settings;
+        lado.IndicesAliquotas = &indices;
+        lado.LbelConexaoImpressora = [this](const std::string& t) { rotulo = t; };
+        lado.EdtVlrTotlPddo = [this] { return total; };
+    }
+    TMainSettings settings;
+    TJanelaECF lado;
+    std::string indices, rotulo;
+    double total = 0;
+};
+
+TEST_F(PonteECF, PortaEModeloDaConfiguracao) {
+    const std::pair<const char*, const char*> portas[] = {
+        {"1", "COM1"}, {"2", "COM2"}, {"4", "COM4"}, {"5", "procurar"}, {"", "procurar"}};
+    for (const auto& [numero, porta] : portas) {
+        std::unique_ptr<TDM1> dm = NewDM1();
+        settings.ImprFiscal = "Procurar";
+        settings.ECF_Porta = numero;
+        TECF ecf(dm->FiscECF1, lado);
+        rotulo = "antes";
+        EXPECT_THROW(ecf.ConectarECF(), EFiscECFErro) << numero;
+        EXPECT_EQ(dm->FiscECF1.Porta(), porta) << numero;
+        EXPECT_EQ(ecf.Porta(), numero);
+        EXPECT_EQ(rotulo, "antes");  // an activation that raised leaves the label
+    }
+}
+
+TEST_F(PonteECF, ItemSubtotalERodapePeloComponente) {
+    std::vector<std::string> itens;
+    TFiscECF& f = dm_->FiscECF1;
+    f.OnAntesVendeItem = [&](const std::string& codigo, const std::string&,
+                             const std::string& aliquota, double qtd, double, double desconto,
+                             const std::string&, const std::string& tipo, const std::string&) {
+        itens.push_back(fmt::format("{}|{}|{}|{}|{}", codigo, aliquota, qtd, desconto, tipo));
+    };
+    std::vector<double> subtotais;
+    f.OnAntesSubtotalizaCupom = [&](double v, const std::string&) { subtotais.push_back(v); };
+    TECF ecf(f, lado);
+    ecf.ConectarECF();
+    EXPECT_EQ(rotulo, "IMPRESSORA CONECTADA");
+    ui_.messages.clear();
+
+    ecf.AbrirCupomECF("", "");
+    ecf.VenderItemECF("12345678901234567890", "CODIGO LONGO", "12", "1", "1", "UN", "$",
+                      "00000000");
+    ecf.VenderItemECF("2", "SEM ALIQUOTA", "", "1,5", "2,00", "UN", "$", "texto");
+    settings.UsarAliqPadraoQuandoProdForZero = false;
+    ecf.VenderItemECF("3", "SEM PADRAO", "", "2", "3", "UN", "$", "0");
+    EXPECT_EQ(itens, (std::vector<std::string>{
+                         "1234567890123|02|1|0|%",  // the printer's 12 % rate
+                         "2|II|1.5|0|%",
+                         "3|II|2|0|%",
+                     }));
+    // "12" is no registered index; nor is an empty code.
+    ASSERT_EQ(ui_.messages.size(), 3u);
+    EXPECT_NE(ui_.messages[0].text.find("índice de alíquota: 12\r"), std::string::npos);
+    EXPECT_EQ(
+        ui_.messages[1].text,
+        "Este item está usando índice de alíquota: \r   não cadastrado na impressora "
+        "fiscal:\r2-SEM ALIQUOTA\r\rÍndices cadastrados:\rII, NN, FF, SI, SN, SF, 01, 02, 03, "
+        "04, 05");
+
+    ecf.SubtotalizarCupomECF("D", "5");
+    EXPECT_EQ(subtotais, std::vector<double>{-5});
+    ecf.EfetuarPagamentoECF("01", "DINHEIRO", "100");
+
+    settings.IBPT_Perc_Fed = "13";
+    settings.IBPT_Perc_Est = "13.5";  // not a whole number
+    settings.IBPT_Perc_Mun = "13,45";
+    settings.IBPT_Chave = "";
+    settings.Empresa_UF = "rj";
+    total = 200;
+    TFiscECFRodapeImposto visto;
+    bool programaEstadual = true;
+    f.OnAntesFechaCupom = [&](const std::string&, int) {
+        const TFiscECFRodape& r = f.InfoRodapeCupom();
+        visto = r.Imposto;
+        programaEstadual = r.CupomMania || r.MinasLegal || r.ParaibaLegal || r.NotaLegalDF.Imprimir;
+    };
+    ecf.FecharCupomECF("OBRIGADO");
+    EXPECT_DOUBLE_EQ(visto.ValorAproximadoFederal, 26.0);
+    EXPECT_DOUBLE_EQ(visto.ValorAproximadoEstadual, 0);
+    EXPECT_DOUBLE_EQ(visto.ValorAproximadoMunicipal, 0);
+    EXPECT_EQ(visto.Fonte, "IBPT/FECOMERCIO ()");
+    EXPECT_FALSE(programaEstadual);  // "rj" is not "RJ"
+    EXPECT_EQ(f.Estado(), estLivre);
+}
+
+// The program's own wiring on a first start: the default model name "Bematech" names no
+// model, so the printer is not connected and the rest of the first show is skipped.
+TEST_F(PonteECF, PrimeiraExecucaoDoProgramaSemModelo) {
+    ScratchHome primeiraVez;
+    {
+        TApplication application(nullptr);
+        application.CreateInstances();
+        FrmZorvECF->show();
+        EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Modelo não definido"});
+        EXPECT_EQ(FrmZorvECF->findChild<QLabel*>("LbelConexaoImpressora")->text(),
+                  "IMPRESSORA DESCONECTADA");
+        EXPECT_FALSE(primeiraVez.Exists("FormaPgt.opc"));
+        ui_.answers.push_back(MsgAnswer::No);
+        FrmZorvECF->close();
+    }
+    EXPECT_EQ(LerConfiguracao(primeiraVez.File("ZorvECF.ini"), "Config", "", "ImprFiscal"),
+              "Bematech");
+}
+
+TEST(AliquotaParaImpressora, SoOsCodigosDe01a09GanhamT) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"03", "T03"}, {"05", "T05"}, {"07X", "T07"}, {"12", "12"},   {"10", "10"},
+        {"00", "00"},  {"II", "II"},  {"FF", "FF"},   {"T18", "T18"}, {"5", "5"}};
+    for (const auto& [codigo, enviado] : casos) EXPECT_EQ(AliquotaParaImpressora(codigo), enviado);
+}
+
+}  // namespace
+}  // namespace zorv::test
