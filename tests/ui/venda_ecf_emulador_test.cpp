@@ -312,6 +312,20 @@ TEST_F(PonteECF, ItemSubtotalERodapePeloComponente) {
     EXPECT_EQ(f.Estado(), estLivre);
 }
 
+TEST_F(PonteECF, ComAImpressoraFiscalDesligadaSoAAberturaAtivaOComponente) {
+    settings.UtilizaImpressoraFiscal = false;
+    TECF ecf(dm_->FiscECF1, lado);
+    ecf.VenderItemECF("1", "X", "01", "1", "1", "UN", "$", "0");
+    ecf.SubtotalizarCupomECF("A", "0");
+    ecf.EfetuarPagamentoECF("01", "DINHEIRO", "1");
+    ecf.FecharCupomECF("VOLTE SEMPRE");
+    ecf.CancelarCupomECF();
+    EXPECT_TRUE(ui_.messages.empty());
+    // The opening still activates the component, which has no model yet.
+    EXPECT_THROW(ecf.AbrirCupomECF("", ""), EFiscECFErro);
+    EXPECT_FALSE(dm_->FiscECF1.Ativo());
+}
+
 // The program's own wiring on a first start: the default model name "Bematech" names no
 // model, so the printer is not connected and the rest of the first show is skipped.
 TEST_F(PonteECF, PrimeiraExecucaoDoProgramaSemModelo) {
