@@ -219,6 +219,49 @@ TEST_F(VendaECFEmulador, ModeloComNomeDaMarcaNaoConecta) {
     EXPECT_TRUE(w->IndicesAliquotas.empty());
 }
 
+// The program as it starts (the single instances and their wiring), selling on the emulator
+// from the keyboard.
+TEST_F(VendaECFEmulador, OProgramaVendeNoEmulador) {
+    AddClient("52998224725", "JOSE CARLOS PEREIRA");
+    AddProduct("7891000100103", "AÇÚCAR REFINADO 1KG", "PC", 4.99, 5.29, "03");
+    {
+        TApplication application(nullptr);
+        application.CreateInstances();
+        TFrmZorvECF* janela = FrmZorvECF;
+        janela->show();
+        Activate(janela);
+        EXPECT_EQ(janela->findChild<QLabel*>("LbelConexaoImpressora")->text(),
+                  "IMPRESSORA CONECTADA");
+        auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        auto type = [](const QString& text) {
+            if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                edit->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), text);
+        };
+        type("529.982.247-25");
+        press(Qt::Key_Tab);  // the price kind
+        press(Qt::Key_Tab);  // the code
+        type("7891000100103");
+        for (int i = 0; i < 4; ++i) press(Qt::Key_Return);  // unit, quantity, price, added
+        press(Qt::Key_Tab);
+        press(Qt::Key_Return);  // an empty code: to the amount paid
+        press(Qt::Key_Return);  // to the payment form
+        press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), "BitBtnImprimeCupom");
+        ui_.answers.push_back(MsgAnswer::Yes);
+        press(Qt::Key_Return);
+        EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Confirma a impressão?"});
+        ui_.answers.push_back(MsgAnswer::No);  // no backup
+        janela->close();
+    }
+    DM1 = dm_.get();
+    EXPECT_EQ(RowsVD(), 1);
+    const std::string papel = Papel();
+    for (const char* trecho :
+         {"52998224725", "JOSE CARLOS PEREIRA", "ACUCAR REFINADO 1KG", "VOLTE SEMPRE"})
+        EXPECT_NE(papel.find(trecho), std::string::npos) << trecho << "\n" << papel;
+}
+
 // The bridge alone, on the data module's component and the emulator.
 class PonteECF : public VendaECFEmulador {
   protected:
