@@ -188,6 +188,10 @@ void TFrmZorvECF::FazerBackupAoFechar() {
     if (FrmBackup) FrmBackup->close();
 }
 
+void TFrmZorvECF::CarregarIndicesAliquotasImpressora() {
+    if (Hooks.CarregarIndicesAliquotasImpressora) Hooks.CarregarIndicesAliquotasImpressora();
+}
+
 void TFrmZorvECF::AtualizarConexaoImpressora(bool ativo) {
     LbelConexaoImpressora->setText(ativo ? "IMPRESSORA CONECTADA" : "IMPRESSORA DESCONECTADA");
 }

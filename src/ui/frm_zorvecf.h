@@ -40,6 +40,7 @@ struct TFrmZorvECFHooks {
     std::function<void()> AbreGaveta;                             // F6: open the cash drawer
     std::function<void()> CancelarCupomECF;  // F8, confirmed: cancel the last coupon
     TChamadasECF ECF;                        // "&IMPRIMIR": the fiscal coupon
+    std::function<void()> CarregarIndicesAliquotasImpressora;  // refresh IndicesAliquotas
 };
 
 class TFrmZorvECF : public QWidget {
@@ -90,6 +91,9 @@ class TFrmZorvECF : public QWidget {
     // Builds the backup path from the current moment and has the copy written, with the
     // progress window and the hourglass up while it runs.
     void FazerBackupAoFechar();
+
+    // Refreshes IndicesAliquotas from the printer (when a fiscal printer is in use).
+    void CarregarIndicesAliquotasImpressora();
 
     // The connection label after the printer component's active flag.
     void AtualizarConexaoImpressora(bool ativo);

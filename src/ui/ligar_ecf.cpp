@@ -26,6 +26,7 @@ std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TDM1& dm) {
     // F6 goes straight to the component, whether or not a fiscal printer is in use.
     hooks.AbreGaveta = [fisc] { fisc->AbreGaveta(); };
     hooks.CancelarCupomECF = [e] { e->CancelarCupomECF(); };
+    hooks.CarregarIndicesAliquotasImpressora = [e] { e->CarregarIndicesAliquotasImpressora(); };
     hooks.ECF.AbrirCupomECF = [e](const std::string& doc, const std::string& nome) {
         e->AbrirCupomECF(doc, nome);
     };

@@ -122,7 +122,10 @@ TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
     AddProduct("7891000100127", "CERVEJA PILSEN LATA", "UN", 97.61, 0, "05");
     OpenWithPrinter();
     EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
-    EXPECT_EQ(w->IndicesAliquotas.substr(0, 30), "II, NN, FF, SI, SN, SF, 01, 02");
+    EXPECT_EQ(w->IndicesAliquotas, "II, NN, FF, SI, SN, SF, 01, 02, 03, 04, 05");
+    w->IndicesAliquotas = "II";
+    w->CarregarIndicesAliquotasImpressora();  // as the product window refreshes it
+    EXPECT_EQ(w->IndicesAliquotas, "II, NN, FF, SI, SN, SF, 01, 02, 03, 04, 05");
     ASSERT_TRUE(ui_.messages.empty()) << ui_.LastMessage();
 
     FocusOn("EdtCPFCNPJClie");
