@@ -22,7 +22,7 @@ function(zorv_library name)
 endfunction()
 
 # One GoogleTest program per test folder, each test case registered with CTest.
-# QT programs run under a QApplication on the offscreen platform.
+# QT programs run under a QApplication, on the offscreen platform unless one is set.
 function(zorv_gtest name)
     cmake_parse_arguments(ARG "QT" "" "DIRS;DEPS" ${ARGN})
     set(sources)
@@ -42,5 +42,5 @@ function(zorv_gtest name)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORVECF_BUILD_DIR=${PROJECT_BINARY_DIR}")
+        PROPERTIES ENVIRONMENT "ZORVECF_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -16,13 +16,21 @@ TDateTime SystemClock::Now() const {
     std::time_t secs = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
     localtime_r(&secs, &local);
-    DateParts p{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                local.tm_hour,        local.tm_min,     local.tm_sec,
+    DateParts p{local.tm_year + 1900,
+                local.tm_mon + 1,
+                local.tm_mday,
+                local.tm_hour,
+                local.tm_min,
+                local.tm_sec,
                 static_cast<int>(ms % 1000)};
     return EncodeDateTime(p);
 }
 
-const Clock& CurrentClock() { return *gClock; }
-void SetClock(const Clock* clock) { gClock = clock ? clock : &gSystem; }
+const Clock& CurrentClock() {
+    return *gClock;
+}
+void SetClock(const Clock* clock) {
+    gClock = clock ? clock : &gSystem;
+}
 
 }  // namespace zorv

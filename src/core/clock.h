@@ -6,31 +6,33 @@
 namespace zorv {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual TDateTime Now() const = 0;  // local wall-clock time
 };
 
 // The machine's local time.
 class SystemClock final : public Clock {
-public:
+  public:
     TDateTime Now() const override;
 };
 
 // A clock that stays where it is set; for tests.
 class FixedClock final : public Clock {
-public:
+  public:
     explicit FixedClock(TDateTime now) : now_(now) {}
     TDateTime Now() const override { return now_; }
     void Set(TDateTime now) { now_ = now; }
     void Advance(double days) { now_.value += days; }
 
-private:
+  private:
     TDateTime now_;
 };
 
 const Clock& CurrentClock();
 void SetClock(const Clock* clock);  // nullptr restores the system clock
-inline TDateTime Now() { return CurrentClock().Now(); }
+inline TDateTime Now() {
+    return CurrentClock().Now();
+}
 
 }  // namespace zorv

@@ -37,11 +37,15 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 // 30/12/1899 counted from 01/01/1970.
 const int64_t kEpochOffset = DaysFromCivil(1899, 12, 30);
 
-int WidenYear(int twoDigits) { return twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits; }
+int WidenYear(int twoDigits) {
+    return twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits;
+}
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -96,7 +100,9 @@ TDateTime DateOf(TDateTime dt) {
     return EncodeDate(p.year, p.month, p.day);
 }
 
-TDateTime IncDay(TDateTime dt, int days) { return TDateTime(dt.value + days); }
+TDateTime IncDay(TDateTime dt, int days) {
+    return TDateTime(dt.value + days);
+}
 
 std::string FormatDateTime(const std::string& picture, TDateTime dt) {
     const DateParts p = DecodeDateTime(dt);
@@ -124,21 +130,27 @@ std::string FormatDateTime(const std::string& picture, TDateTime dt) {
         if (n && std::string_view("dmyhnsz").find(lower) != std::string_view::npos)
             lastToken = lower;
         switch (n ? lower : '\0') {
-            case 'd': out += n >= 2 ? fmt::format("{:02}", p.day) : fmt::format("{}", p.day); break;
+            case 'd':
+                out += n >= 2 ? fmt::format("{:02}", p.day) : fmt::format("{}", p.day);
+                break;
             case 'm':
                 out += n >= 2 ? fmt::format("{:02}", p.month) : fmt::format("{}", p.month);
                 break;
             case 'y':
                 out += n >= 3 ? fmt::format("{:04}", p.year) : fmt::format("{:02}", p.year % 100);
                 break;
-            case 'h': out += n >= 2 ? fmt::format("{:02}", p.hour) : fmt::format("{}", p.hour); break;
+            case 'h':
+                out += n >= 2 ? fmt::format("{:02}", p.hour) : fmt::format("{}", p.hour);
+                break;
             case 'n':
                 out += n >= 2 ? fmt::format("{:02}", p.minute) : fmt::format("{}", p.minute);
                 break;
             case 's':
                 out += n >= 2 ? fmt::format("{:02}", p.second) : fmt::format("{}", p.second);
                 break;
-            case 'z': out += n >= 3 ? fmt::format("{:03}", p.msec) : fmt::format("{}", p.msec); break;
+            case 'z':
+                out += n >= 3 ? fmt::format("{:03}", p.msec) : fmt::format("{}", p.msec);
+                break;
             default:
                 out += c;
                 n = 1;
@@ -152,8 +164,12 @@ std::string FormatDateTime(const std::string& picture, TDateTime dt) {
     return out;
 }
 
-std::string DateToStr(TDateTime dt) { return FormatDateTime("dd/mm/yyyy", dt); }
-std::string TimeToStr(TDateTime dt) { return FormatDateTime("hh:nn:ss", dt); }
+std::string DateToStr(TDateTime dt) {
+    return FormatDateTime("dd/mm/yyyy", dt);
+}
+std::string TimeToStr(TDateTime dt) {
+    return FormatDateTime("hh:nn:ss", dt);
+}
 
 bool TryStrToDate(const std::string& text, TDateTime& out) {
     int parts[3] = {0, 0, 0};

@@ -7,7 +7,7 @@
 namespace zorv {
 
 class Money {
-public:
+  public:
     static constexpr int64_t kScale = 10000;
 
     constexpr Money() = default;
@@ -19,11 +19,17 @@ public:
 
     constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
     constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
-    Money& operator+=(Money o) { units_ += o.units_; return *this; }
-    Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    Money& operator+=(Money o) {
+        units_ += o.units_;
+        return *this;
+    }
+    Money& operator-=(Money o) {
+        units_ -= o.units_;
+        return *this;
+    }
     constexpr auto operator<=>(const Money&) const = default;
 
-private:
+  private:
     constexpr explicit Money(int64_t units) : units_(units) {}
     int64_t units_ = 0;
 };

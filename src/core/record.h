@@ -6,10 +6,22 @@
 
 namespace zorv {
 
-enum class FieldType { SmallInt, Integer, Word, AutoInc, Float, Currency, String, Memo, Date, DateTime, Boolean };
+enum class FieldType {
+    SmallInt,
+    Integer,
+    Word,
+    AutoInc,
+    Float,
+    Currency,
+    String,
+    Memo,
+    Date,
+    DateTime,
+    Boolean
+};
 
 class RecordFields {
-public:
+  public:
     virtual ~RecordFields() = default;
     virtual int FieldCount() const = 0;
     virtual FieldType FieldTypeAt(int index) const = 0;

@@ -5,13 +5,16 @@ namespace {
 
 // Answers without showing anything: used before the program installs its windows.
 class SilentUIServices final : public UIServices {
-public:
+  public:
     MsgAnswer MessageBox(const std::string&, MsgIcon, MsgButtons buttons,
                          const std::string&) override {
         switch (buttons) {
-            case MsgButtons::OK: return MsgAnswer::OK;
-            case MsgButtons::YesNo: return MsgAnswer::No;
-            default: return MsgAnswer::Cancel;
+            case MsgButtons::OK:
+                return MsgAnswer::OK;
+            case MsgButtons::YesNo:
+                return MsgAnswer::No;
+            default:
+                return MsgAnswer::Cancel;
         }
     }
     std::string InputBox(const std::string&, const std::string&,
@@ -44,8 +47,12 @@ UIServices* gCurrent = &gSilent;
 
 }  // namespace
 
-UIServices& UI() { return *gCurrent; }
+UIServices& UI() {
+    return *gCurrent;
+}
 
-void SetUI(UIServices* services) { gCurrent = services ? services : &gSilent; }
+void SetUI(UIServices* services) {
+    gCurrent = services ? services : &gSilent;
+}
 
 }  // namespace zorv

@@ -14,7 +14,7 @@ enum class MsgButtons { OK, OKCancel, YesNo, YesCancel, YesNoCancel };
 enum class MsgAnswer { OK, Yes, No, Cancel };
 
 class UIServices {
-public:
+  public:
     virtual ~UIServices() = default;
 
     // A modal message box; returns the button pressed (closing the box answers Cancel,

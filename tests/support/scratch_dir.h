@@ -7,7 +7,7 @@
 namespace zorv::test {
 
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -19,16 +19,16 @@ public:
     std::string Read(const std::string& name) const;  // "" when missing
     bool Exists(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
 };
 
 class ScratchHome : public ScratchDir {
-public:
+  public:
     ScratchHome();
     ~ScratchHome();
 
-private:
+  private:
     std::string previous_;
     bool hadPrevious_ = false;
 };
