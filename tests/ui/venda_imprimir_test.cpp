@@ -243,6 +243,25 @@ TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomGuardaAsLinhasELimpaATela) {
     EXPECT_FALSE(ui_.hourglass);
 }
 
+TEST_F(VendaImprimirTest, FalhaAoGravarUmaLinhaNaoImprimeEMantemAVenda) {
+    TwoProducts();
+    OpenRecording();
+    Sell("7891000100103");
+    Sell("7896005800027");
+    int gravadas = 0;
+    dm_->TbVendas.BeforePost = [&](TTable& t) {
+        if (++gravadas == 2) throw std::runtime_error("Disco cheio");
+        dm_->TbVendasBeforePost(t);
+    };
+    ui_.answers.push_back(MsgAnswer::Yes);
+    ClickPrint();
+    EXPECT_EQ(ui_.LastMessage(), "Disco cheio");
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(RowsVD().size(), 1u);  // the row stored before the failure stays
+    EXPECT_EQ(List("LstBxCodg").size(), 2);
+    EXPECT_FALSE(ui_.hourglass);
+}
+
 TEST_F(VendaImprimirTest, CancelarLimpaSemPerguntar) {
     TwoProducts();
     OpenRecording();
