@@ -111,7 +111,11 @@ std::string EmulatorServer::Reply(const ReceivedFrame& frame, bool& printing) {
     printing = shape.printing;
     Status status;
     std::string payload;
-    if (faults_.paperOut() && shape.printing) {
+    // Without paper the printer refuses whatever would print or enter a document, items
+    // included, not only the commands whose reply waits for the print.
+    const CommandInfo* info = FindCommand(static_cast<uint8_t>(frame.cmd[0]));
+    bool needsPaper = shape.printing || (info && info->changes);
+    if (faults_.paperOut() && needsPaper) {
         status = {kSt1PaperOut, 0, kSt3PaperOut};
         printing = false;
     } else {

@@ -84,6 +84,17 @@ TEST(Faults, PaperOutRefusesPrintingUntilPaperIsBack) {
     EXPECT_EQ(printer.Command(kOpen).st1, 0);
 }
 
+TEST(Faults, PaperOutRefusesAnItemOfAnOpenCoupon) {
+    EmulatorHarness printer("mp4000");
+    ASSERT_EQ(printer.Command(kOpen).st1, 0);
+    printer.Control("paper out");
+    HostReply item = printer.Command(SaleC("789", "ARROZ", "01", "1000", "00000100", "0000"));
+    EXPECT_EQ(item.st1 & 0x80, 0x80);
+    EXPECT_EQ(item.st3, 11);
+    printer.Control("paper ok");
+    EXPECT_EQ(printer.Command(SaleC("789", "ARROZ", "01", "1000", "00000100", "0000")).st1, 0);
+}
+
 TEST(Faults, ASlowPrinterAcknowledgesAtOnceAndRepliesLate) {
     EmulatorHarness printer("mp4000");
     printer.Control("slow 400");
