@@ -61,18 +61,6 @@ std::vector<ButtonText> ButtonsOf(MsgButtons buttons) {
     return {kOk};
 }
 
-// Closing a box answers Cancel, or No when there is no Cancel button, or OK for a lone OK.
-MsgAnswer ClosingAnswer(MsgButtons buttons) {
-    switch (buttons) {
-        case MsgButtons::OK:
-            return MsgAnswer::OK;
-        case MsgButtons::YesNo:
-            return MsgAnswer::No;
-        default:
-            return MsgAnswer::Cancel;
-    }
-}
-
 // Paths from settings may still be Windows paths ("C:\Zorv\ZorvECF\Arquivos\").
 QString DialogFolder(const std::string& folder) {
     if (folder.find(":\\") != std::string::npos) return Q(TranslatePath(folder));
@@ -106,7 +94,7 @@ MsgAnswer QtUIServices::MessageBox(const std::string& text, MsgIcon icon, MsgBut
                     Q(text), QMessageBox::NoButton, mainWindow_);
     std::map<QAbstractButton*, MsgAnswer> answers;
     QAbstractButton* escape = nullptr;
-    MsgAnswer closing = ClosingAnswer(buttons);
+    MsgAnswer closing = ClosedBoxAnswer(buttons);
     for (const ButtonText& b : ButtonsOf(buttons)) {
         QPushButton* button = box.addButton(QString::fromUtf8(b.text), b.role);
         answers[button] = b.answer;

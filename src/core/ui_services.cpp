@@ -8,14 +8,7 @@ class SilentUIServices final : public UIServices {
   public:
     MsgAnswer MessageBox(const std::string&, MsgIcon, MsgButtons buttons,
                          const std::string&) override {
-        switch (buttons) {
-            case MsgButtons::OK:
-                return MsgAnswer::OK;
-            case MsgButtons::YesNo:
-                return MsgAnswer::No;
-            default:
-                return MsgAnswer::Cancel;
-        }
+        return ClosedBoxAnswer(buttons);
     }
     std::string InputBox(const std::string&, const std::string&,
                          const std::string& proposed) override {
@@ -46,6 +39,17 @@ SilentUIServices gSilent;
 UIServices* gCurrent = &gSilent;
 
 }  // namespace
+
+MsgAnswer ClosedBoxAnswer(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::OK:
+            return MsgAnswer::OK;
+        case MsgButtons::YesNo:
+            return MsgAnswer::No;
+        default:
+            return MsgAnswer::Cancel;
+    }
+}
 
 UIServices& UI() {
     return *gCurrent;

@@ -13,12 +13,15 @@ enum class MsgIcon { Information, Warning, Error, Confirmation };
 enum class MsgButtons { OK, OKCancel, YesNo, YesCancel, YesNoCancel };
 enum class MsgAnswer { OK, Yes, No, Cancel };
 
+// The answer of a box closed without pressing a button: Cancel, or No when there is no
+// Cancel button, or OK for a lone OK button.
+MsgAnswer ClosedBoxAnswer(MsgButtons buttons);
+
 class UIServices {
   public:
     virtual ~UIServices() = default;
 
-    // A modal message box; returns the button pressed (closing the box answers Cancel,
-    // or No when there is no Cancel button, or OK for a lone OK button).
+    // A modal message box; returns the button pressed (closing it: ClosedBoxAnswer).
     virtual MsgAnswer MessageBox(const std::string& text, MsgIcon icon,
                                  MsgButtons buttons = MsgButtons::OK,
                                  const std::string& caption = "") = 0;

@@ -16,14 +16,7 @@ MsgAnswer ScriptedUIServices::MessageBox(const std::string& text, MsgIcon icon, 
         answers.pop_front();
         return a;
     }
-    switch (buttons) {
-        case MsgButtons::OK:
-            return MsgAnswer::OK;
-        case MsgButtons::YesNo:
-            return MsgAnswer::No;
-        default:
-            return MsgAnswer::Cancel;
-    }
+    return ClosedBoxAnswer(buttons);
 }
 
 std::string ScriptedUIServices::InputBox(const std::string& caption, const std::string& prompt,

@@ -9,14 +9,7 @@ MsgAnswer ConsoleUIServices::MessageBox(const std::string& text, MsgIcon icon, M
                                                   : "Impressora";
     err_ << (caption.empty() ? tipo : caption.c_str()) << ": " << text << "\n";
     // Nobody answers at a command line: no retry, no confirmation.
-    switch (buttons) {
-        case MsgButtons::OK:
-            return MsgAnswer::OK;
-        case MsgButtons::YesNo:
-            return MsgAnswer::No;
-        default:
-            return MsgAnswer::Cancel;
-    }
+    return ClosedBoxAnswer(buttons);
 }
 
 }  // namespace zorv::cli
