@@ -70,6 +70,37 @@ class UIServices {
     virtual void SetClipboardText(const std::string& text) = 0;
 };
 
+// Answers every box with its default and shows nothing: the services before the program
+// installs its windows, and the base of services that run without a person (command line).
+class SilentUIServices : public UIServices {
+  public:
+    MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                         const std::string& caption) override;
+    std::string InputBox(const std::string&, const std::string&,
+                         const std::string& proposed) override {
+        return proposed;
+    }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    std::optional<std::string> OpenFileDialog(const std::string&, const std::string&,
+                                              const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> BrowseFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void SetHourglass(bool) override {}
+    void ProcessMessages() override {}
+    void ShowPleaseWait(const std::string&) override {}
+    void ClosePleaseWait() override {}
+    void RunInWaitWindow(const std::function<void()>& procedure, bool,
+                         const std::function<void(int)>&) override {
+        procedure();
+    }
+    void PaintWaitWindow(const std::string&) override {}
+    bool HasMainWindow() const override { return false; }
+    void SetClipboardText(const std::string&) override {}
+};
+
 // The services in use. Until the program or a test installs its own, a silent
 // implementation answers every box with its default (OK, No, the proposed text).
 UIServices& UI();

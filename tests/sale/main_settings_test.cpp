@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/config_store.h"
+#include "support/ini_keys.h"
 #include "support/scratch_dir.h"
 
 namespace zorv {
@@ -13,22 +14,8 @@ namespace {
 
 using test::ScratchHome;
 
-// Keys of section [Config] as they appear in the file, in file order.
 std::vector<std::string> ConfigKeysInFile(const std::string& content) {
-    std::vector<std::string> keys;
-    std::istringstream lines(content);
-    std::string line;
-    bool inConfig = false;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line.front() == '[') {
-            inConfig = line == "[Config]";
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (inConfig && eq != std::string::npos) keys.push_back(line.substr(0, eq));
-    }
-    return keys;
+    return test::KeysOfSection(content, "Config");
 }
 
 std::string Ler(const std::string& key) {

@@ -15,6 +15,7 @@
 
 #include "core/clock.h"
 #include "core/config_store.h"
+#include "support/ini_keys.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
 #include "ui/frm_backup.h"
@@ -27,20 +28,7 @@ namespace {
 constexpr char kBackupQuestion[] = "Deseja fazer a cópia de segurança automática agora?";
 
 std::vector<std::string> ConfigKeysInFile(const std::string& content) {
-    std::vector<std::string> keys;
-    std::istringstream lines(content);
-    std::string line;
-    bool inConfig = false;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line.front() == '[') {
-            inConfig = line == "[Config]";
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (inConfig && eq != std::string::npos) keys.push_back(line.substr(0, eq));
-    }
-    return keys;
+    return test::KeysOfSection(content, "Config");
 }
 
 class MainWindowTest : public ::testing::Test {

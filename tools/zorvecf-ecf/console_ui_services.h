@@ -9,35 +9,12 @@
 
 namespace zorv::cli {
 
-class ConsoleUIServices final : public UIServices {
+class ConsoleUIServices final : public SilentUIServices {
   public:
     explicit ConsoleUIServices(std::ostream& err) : err_(err) {}
 
     MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
                          const std::string& caption) override;
-    std::string InputBox(const std::string&, const std::string&,
-                         const std::string& proposed) override {
-        return proposed;
-    }
-    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
-    std::optional<std::string> OpenFileDialog(const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> BrowseFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void SetHourglass(bool) override {}
-    void ProcessMessages() override {}
-    void ShowPleaseWait(const std::string&) override {}
-    void ClosePleaseWait() override {}
-    void RunInWaitWindow(const std::function<void()>& procedure, bool,
-                         const std::function<void(int)>&) override {
-        procedure();
-    }
-    void PaintWaitWindow(const std::string&) override {}
-    bool HasMainWindow() const override { return false; }
-    void SetClipboardText(const std::string&) override {}
 
   private:
     std::ostream& err_;
