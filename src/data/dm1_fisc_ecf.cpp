@@ -1,5 +1,8 @@
 // The data module's fiscal printer component: its settings and the handlers of its error and
 // paper events, each showing one fixed message.
+#include <exception>
+#include <string>
+
 #include "core/ui_services.h"
 #include "data/dm1.h"
 
@@ -30,8 +33,20 @@ constexpr EventoErro kEventosErro[] = {
     {&TFiscECF::OnErrorAbreCupomVinculado, &TDM1::FiscECF1ErrorAbreCupomVinculado},
 };
 
+// The event's own text, followed by the printer's words when an error is on its way (the
+// error events fire while the component handles it), so the cause is on the screen and not
+// only in the log.
 void Aviso(const char* mensagem) {
-    UI().MessageBox(mensagem, MsgIcon::Information, MsgButtons::OK);
+    std::string texto = mensagem;
+    if (std::exception_ptr erro = std::current_exception()) {
+        try {
+            std::rethrow_exception(erro);
+        } catch (const std::exception& e) {
+            texto += std::string("\r\r") + e.what();
+        } catch (...) {
+        }
+    }
+    UI().MessageBox(texto, MsgIcon::Information, MsgButtons::OK);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/number_format.h"
 #include "core/ui_services.h"
+#include "fiscal/driver/records_forma_pagamento.h"
 #include "fiscal/fisc_ecf.h"
 #include "sale/sale_items.h"
 
@@ -42,6 +43,34 @@ void TECF::MostrarConexao() {
                                                     : kImpressoraDesconectada);
 }
 
+template <class Acao>
+void TECF::ComConexao(Acao&& acao) {
+    try {
+        acao();
+    } catch (...) {
+        MostrarConexao();
+        throw;
+    }
+    MostrarConexao();
+}
+
+void TECF::Reativar() {
+    if (!fisc_.Ativo()) {
+        fisc_.Ativar();
+        LerRegraTotalItem();
+    }
+}
+
+void TECF::LerRegraTotalItem() {
+    if (!fisc_.Ativo()) return;
+    try {
+        regraTotal_ =
+            fisc_.Arredonda() ? TRegraTotalItem::ArredondarABNT : TRegraTotalItem::Truncar;
+    } catch (const std::exception&) {  // the printer's default until it says otherwise
+        regraTotal_ = TRegraTotalItem::Truncar;
+    }
+}
+
 void TECF::ConectarECF() {
     const TMainSettings& s = *janela_.Settings;
     porta_ = s.ECF_Porta;
@@ -60,9 +89,7 @@ void TECF::ConectarECF() {
     for (const PortaECF& p : kPortas)
         if (porta_ == p.numero) fisc_.SetPorta(p.porta);
 
-    if (!fisc_.Ativo()) fisc_.Ativar();
-
-    MostrarConexao();
+    ComConexao([&] { Reativar(); });
     if (fisc_.Ativo() && Utiliza() && janela_.IndicesAliquotas->empty())
         CarregarIndicesAliquotasImpressora();
 }
@@ -76,9 +103,10 @@ void TECF::CarregarIndicesAliquotasImpressora() {
 }
 
 void TECF::AbrirCupomECF(const std::string& CPF_CNPJ, const std::string& Nome) {
-    if (!fisc_.Ativo()) fisc_.Ativar();  // whatever the switch says
-    MostrarConexao();
-    if (Utiliza()) fisc_.AbreCupom(CPF_CNPJ, Nome, "", false);
+    ComConexao([&] {
+        Reativar();  // whatever the switch says
+        if (Utiliza()) fisc_.AbreCupom(CPF_CNPJ, Nome, "", false);
+    });
 }
 
 void TECF::VenderItemECF(const std::string& Codigo, const std::string& Descricao,
@@ -106,22 +134,37 @@ void TECF::VenderItemECF(const std::string& Codigo, const std::string& Descricao
                             Descricao + "\r\rÍndices cadastrados:\r" + indices,
                         MsgIcon::Information, MsgButtons::OK);
 
-    fisc_.VendeItem(codigo, Descricao, aliquota, Numero(Qtd), Numero(ValorUnitario), desconto,
-                    Unidade, tipo, "D", -1);
+    ComConexao([&] {
+        Reativar();
+        fisc_.VendeItem(codigo, Descricao, aliquota, Numero(Qtd), Numero(ValorUnitario), desconto,
+                        Unidade, tipo, "D", -1);
+    });
 }
 
 void TECF::SubtotalizarCupomECF(const std::string& DescontoAcrescimo, const std::string& Valor) {
     if (!Utiliza()) return;
     // Everything not marked "A" is a discount; "-" before a negative text makes it no number.
     const double valor = DescontoAcrescimo == "A" ? Numero(Valor) : Numero("-" + Valor);
-    fisc_.SubtotalizaCupom(valor, "");
+    ComConexao([&] {
+        Reativar();
+        fisc_.SubtotalizaCupom(valor, "");
+    });
 }
 
 void TECF::EfetuarPagamentoECF(const std::string& CodFormaPagto, const std::string& Observacao,
                                const std::string& Valor) {
     if (!Utiliza()) return;
-    fisc_.EfetuaPagamento(CodFormaPagto, Numero(Valor), Observacao,
-                          janela_.Settings->CupomVinculado, 0);
+    ComConexao([&] {
+        Reativar();
+        // "S" asks for a linked voucher where the payment form allows one: cash never does,
+        // and asking for it there would leave the coupon open after the items.
+        bool vinculado = false;
+        if (janela_.Settings->CupomVinculado) {
+            const TFiscECFFormaPagamento* forma = fisc_.AchaFPGIndice(CodFormaPagto);
+            vinculado = forma && forma->PermiteVinculado;
+        }
+        fisc_.EfetuaPagamento(CodFormaPagto, Numero(Valor), Observacao, vinculado, 0);
+    });
 }
 
 void TECF::FecharCupomECF(const std::string& MensagemPromocional) {
@@ -143,12 +186,40 @@ void TECF::FecharCupomECF(const std::string& MensagemPromocional) {
     rodape.Imposto.ValorAproximadoMunicipal = Percentual(s.IBPT_Perc_Mun) * (total / 100);
     rodape.Imposto.Fonte = "IBPT/FECOMERCIO (" + s.IBPT_Chave + ")";
     rodape.Imposto.ModoCompacto = true;
-    fisc_.FechaCupom(MensagemPromocional, 0);
+    ComConexao([&] {
+        Reativar();
+        fisc_.FechaCupom(MensagemPromocional, 0);
+    });
 }
 
 void TECF::CancelarCupomECF() {
     if (!Utiliza()) return;
-    fisc_.CancelaCupom();
+    ComConexao([&] {
+        Reativar();
+        fisc_.CancelaCupom();
+    });
+}
+
+void TECF::AbreGavetaECF() {
+    ComConexao([&] {
+        if (Utiliza()) Reativar();
+        fisc_.AbreGaveta();
+    });
+}
+
+TSituacaoCupom TECF::SituacaoCupomECF(std::string* erro) {
+    try {
+        TFiscECFEstado estado = estDesconhecido;
+        ComConexao([&] {
+            Reativar();
+            estado = fisc_.Estado();
+        });
+        return estado == estVenda || estado == estPagamento ? TSituacaoCupom::Aberto
+                                                            : TSituacaoCupom::Livre;
+    } catch (const std::exception& e) {
+        if (erro) *erro = e.what();
+        return TSituacaoCupom::Desconhecida;
+    }
 }
 
 }  // namespace zorv

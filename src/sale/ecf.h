@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sale/main_settings.h"
+#include "sale/sale_items.h"
 
 namespace zorv {
 
@@ -15,6 +16,10 @@ class TFiscECF;
 
 constexpr char kImpressoraConectada[] = "IMPRESSORA CONECTADA";
 constexpr char kImpressoraDesconectada[] = "IMPRESSORA DESCONECTADA";
+
+// What the printer says of the fiscal coupon: none open, one open (sold into or being paid),
+// or no answer.
+enum class TSituacaoCupom { Livre, Aberto, Desconhecida };
 
 // The main window's side of the bridge.
 struct TJanelaECF {
@@ -42,6 +47,13 @@ class TECF {
                              const std::string& Valor);
     void FecharCupomECF(const std::string& MensagemPromocional);
     void CancelarCupomECF();
+    // Opens the cash drawer, whether or not a fiscal printer is in use.
+    void AbreGavetaECF();
+    // Asks the printer whether a fiscal coupon is open (activating it when needed); a printer
+    // that does not answer gives Desconhecida and `erro` its message.
+    TSituacaoCupom SituacaoCupomECF(std::string* erro = nullptr);
+    // The item total rule of the connected printer; Truncar until the printer has said.
+    TRegraTotalItem RegraTotalItem() const { return regraTotal_; }
     // "II, NN, FF, SI, SN, SF" followed by the printer's own aliquot indices.
     void CarregarIndicesAliquotasImpressora();
 
@@ -52,10 +64,18 @@ class TECF {
   private:
     bool Utiliza() const { return janela_.Settings->UtilizaImpressoraFiscal; }
     void MostrarConexao();
+    // A component left inactive (never connected, or let go when the printer stopped
+    // answering) is activated again before the next printer action.
+    void Reativar();
+    // Runs a printer action; whatever happens, the connection label follows the component.
+    template <class Acao>
+    void ComConexao(Acao&& acao);
+    void LerRegraTotalItem();
 
     TFiscECF& fisc_;
     TJanelaECF janela_;
     std::string porta_, modelo_, mensagemPromocional_, aliqPadrao_;
+    TRegraTotalItem regraTotal_ = TRegraTotalItem::Truncar;
 };
 
 // "0x" codes become "T0x" (anything after the two digits dropped); others stay.

@@ -1,5 +1,7 @@
 #include "sale/sale_entry.h"
 
+#include <cmath>
+
 #include "core/ui_services.h"
 #include "data/dm1.h"
 
@@ -44,9 +46,38 @@ std::optional<std::string> BuscarNomeCliente(TDM1& dm, const std::string& cpfCnp
     return cl.FieldByName("NOME").AsString();
 }
 
+namespace {
+
+// The limits of the quantity and the unit price; the message of the first one broken.
+CampoItem ForaDosLimites(const ItemAtual& item, bool impressoraFiscal) {
+    struct Limite {
+        CampoItem campo;
+        bool recusa;
+        const char* mensagem;
+    };
+    const Limite limites[] = {
+        {CampoItem::Quantidade, impressoraFiscal && !(item.Quantidade > 0),
+         kMsgQuantidadeNaoPositiva},
+        {CampoItem::Quantidade, !(std::abs(item.Quantidade) <= kQuantidadeMaxima),
+         kMsgQuantidadeGrande},
+        {CampoItem::VlrUnitario, impressoraFiscal && !(item.VlrUnitario > 0),
+         kMsgValorUnitarioNegativo},
+        {CampoItem::VlrUnitario, !(std::abs(item.VlrUnitario) <= kValorUnitarioMaximo),
+         kMsgValorUnitarioGrande},
+    };
+    for (const Limite& limite : limites) {
+        if (!limite.recusa) continue;
+        UI().MessageBox(limite.mensagem, MsgIcon::Error, MsgButtons::OK);
+        return limite.campo;
+    }
+    return CampoItem::Nenhum;
+}
+
+}  // namespace
+
 std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
-                                            const ParametrosItem& parametros,
-                                            TVendaEmCurso& venda) {
+                                            const ParametrosItem& parametros, TVendaEmCurso& venda,
+                                            CampoItem* recusado) {
     if (!BuscarProduto(dm, item.Codigo)) {
         UI().MessageBox(kMsgProdutoNaoCadastrado, MsgIcon::Information, MsgButtons::OK);
         return std::nullopt;
@@ -56,9 +87,14 @@ std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
         UI().MessageBox(kMsgValorUnitarioNaoInformado, MsgIcon::Information, MsgButtons::OK);
         return std::nullopt;
     }
+    if (CampoItem campo = ForaDosLimites(item, parametros.ImpressoraFiscal);
+        campo != CampoItem::Nenhum) {
+        if (recusado) *recusado = campo;
+        return std::nullopt;
+    }
     ItemVenda linha = MontarItemVenda(item.Codigo, item.Descricao, item.Unidade, item.Quantidade,
                                       item.VlrUnitario, parametros.DecimaisPreco, item.Aliquota,
-                                      parametros.AliqPadrECF);
+                                      parametros.AliqPadrECF, parametros.RegraTotal);
     ValorDoTexto(linha.VlrTotal);  // a total beyond the range of money raises before any change
     ManterPrecoArmazenado(dm.TbProdutos, parametros.AVista ? "PRCO_VSTA" : "PRCO_PRZO",
                           item.VlrUnitario);

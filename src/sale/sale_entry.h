@@ -15,6 +15,14 @@ class TDM1;
 constexpr char kMsgProdutoNaoEncontrado[] = "Produto não encontrado.";
 constexpr char kMsgProdutoNaoCadastrado[] = "Produto não cadastrado.";
 constexpr char kMsgValorUnitarioNaoInformado[] = "Valor unitário não informado.";
+constexpr char kMsgQuantidadeNaoPositiva[] = "A quantidade deve ser maior que zero.";
+constexpr char kMsgQuantidadeGrande[] = "A quantidade não pode passar de 9.999,000.";
+constexpr char kMsgValorUnitarioNegativo[] = "O valor unitário deve ser maior que zero.";
+constexpr char kMsgValorUnitarioGrande[] = "O valor unitário não pode passar de 999.999,99.";
+
+// The largest quantity and unit price the fiscal printer takes (and the screen's totals hold).
+constexpr double kQuantidadeMaxima = 9999;
+constexpr double kValorUnitarioMaximo = 999999.99;
 
 struct ProdutoVenda {
     std::string Nome, Unidade, AliqECF;
@@ -39,13 +47,21 @@ struct ParametrosItem {
     bool AVista = true;     // which stored price follows the price typed
     int DecimaisPreco = 2;  // Empresa_QtdeDecimais
     std::string AliqPadrECF;
+    bool ImpressoraFiscal = false;  // the printer refuses a quantity or price of zero or less
+    TRegraTotalItem RegraTotal = TRegraTotalItem::Arredondar;
 };
 
+// The field whose value was refused.
+enum class CampoItem { Nenhum, Quantidade, VlrUnitario };
+
 // Adds the current item to `venda`: an unknown code shows "Produto não cadastrado.", a zero
-// unit price "Valor unitário não informado." (both information boxes) and nothing is added.
-// Otherwise the product's cash or term price is stored as typed when it differs, and the row
-// is appended with the totals updated. Returns the row added. Engine errors are raised.
+// unit price "Valor unitário não informado." (both information boxes) and nothing is added;
+// so does a quantity or unit price beyond what the printer takes (or, with a fiscal printer,
+// not above zero), with its message and `recusado` naming the field. Otherwise the product's
+// cash or term price is stored as typed when it differs, and the row is appended with the
+// totals updated. Returns the row added. Engine errors are raised.
 std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
-                                            const ParametrosItem& parametros, TVendaEmCurso& venda);
+                                            const ParametrosItem& parametros, TVendaEmCurso& venda,
+                                            CampoItem* recusado = nullptr);
 
 }  // namespace zorv

@@ -18,14 +18,32 @@ std::string PrimeirosCaracteres(const std::string& text, size_t n) {
     return text.substr(0, pos);
 }
 
+double TotalItem(double quantidade, double vlrUnitario, TRegraTotalItem regra) {
+    const double bruto = quantidade * vlrUnitario;
+    switch (regra) {
+        case TRegraTotalItem::Truncar:
+            return TruncateAfterRound9(bruto, 2);
+        case TRegraTotalItem::ArredondarABNT:
+            return RoundHalfEven(bruto, 2);
+        case TRegraTotalItem::Arredondar:
+            break;
+    }
+    return RoundHalfAwayFromZero(bruto, 2);
+}
+
+Money TrocoDaVenda(const TotaisVenda& totais) {
+    Money troco = totais.VlrPago - totais.VlrLiquido;
+    return troco > Money() ? troco : Money();
+}
+
 ItemVenda MontarItemVenda(const std::string& codigo, const std::string& descricao,
                           const std::string& unidade, double quantidade, double vlrUnitario,
                           int decimaisPreco, const std::string& aliqProduto,
-                          const std::string& aliqPadrao) {
+                          const std::string& aliqPadrao, TRegraTotalItem regra) {
     const int decimais = DecimaisPrecoUnitario(decimaisPreco);
     const double qtde = RoundHalfAwayFromZero(quantidade, 3);
     const double preco = RoundHalfAwayFromZero(vlrUnitario, decimais);
-    const double total = RoundHalfAwayFromZero(qtde * preco, 2);
+    const double total = TotalItem(qtde, preco, regra);
     const std::string mascaraPreco = "0." + std::string(decimais, '0');
     return ItemVenda{
         codigo,

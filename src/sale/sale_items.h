@@ -30,13 +30,29 @@ struct TotaisVenda {
     void RecalcularLiquido() { VlrLiquido = TotalGeral - Desconto; }
 };
 
+// How an item's total is made from quantity and unit price. The screen follows the fiscal
+// printer's rule, so the screen, the coupon and the change always agree.
+enum class TRegraTotalItem {
+    Arredondar,      // rounded half away from zero (the receipt without a fiscal printer)
+    Truncar,         // cut after the cents
+    ArredondarABNT,  // rounded half to even
+};
+
+// The total of quantity x unit price in cents by `regra`.
+double TotalItem(double quantidade, double vlrUnitario, TRegraTotalItem regra);
+
 // Builds the row of an item from its values: quantity with three decimals, unit price with
-// `decimaisPreco` (4, 3, else 2), total = quantity x unit price rounded to cents. The aliquot
-// is the first two characters of the product's, or of `aliqPadrao` when the product has none.
+// `decimaisPreco` (4, 3, else 2), total = quantity x unit price made cents by `regra`. The
+// aliquot is the first two characters of the product's, or of `aliqPadrao` when the product
+// has none.
 ItemVenda MontarItemVenda(const std::string& codigo, const std::string& descricao,
                           const std::string& unidade, double quantidade, double vlrUnitario,
                           int decimaisPreco, const std::string& aliqProduto,
-                          const std::string& aliqPadrao);
+                          const std::string& aliqPadrao,
+                          TRegraTotalItem regra = TRegraTotalItem::Arredondar);
+
+// The change to give back: amount paid less the net total, never below zero.
+Money TrocoDaVenda(const TotaisVenda& totais);
 
 // Unit price decimals of a setting value: 3 and 4 as given, anything else 2.
 int DecimaisPrecoUnitario(int qtdeDecimais);

@@ -6,12 +6,14 @@
 #include "core/number_format.h"
 #include "core/text_helpers.h"
 #include "core/ui_services.h"
-#include "data/dm1.h"
+#include "data/linhas_venda.h"
+#include "data/verifica_cnpj_cpf.h"
 
 namespace zorv {
 namespace {
 
 constexpr const char* kCodigosFormaPagamento[] = {"01", "02", "03", "04", "05", "06", "07"};
+constexpr std::string_view kPontuacaoDocumento = ".-/ ";
 
 bool FormaPagamentoValida(const std::string& forma) {
     for (const char* codigo : kCodigosFormaPagamento)
@@ -25,54 +27,135 @@ struct Ampulheta {
     ~Ampulheta() { UI().SetHourglass(false); }
 };
 
-void GravarItens(TDM1& dm, const std::string& usuario, const std::vector<ItemVenda>& itens) {
-    TTable& vd = dm.TbVendas;
-    if (!vd.Active()) vd.Open();
-    const TDateTime agora = Now();
-    for (const ItemVenda& item : itens) {
-        vd.Append();
-        vd.FieldByName("USUARIO").SetAsString(usuario);
-        vd.FieldByName("DATA").SetAsDateTime(agora);
-        vd.FieldByName("HORA").SetAsDateTime(agora);
-        vd.FieldByName("CODIGO1").SetAsString(item.Codigo);
-        vd.FieldByName("CODIGO2").SetAsString("");
-        vd.FieldByName("NOME").SetAsString(item.Descricao);
-        vd.FieldByName("UNIDADE").SetAsString(item.Unidade);
-        vd.FieldByName("QTDE").SetAsString(item.Quantidade);
-        vd.FieldByName("PRCO_UNTR").SetAsString(item.VlrUnitario);
-        vd.FieldByName("PRCO_TOTL").SetAsString(item.VlrTotal);
-        try {
-            vd.Post();
-        } catch (...) {
-            vd.Cancel();  // the row that failed is not left half-typed in the table
-            throw;
-        }
+void Informar(const std::string& texto) {
+    UI().MessageBox(texto, MsgIcon::Information, MsgButtons::OK);
+}
+
+std::vector<int64_t> GravarItens(TDM1& dm, const std::string& usuario,
+                                 const std::vector<ItemVenda>& itens) {
+    std::vector<TLinhaVenda> linhas;
+    for (const ItemVenda& item : itens)
+        linhas.push_back({item.Codigo, item.Descricao, item.Unidade, item.Quantidade,
+                          item.VlrUnitario, item.VlrTotal});
+    return GravarLinhasVenda(dm, usuario, Now(), linhas);
+}
+
+// The rows of an attempt that printed nothing go away; a failure here is shown, since the
+// screen keeps the sale either way.
+void DesfazerItens(TDM1& dm, const std::vector<int64_t>& ids) {
+    try {
+        ApagarLinhasVenda(dm, ids);
+    } catch (const std::exception& e) {
+        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
 }
 
-void CupomFiscal(const TMainSettings& settings, const TVendaNaTela& tela, const TChamadasECF& ecf) {
+// How far the coupon got: a failure at the close may come after the printer closed it.
+enum class Etapa { Abertura, Itens, Fechamento };
+
+void CupomFiscal(const TMainSettings& settings, const TVendaNaTela& tela, const TChamadasECF& ecf,
+                 Etapa& etapa) {
     const TotaisVenda& totais = tela.Venda.Totais;
+    etapa = Etapa::Abertura;
     ecf.AbrirCupomECF(tela.CPFCNPJ, tela.NomeCliente);
+    etapa = Etapa::Itens;
     for (const ItemVenda& item : tela.Venda.Itens()) {
         const std::string descricao = DescricaoParaImpressora(item.Descricao);
         ecf.VenderItemECF(item.Codigo, descricao, item.Aliquota, item.Quantidade, item.VlrUnitario,
                           item.Unidade, "$", "00000000");
         if (tela.ExibirMsgItem)
-            UI().MessageBox("Comando para impressão do Item: \r" + descricao + "\r enviado.",
-                            MsgIcon::Information, MsgButtons::OK);
+            Informar("Comando para impressão do Item: \r" + descricao + "\r enviado.");
     }
     ecf.SubtotalizarCupomECF(totais.Desconto > Money() ? "D" : "A",
                              FloatToStr(totais.Desconto.ToDouble()));
     if (totais.VlrPago > Money())
         ecf.EfetuarPagamentoECF(tela.FormaPagamento.substr(0, 2), "DINHEIRO",
                                 FloatToStr(totais.VlrPago.ToDouble()));
+    etapa = Etapa::Fechamento;
     ecf.FecharCupomECF(settings.MensagemPromocional);
+}
+
+}  // namespace
+
+bool LiberarImpressora(const TChamadasECF& ecf, bool avisarSemResposta) {
+    if (!ecf.SituacaoCupomECF) return true;
+    std::string erro;
+    switch (ecf.SituacaoCupomECF(&erro)) {
+        case TSituacaoCupom::Livre:
+            return true;
+        case TSituacaoCupom::Desconhecida:
+            if (avisarSemResposta) UI().MessageBox(erro, MsgIcon::Error, MsgButtons::OK);
+            return false;
+        case TSituacaoCupom::Aberto:
+            break;
+    }
+    if (UI().MessageBox(kMsgCupomAbertoAntes, MsgIcon::Confirmation, MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
+        return false;
+    try {
+        ecf.CancelarCupomECF();
+    } catch (const std::exception& e) {
+        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        return false;
+    }
+    Informar(kMsgCupomAbertoCancelado);
+    return true;
+}
+
+namespace {
+
+// After a coupon failed half-way: asks the printer how it was left, cancels a coupon left
+// open and tells the operator. True when the printer reports the coupon as issued.
+bool RecuperarCupom(const TChamadasECF& ecf, Etapa etapa, const std::string& causa) {
+    if (!ecf.SituacaoCupomECF) {
+        Informar(kMsgConfiraCupom);
+        return false;
+    }
+    std::string erro;
+    switch (ecf.SituacaoCupomECF(&erro)) {
+        case TSituacaoCupom::Aberto:
+            try {
+                ecf.CancelarCupomECF();
+                Informar(causa + "\r\r" + kMsgCupomAbertoCancelado + "\r" +
+                         kMsgVendaContinuaNaTela);
+            } catch (const std::exception& e) {
+                UI().MessageBox(causa + "\r\rO cupom fiscal ficou aberto e não pôde ser " +
+                                    "cancelado: " + e.what() + "\r" + kMsgVendaContinuaNaTela,
+                                MsgIcon::Error, MsgButtons::OK);
+            }
+            return false;
+        case TSituacaoCupom::Livre:
+            if (etapa == Etapa::Fechamento) {
+                Informar(kMsgCupomEmitidoSemConfirmacao);
+                return true;
+            }
+            Informar(causa + "\r\r" + kMsgVendaContinuaNaTela);
+            return false;
+        case TSituacaoCupom::Desconhecida:
+            break;
+    }
+    UI().MessageBox(causa + "\r\rNão foi possível consultar a impressora: " + erro +
+                        "\rA venda continua na tela. Quando a impressora voltar, confira o " +
+                        "último cupom antes de imprimir de novo.",
+                    MsgIcon::Error, MsgButtons::OK);
+    return false;
 }
 
 }  // namespace
 
 std::string DescricaoParaImpressora(const std::string& descricao) {
     return TirarCaracteresEspeciais(PrimeirosCaracteres(descricao, 25), true);
+}
+
+bool DocumentoConsumidorValido(const std::string& cpfCnpj) {
+    std::string digitos;
+    for (char c : cpfCnpj) {
+        if (kPontuacaoDocumento.find(c) != std::string_view::npos) continue;
+        if (c < '0' || c > '9') return false;
+        digitos += c;
+    }
+    if (digitos.empty()) return cpfCnpj.find_first_not_of(' ') == std::string::npos;
+    return TVerificaCnpjCpf(digitos).Verificar();
 }
 
 TResultadoImpressao BitBtnImprimeCupomClick(
@@ -84,34 +167,70 @@ TResultadoImpressao BitBtnImprimeCupomClick(
         UI().MessageBox(kMsgDescontoMaior, MsgIcon::Error, MsgButtons::OK);
         return TResultadoImpressao::DescontoInvalido;
     }
+    if (totais.Desconto < Money()) {
+        UI().MessageBox(kMsgDescontoNegativo, MsgIcon::Error, MsgButtons::OK);
+        return TResultadoImpressao::DescontoInvalido;
+    }
     if (!FormaPagamentoValida(tela.FormaPagamento)) {
-        UI().MessageBox(kMsgSelecioneFormaPagamento, MsgIcon::Information, MsgButtons::OK);
+        Informar(kMsgSelecioneFormaPagamento);
         return TResultadoImpressao::Recusada;
+    }
+    const bool fiscal = settings.UtilizaImpressoraFiscal;
+    if (fiscal) {
+        // What the printer would refuse half-way through is refused before it opens anything.
+        if (tela.Venda.Quantidade() == 0) {
+            Informar(kMsgNenhumItem);
+            return TResultadoImpressao::Recusada;
+        }
+        if (!DocumentoConsumidorValido(tela.CPFCNPJ)) {
+            UI().MessageBox(kMsgCPFCNPJInvalido, MsgIcon::Error, MsgButtons::OK);
+            return TResultadoImpressao::CPFCNPJInvalido;
+        }
+        if (totais.VlrPago < totais.VlrLiquido) {
+            UI().MessageBox(kMsgValorPagoMenor, MsgIcon::Error, MsgButtons::OK);
+            return TResultadoImpressao::PagamentoInvalido;
+        }
     }
     if (UI().MessageBox(kMsgConfirmaImpressao, MsgIcon::Confirmation, MsgButtons::YesCancel) !=
         MsgAnswer::Yes)
         return TResultadoImpressao::Recusada;
 
     Ampulheta ampulheta;
-    GravarItens(dm, usuario, tela.Venda.Itens());
+    if (fiscal) {
+        if (ecf.VerificarVendaECF) {
+            try {
+                ecf.VerificarVendaECF(tela);
+            } catch (const std::exception& e) {
+                UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+                return TResultadoImpressao::Recusada;
+            }
+        }
+        if (!LiberarImpressora(ecf, true)) return TResultadoImpressao::Recusada;
+    }
 
-    if (settings.UtilizaImpressoraFiscal) {
-        // One guard over the whole coupon: the first failure ends it; the rows are stored
-        // and the screen is cleared all the same.
+    const std::vector<int64_t> linhas = GravarItens(dm, usuario, tela.Venda.Itens());
+
+    if (fiscal) {
+        Etapa etapa = Etapa::Abertura;
         try {
-            CupomFiscal(settings, tela, ecf);
-        } catch (...) {
-            UI().MessageBox(kMsgConfiraCupom, MsgIcon::Information, MsgButtons::OK);
-        }
-    } else {
-        TOrcamento orcamento = MontarOrcamento(settings, tela.Venda.Itens(), totais, Now());
-        // The rows are stored already: a receipt that cannot be printed is reported and the
-        // screen is cleared, so pressing "&IMPRIMIR" again cannot store the sale twice.
-        try {
-            imprimirOrcamento(orcamento, settings.VisualizarCupomNaoFiscal);
+            CupomFiscal(settings, tela, ecf, etapa);
         } catch (const std::exception& e) {
-            UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+            if (RecuperarCupom(ecf, etapa, e.what())) return TResultadoImpressao::Concluida;
+            DesfazerItens(dm, linhas);
+            return TResultadoImpressao::NaoImpressa;
         }
+        return TResultadoImpressao::Concluida;
+    }
+
+    TOrcamento orcamento = MontarOrcamento(settings, tela.Venda.Itens(), totais, Now());
+    try {
+        imprimirOrcamento(orcamento, settings.VisualizarCupomNaoFiscal);
+    } catch (const std::exception& e) {
+        // Nothing printed: the rows go and the sale stays on the screen for another try.
+        UI().MessageBox(std::string(e.what()) + "\r\r" + kMsgVendaContinuaNaTela, MsgIcon::Error,
+                        MsgButtons::OK);
+        DesfazerItens(dm, linhas);
+        return TResultadoImpressao::NaoImpressa;
     }
     return TResultadoImpressao::Concluida;
 }

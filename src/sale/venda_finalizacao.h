@@ -1,11 +1,14 @@
-// "&IMPRIMIR" without the window: the discount and payment-form checks, the confirmation,
-// the sale rows stored before anything is printed, then the fiscal coupon through the
-// bridge calls or the "ORÇAMENTO" receipt. The sale screen calls it with what it shows.
+// "&IMPRIMIR" without the window: the checks, the confirmation, the sale rows stored in one
+// transaction before anything is printed, then the fiscal coupon through the bridge calls or
+// the "ORÇAMENTO" receipt. A document that could not be printed takes its rows away again
+// and leaves no coupon open, so the sale stays on the screen to be printed once the printer
+// is back. The sale screen calls it with what it shows.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "sale/ecf.h"
 #include "sale/main_settings.h"
 #include "sale/orcamento.h"
 #include "sale/sale_items.h"
@@ -19,6 +22,26 @@ constexpr char kMsgDescontoMaior[] =
 constexpr char kMsgSelecioneFormaPagamento[] = "Selecione uma forma de pagamento.";
 constexpr char kMsgConfirmaImpressao[] = "Confirma a impressão?";
 constexpr char kMsgConfiraCupom[] = "Confira o cupom fiscal.";
+constexpr char kMsgDescontoNegativo[] = "O valor do desconto não pode ser negativo.";
+constexpr char kMsgValorPagoNegativo[] = "O valor pago não pode ser negativo.";
+constexpr char kMsgNenhumItem[] = "Nenhum item na venda.";
+constexpr char kMsgCPFCNPJInvalido[] =
+    "CPF/CNPJ inválido: ele não pode ser impresso no cupom fiscal.\r"
+    "Corrija o número, ou apague o campo para uma venda sem identificação.";
+constexpr char kMsgValorPagoMenor[] =
+    "O valor pago não pode ser menor que o valor líquido da venda.";
+constexpr char kMsgCupomAbertoAntes[] =
+    "Há um cupom fiscal aberto na impressora, de uma venda que não terminou.\r"
+    "Ele precisa ser cancelado antes da próxima venda.\r\r"
+    "Cancelar o cupom aberto agora?";
+constexpr char kMsgCupomAbertoCancelado[] =
+    "O cupom fiscal que ficou aberto foi cancelado na impressora.";
+constexpr char kMsgVendaContinuaNaTela[] =
+    "A venda não foi impressa e continua na tela: resolva o problema e imprima de novo.";
+constexpr char kMsgCupomEmitidoSemConfirmacao[] =
+    "A impressora não confirmou o fim do cupom, mas informa que ele foi emitido.";
+
+struct TVendaNaTela;
 
 // The bridge operations a sale makes, in their calling order; texts as the screen holds them.
 struct TChamadasECF {
@@ -34,6 +57,14 @@ struct TChamadasECF {
                        const std::string& Valor)>
         EfetuarPagamentoECF;
     std::function<void(const std::string& MensagemPromocional)> FecharCupomECF;
+    // Cancels the coupon open on the printer.
+    std::function<void()> CancelarCupomECF;
+    // Whether a coupon is open on the printer; Desconhecida (with the reason) when it does
+    // not answer. Unset: the printer is not asked.
+    std::function<TSituacaoCupom(std::string* erro)> SituacaoCupomECF;
+    // The printer's own checks of the whole sale, before anything is opened; raises with the
+    // reason. Unset: nothing is checked beforehand.
+    std::function<void(const TVendaNaTela&)> VerificarVendaECF;
 };
 
 // What the sale screen shows when "&IMPRIMIR" is pressed.
@@ -46,17 +77,30 @@ struct TVendaNaTela {
 };
 
 enum class TResultadoImpressao {
-    Recusada,          // a check or the confirmation stopped it; the screen stays
-    DescontoInvalido,  // as above, and the focus goes to the discount
-    Concluida,         // rows stored and the document printed or attempted: clear the screen
+    Recusada,           // a check or the confirmation stopped it; the screen stays
+    DescontoInvalido,   // as above, and the focus goes to the discount
+    CPFCNPJInvalido,    // as above, and the focus goes to the CPF/CNPJ
+    PagamentoInvalido,  // as above, and the focus goes to the amount paid
+    NaoImpressa,        // the printing failed: no rows, no open coupon; the screen stays
+    Concluida,          // rows stored and the document printed: clear the screen
 };
+
+// A CPF or CNPJ the printer may take: empty (an anonymous sale), or 11 or 14 digits, once
+// the usual punctuation is removed, whose check digits fit.
+bool DocumentoConsumidorValido(const std::string& cpfCnpj);
 
 // The description sent to the printer: its first 25 characters with accents and
 // punctuation stripped.
 std::string DescricaoParaImpressora(const std::string& descricao);
 
+// A coupon left open by an earlier sale (a power cut, a killed program, a failure nobody
+// cleaned up) makes the printer refuse the next one: asks the printer and offers to cancel
+// it. False when a coupon stays open or the printer does not answer (said when
+// `avisarSemResposta`).
+bool LiberarImpressora(const TChamadasECF& ecf, bool avisarSemResposta);
+
 // Runs the click. `imprimirOrcamento` prints the receipt when no fiscal printer is in use.
-// A failure storing a row is raised (rows stored before it stay, nothing is printed).
+// A failure storing the rows is raised (none stays, nothing is printed).
 TResultadoImpressao BitBtnImprimeCupomClick(
     TDM1& dm, const TMainSettings& settings, const std::string& usuario, const TVendaNaTela& tela,
     const TChamadasECF& ecf,

@@ -151,6 +151,9 @@ bool TFrmCadClientesRapido::VerificarNumero(bool aoSair) {
         Edit_cpf->setText(Q(cl.FieldByName("CNPJ_CPF").AsString()));
         Edit_nome->setText(Q(cl.FieldByName("NOME").AsString()));
         Edit_CI->setText(Q(cl.FieldByName("IE_RG").AsString()));
+        // The loaded texts are selected, so what the operator types replaces them.
+        Edit_nome->selectAll();
+        Edit_CI->selectAll();
     } else {
         novo_ = true;
         if (aoSair) {

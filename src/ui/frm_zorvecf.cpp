@@ -90,9 +90,14 @@ void TFrmZorvECF::AbrirTabelasProdutosClientes() {
 
 bool TFrmZorvECF::ConectarImpressoraFiscal() {
     if (!Settings.UtilizaImpressoraFiscal) return true;
-    return ExecutarPasso([this] {
-        if (Hooks.ConectarECF) Hooks.ConectarECF();
-    });
+    if (!ExecutarPasso([this] {
+            if (Hooks.ConectarECF) Hooks.ConectarECF();
+        }))
+        return false;
+    // A coupon left open when the program or the power last went down is dealt with now,
+    // not at the first sale.
+    ExecutarPasso([this] { LiberarImpressora(Hooks.ECF, false); });
+    return true;
 }
 
 bool TFrmZorvECF::CarregarVendaPendente() {

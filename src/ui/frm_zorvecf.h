@@ -41,6 +41,8 @@ struct TFrmZorvECFHooks {
     std::function<void()> CancelarCupomECF;  // F8, confirmed: cancel the last coupon
     TChamadasECF ECF;                        // "&IMPRIMIR": the fiscal coupon
     std::function<void()> CarregarIndicesAliquotasImpressora;  // refresh IndicesAliquotas
+    // How the fiscal printer makes an item's total; unset: rounded to the cent.
+    std::function<TRegraTotalItem()> RegraTotalItem;
 };
 
 class TFrmZorvECF : public QWidget {
@@ -141,6 +143,7 @@ class TFrmZorvECF : public QWidget {
     void CancelarUltimoCupom();
     void DesenharItens();
     void MostrarTotais();
+    void MostrarTroco();
     void LerValoresDigitados();
     void MostrarAjuda(AjudaTeclas quando);
     void FormatarCampo(QLineEdit* campo, const char* mascara);
@@ -175,6 +178,7 @@ class TFrmZorvECF : public QWidget {
     QLineEdit* EdtVlrLiqd = nullptr;
     QLineEdit* EdtVlrPago = nullptr;
     QComboBox* CmbBxFormaPgto = nullptr;
+    QLabel* LbelTroco = nullptr;
     QPushButton* BitBtnImprimeCupom = nullptr;
     QPushButton* BitBtnCancelar = nullptr;
     QLabel* LbelAjuda = nullptr;

@@ -75,6 +75,14 @@ QLabel* Rotulo(const QString& texto, QWidget* pai, int pontos = 10) {
     return label;
 }
 
+// The label names its field, for screen readers and desktop test robots.
+QLabel* RotuloDe(const QString& texto, QWidget* campo, QWidget* pai, int pontos = 10) {
+    QLabel* label = Rotulo(texto, pai, pontos);
+    label->setBuddy(campo);
+    campo->setAccessibleName(texto);
+    return label;
+}
+
 QLineEdit* Campo(const char* nome, QWidget* pai, int pontos) {
     auto* edit = new QLineEdit(pai);
     edit->setObjectName(nome);
@@ -173,16 +181,16 @@ void TFrmZorvECF::CriarEntrada(QWidget* pai) {
     EdtVlrUntr->setMaximumWidth(Escalar(170));
     EdtVlrUntr->setText("0,00");
 
-    grade->addWidget(Rotulo("CPF ou CNPJ (F2)", GrpBxProdutos), 0, 0);
+    grade->addWidget(RotuloDe("CPF ou CNPJ (F2)", EdtCPFCNPJClie, GrpBxProdutos), 0, 0);
     grade->addWidget(EdtCPFCNPJClie, 1, 0);
     grade->addWidget(GrpBxTipoPreco, 0, 1, 2, 1);
-    grade->addWidget(Rotulo("CÓDIGO (F3)", GrpBxProdutos), 0, 2);
+    grade->addWidget(RotuloDe("CÓDIGO (F3)", EdtCodgItem, GrpBxProdutos), 0, 2);
     grade->addWidget(EdtCodgItem, 1, 2);
-    grade->addWidget(Rotulo("UNID.", GrpBxProdutos), 0, 3);
+    grade->addWidget(RotuloDe("UNID.", EdtUnidade, GrpBxProdutos), 0, 3);
     grade->addWidget(EdtUnidade, 1, 3);
-    grade->addWidget(Rotulo("QTDE.", GrpBxProdutos), 0, 4);
+    grade->addWidget(RotuloDe("QTDE.", EdtQtde, GrpBxProdutos), 0, 4);
     grade->addWidget(EdtQtde, 1, 4);
-    grade->addWidget(Rotulo("VLR. UNIT.", GrpBxProdutos), 0, 5);
+    grade->addWidget(RotuloDe("VLR. UNIT.", EdtVlrUntr, GrpBxProdutos), 0, 5);
     grade->addWidget(EdtVlrUntr, 1, 5);
     grade->setColumnStretch(2, 1);
 
@@ -307,14 +315,24 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
     for (const std::string& entry : FormasPagamentoPadrao()) CmbBxFormaPgto->addItem(Q(entry));
     CmbBxFormaPgto->setEditText(Q(kFormasPagamentoPadrao[0]));
 
+    // The change to give back, large, as counter staff read it from a distance.
+    LbelTroco = new QLabel("0,00", GrpBxFechamento);
+    LbelTroco->setObjectName("LbelTroco");
+    LbelTroco->setAccessibleName("TROCO");
+    LbelTroco->setFont(Fonte(24, true));
+    LbelTroco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LbelTroco->setMinimumHeight(Escalar(44));
+    LbelTroco->setStyleSheet("color: #1d7a3a;");
+
     const std::pair<const char*, QWidget*> valores[] = {
         {"TOTAL GERAL", EdtTotlGerl},   {"DESCONTO", EdtDesconto},
         {"VLR LIQUIDO", EdtVlrLiqd},    {"VLR PAGO À VISTA", EdtVlrPago},
-        {"FORMA PGTº", CmbBxFormaPgto},
+        {"FORMA PGTº", CmbBxFormaPgto}, {"TROCO", LbelTroco},
     };
     int coluna = 0;
     for (const auto& [titulo, controle] : valores) {
-        grade->addWidget(Rotulo(QString::fromUtf8(titulo), GrpBxFechamento, 11), 0, coluna);
+        grade->addWidget(RotuloDe(QString::fromUtf8(titulo), controle, GrpBxFechamento, 11), 0,
+                         coluna);
         grade->addWidget(controle, 1, coluna);
         grade->setColumnStretch(coluna, 1);
         ++coluna;

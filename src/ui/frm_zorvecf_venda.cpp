@@ -24,6 +24,7 @@
 #include "ui/frm_config.h"
 #include "ui/frm_pesquisa_produtos.h"
 #include "ui/frm_zorvecf.h"
+#include "ui/guarda_impressao.h"
 #include "ui/impressao_orcamento.h"
 #include "ui/instances.h"
 #include "ui/main_window_rules.h"
@@ -33,6 +34,8 @@ namespace zorv {
 namespace {
 
 constexpr char kControle[] = "ControleVenda";
+// The key-help line while the printer works.
+const QString kTextoImprimindo = QString::fromUtf8("IMPRIMINDO...   AGUARDE A IMPRESSORA");
 constexpr char kSemTeclasFuncao[] = "SemTeclasFuncao";
 
 QString Q(const std::string& text) {
@@ -138,7 +141,10 @@ void TFrmZorvECF::LigarTeclado() {
     }
 
     connect(EdtDesconto, &QLineEdit::textEdited, this, [this] { LerValoresDigitados(); });
-    connect(EdtVlrPago, &QLineEdit::textEdited, this, [this] { LerValoresDigitados(); });
+    connect(EdtVlrPago, &QLineEdit::textEdited, this, [this] {
+        LerValoresDigitados();
+        MostrarTroco();
+    });
     connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { BitBtnCancClick(); });
     connect(BitBtnImprimeCupom, &QPushButton::clicked, this,
             [this] { ExecutarPasso([this] { BitBtnImprimeCupomClick(); }); });
@@ -151,6 +157,7 @@ void TFrmZorvECF::LigarTeclado() {
 
 bool TFrmZorvECF::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    if (TGuardaImpressao::Ativa(*this)) return true;  // nothing starts inside a printer action
     auto* key = static_cast<QKeyEvent*>(event);
     auto* controle = qobject_cast<QWidget*>(watched);
     if (!controle) return false;
@@ -203,6 +210,7 @@ void TFrmZorvECF::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFrmZorvECF::Operacao(ControleVenda controle, TeclaVenda tecla) {
+    if (TGuardaImpressao::Ativa(*this)) return;
     for (AcaoTecla acao : AcoesDaTecla(tecla, controle)) {
         ExecutarPasso([&] {
             switch (acao) {
@@ -210,7 +218,10 @@ void TFrmZorvECF::Operacao(ControleVenda controle, TeclaVenda tecla) {
                     FecharJanela();
                     break;
                 case AcaoTecla::AbrirGaveta:
-                    if (Hooks.AbreGaveta) Hooks.AbreGaveta();
+                    if (Hooks.AbreGaveta) {
+                        TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
+                        Hooks.AbreGaveta();
+                    }
                     break;
                 case AcaoTecla::ExcluirItem:
                     ExcluirItem();
@@ -241,7 +252,9 @@ void TFrmZorvECF::CancelarUltimoCupom() {
     if (UI().MessageBox(kMsgConfirmaCancelamento, MsgIcon::Confirmation, MsgButtons::YesCancel) !=
         MsgAnswer::Yes)
         return;
-    if (Hooks.CancelarCupomECF) Hooks.CancelarCupomECF();
+    if (!Hooks.CancelarCupomECF) return;
+    TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
+    Hooks.CancelarCupomECF();
 }
 
 void TFrmZorvECF::AbrirCadastroClientes() {
@@ -283,6 +296,12 @@ void TFrmZorvECF::AoSair(QWidget* anterior, QWidget* atual) {
         } else if (anterior == EdtVlrUntr) {
             FormatarCampo(EdtVlrUntr, formatoPreco_.c_str());
             if (atual != EdtCPFCNPJClie) EdtCodgItem->setFocus();
+        } else if ((anterior == EdtDesconto || anterior == EdtVlrPago) &&
+                   Valor(static_cast<QLineEdit*>(anterior)) < 0) {
+            // A negative discount would reach the printer as a surcharge.
+            UI().MessageBox(anterior == EdtDesconto ? kMsgDescontoNegativo : kMsgValorPagoNegativo,
+                            MsgIcon::Error, MsgButtons::OK);
+            anterior->setFocus();
         } else if (anterior == EdtTotlGerl || anterior == EdtDesconto) {
             LerValoresDigitados();
             if (atual != EdtCPFCNPJClie) {
@@ -410,9 +429,16 @@ void TFrmZorvECF::AdicionarItem() {
     item.Descricao = descricaoItem_;
     item.Aliquota = aliquotaItem_;
     ParametrosItem parametros{RdBttnVista->isChecked(), decimaisPreco_, Settings.AliqPadrECF};
+    parametros.ImpressoraFiscal = Settings.UtilizaImpressoraFiscal;
+    if (parametros.ImpressoraFiscal && Hooks.RegraTotalItem)
+        parametros.RegraTotal = Hooks.RegraTotalItem();
 
     LerValoresDigitados();
-    if (!AdicionarItemAtual(Dados(), item, parametros, Venda)) return;
+    CampoItem recusado = CampoItem::Nenhum;
+    if (!AdicionarItemAtual(Dados(), item, parametros, Venda, &recusado)) {
+        if (recusado == CampoItem::Quantidade) EdtQtde->setFocus();
+        return;
+    }
 
     DesenharItens();
     MostrarTotais();
@@ -452,16 +478,30 @@ void TFrmZorvECF::LimparDados() {
 }
 
 void TFrmZorvECF::BitBtnImprimeCupomClick() {
+    if (TGuardaImpressao::Ativa(*this)) return;  // a second click while the first prints
     LerValoresDigitados();
     TVendaNaTela tela{Venda, S(EdtCPFCNPJClie->text()), NomeClienteCupom,
                       S(CmbBxFormaPgto->currentText()), CkBxExibirMsg->isChecked()};
-    // A failure storing the rows is raised: the screen keeps the sale.
-    switch (zorv::BitBtnImprimeCupomClick(Dados(), Settings, Settings.Empresa_UsuarioAtual, tela,
-                                          Hooks.ECF, ImprimirOrcamento)) {
+    TResultadoImpressao resultado;
+    {
+        // From the confirmation to the printer's last reply the screen takes no input.
+        TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
+        // A failure storing the rows is raised: the screen keeps the sale.
+        resultado = zorv::BitBtnImprimeCupomClick(Dados(), Settings, Settings.Empresa_UsuarioAtual,
+                                                  tela, Hooks.ECF, ImprimirOrcamento);
+    }
+    switch (resultado) {
         case TResultadoImpressao::DescontoInvalido:
             EdtDesconto->setFocus();
             break;
+        case TResultadoImpressao::CPFCNPJInvalido:
+            EdtCPFCNPJClie->setFocus();
+            break;
+        case TResultadoImpressao::PagamentoInvalido:
+            EdtVlrPago->setFocus();
+            break;
         case TResultadoImpressao::Recusada:
+        case TResultadoImpressao::NaoImpressa:
             break;
         case TResultadoImpressao::Concluida:
             LimparDados();
@@ -514,6 +554,11 @@ void TFrmZorvECF::MostrarTotais() {
     mostrar(EdtDesconto, Venda.Totais.Desconto);
     mostrar(EdtVlrLiqd, Venda.Totais.VlrLiquido);
     mostrar(EdtVlrPago, Venda.Totais.VlrPago);
+    MostrarTroco();
+}
+
+void TFrmZorvECF::MostrarTroco() {
+    LbelTroco->setText(Q(FormatFloat(",0.00", TrocoDaVenda(Venda.Totais).ToDouble())));
 }
 
 // The discount and the amount paid as the operator typed them.

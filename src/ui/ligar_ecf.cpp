@@ -24,7 +24,10 @@ std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TDM1& dm) {
         if (fisc->Ativo()) fisc->Desativar();
     };
     // F6 goes straight to the component, whether or not a fiscal printer is in use.
-    hooks.AbreGaveta = [fisc] { fisc->AbreGaveta(); };
+    hooks.AbreGaveta = [e] { e->AbreGavetaECF(); };
+    hooks.RegraTotalItem = [e] { return e->RegraTotalItem(); };
+    hooks.ECF.CancelarCupomECF = [e] { e->CancelarCupomECF(); };
+    hooks.ECF.SituacaoCupomECF = [e](std::string* erro) { return e->SituacaoCupomECF(erro); };
     hooks.CancelarCupomECF = [e] { e->CancelarCupomECF(); };
     hooks.CarregarIndicesAliquotasImpressora = [e] { e->CarregarIndicesAliquotasImpressora(); };
     hooks.ECF.AbrirCupomECF = [e](const std::string& doc, const std::string& nome) {

@@ -72,12 +72,40 @@ TEST_F(SaleEntryTest, StoredPriceOfTheChosenKindFollowsThePriceTyped) {
     EXPECT_EQ(venda_.Totais.TotalGeral, Money::FromUnits(255000));
 }
 
-TEST_F(SaleEntryTest, TotalBeyondTheRangeOfMoneyIsRefusedBeforeAnythingChanges) {
+// Beyond what the printer takes the screen's totals would overflow too: refused at the field,
+// before anything changes. With a fiscal printer nothing at or below zero passes either.
+TEST_F(SaleEntryTest, QuantityAndPriceOutsideThePrintersLimitsAreRefused) {
+    struct Caso {
+        double qtd, preco;
+        bool fiscal;
+        const char* mensagem;
+        CampoItem campo;
+    };
+    const Caso casos[] = {
+        {99999999999, 1, false, kMsgQuantidadeGrande, CampoItem::Quantidade},
+        {1e9, 1e9, true, kMsgQuantidadeGrande, CampoItem::Quantidade},
+        {1, 1234567.89, true, kMsgValorUnitarioGrande, CampoItem::VlrUnitario},
+        {0, 1, true, kMsgQuantidadeNaoPositiva, CampoItem::Quantidade},
+        {-1, 1, true, kMsgQuantidadeNaoPositiva, CampoItem::Quantidade},
+        {1, -2.5, true, kMsgValorUnitarioNegativo, CampoItem::VlrUnitario},
+    };
     AddProduct("1", 10, 11);
-    EXPECT_THROW(AdicionarItemAtual(*dm_, Item("1", 1e9, 1e9), {true, 2, "II"}, venda_),
-                 std::out_of_range);
+    for (const Caso& caso : casos) {
+        ParametrosItem parametros{true, 2, "II"};
+        parametros.ImpressoraFiscal = caso.fiscal;
+        CampoItem campo = CampoItem::Nenhum;
+        EXPECT_FALSE(
+            AdicionarItemAtual(*dm_, Item("1", caso.qtd, caso.preco), parametros, venda_, &campo));
+        EXPECT_EQ(ui_.LastMessage(), caso.mensagem);
+        EXPECT_EQ(campo, caso.campo);
+    }
     EXPECT_EQ(venda_.Quantidade(), 0);
     EXPECT_DOUBLE_EQ(Stored("1", "PRCO_VSTA"), 10);
+
+    ParametrosItem maximos{true, 2, "II"};
+    maximos.ImpressoraFiscal = true;
+    EXPECT_TRUE(AdicionarItemAtual(*dm_, Item("1", kQuantidadeMaxima, kValorUnitarioMaximo),
+                                   maximos, venda_));
 }
 
 TEST_F(SaleEntryTest, MissingHandOverTableIsTheEnginesError) {

@@ -142,6 +142,16 @@ TEST_F(QuickClientTest, ExistingClientIsShownAndUpdatedInPlace) {
     EXPECT_EQ(frm->NomeSalvo(), "MERCADO CENTRAL LTDA");
 }
 
+// What the operator types over a loaded client replaces the name instead of joining it.
+TEST_F(QuickClientTest, TypingOverALoadedClientReplacesTheName) {
+    AddClient("52998224725", "JOSÉ CARLOS PEREIRA");
+    OpenWindow();
+    EnterNumber("52998224725");
+    ASSERT_EQ(FocusedField(), "Edit_nome");
+    QTest::keyClicks(Field("Edit_nome"), "JOAO DA SILVA");
+    EXPECT_EQ(Value("Edit_nome"), "JOAO DA SILVA");
+}
+
 TEST_F(QuickClientTest, SavingANumberNeverLeftChecksItFirstAndKeepsTheName) {
     AddClient("52998224725", "JOAO");
     OpenWindow();

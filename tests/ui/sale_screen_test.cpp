@@ -181,8 +181,9 @@ TEST_F(SaleScreenTest, RefusalsShowTheirMessageAndAddNothing) {
     EXPECT_EQ(Label("LbelContRegistros"), "sem registros");
 }
 
-TEST_F(SaleScreenTest, NegativePriceAndZeroQuantityAreAccepted) {
+TEST_F(SaleScreenTest, NegativePriceAndZeroQuantityAreAcceptedWithoutFiscalPrinter) {
     AddProduct("1", "DEVOLUCAO", "UN", -2.5);
+    GravarConfiguracao(IniFile(), "Config", "N", "UtilizaImpressoraFiscal");
     Open();
     Sell("1", "0");
     Sell("1", "2");

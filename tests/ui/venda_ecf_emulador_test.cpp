@@ -2,118 +2,10 @@
 // the bridge ECF and the data module's component with the Bematech driver, a sale typed from
 // the CPF to "&IMPRIMIR", the component calls it makes, the VD rows and the emulator's paper;
 // the connection at first show, F6, F8 and a printer failure in the middle of the coupon.
-#include <fmt/format.h>
-#include <QLabel>
-#include <QPushButton>
-
-#include "app/application.h"
-#include "core/config_store.h"
-#include "ecf-emulator/emulator_thread.h"
-#include "sale_screen_fixture.h"
-#include "ui/ligar_ecf.h"
+#include "venda_ecf_fixture.h"
 
 namespace zorv::test {
 namespace {
-
-class VendaECFEmulador : public SaleScreenTest {
-  protected:
-    VendaECFEmulador() {
-        options_.link = home_.File("ttyECF");
-        options_.state = home_.File("ecf-estado.json");
-        options_.paper = home_.File("papel-ecf.txt");
-        options_.printMs = 5;
-        emulador_ = std::make_unique<emulator::EmulatorThread>(options_, relogio_);
-        GravarConfiguracao(IniFile(), "Portas", emulador_->DevicePath(), "COM1");
-        Config("UtilizaImpressoraFiscal", "S");
-        Config("ImprFiscal", "ecfBematech");
-        Config("ECF_Porta", "1");
-        Config("Empresa_UF", "SP");
-        Config("IBPT_Perc_Fed", "13");
-        Config("IBPT_Perc_Est", "18");
-        Config("IBPT_Chave", "26.2.A");
-        // Cash allows no linked voucher on this printer.
-        Config("CupomVinculado", "N");
-    }
-    ~VendaECFEmulador() override {
-        if (w) {
-            ui_.answers.clear();
-            ui_.answers.push_back(MsgAnswer::No);
-            w->close();
-            w.reset();
-        }
-        ecf_.reset();
-    }
-
-    void Config(const std::string& chave, const std::string& valor) {
-        GravarConfiguracao(IniFile(), "Config", valor, chave);
-    }
-
-    // The window wired as the program wires it, its component's calls recorded; shown, so
-    // the first show connects the printer.
-    void OpenWithPrinter() {
-        w = std::make_unique<TFrmZorvECF>();
-        ecf_ = LigarECF(*w, *dm_);
-        TFiscECF& f = dm_->FiscECF1;
-        f.SetTimeOut(1);
-        f.OnAntesAbreCupom = [this](const std::string& doc, const std::string& nome,
-                                    const std::string& endereco) {
-            chamadas.push_back("AbreCupom|" + doc + "|" + nome + "|" + endereco);
-        };
-        f.OnAntesVendeItem = [this](const std::string& codigo, const std::string& descricao,
-                                    const std::string& aliquota, double qtd, double unitario,
-                                    double desconto, const std::string& unidade,
-                                    const std::string& tipo, const std::string& descAcresc) {
-            chamadas.push_back(fmt::format("VendeItem|{}|{}|{}|{}|{}|{}|{}|{}|{}", codigo,
-                                           descricao, aliquota, qtd, unitario, desconto, unidade,
-                                           tipo, descAcresc));
-        };
-        f.OnAntesSubtotalizaCupom = [this](double valor, const std::string& mensagem) {
-            chamadas.push_back(fmt::format("SubtotalizaCupom|{}|{}", valor, mensagem));
-        };
-        f.OnAntesEfetuaPagamento = [this](const std::string& forma, double valor,
-                                          const std::string& obs, bool vinculado) {
-            chamadas.push_back(
-                fmt::format("EfetuaPagamento|{}|{}|{}|{}", forma, valor, obs, vinculado));
-        };
-        f.OnAntesFechaCupom = [this, &f](const std::string& obs, int bmp) {
-            const TFiscECFRodapeImposto& imposto = f.InfoRodapeCupom().Imposto;
-            chamadas.push_back(fmt::format("FechaCupom|{}|{}", obs, bmp));
-            rodape = fmt::format("{:.2f}|{:.2f}|{:.2f}|{}|{}", imposto.ValorAproximadoFederal,
-                                 imposto.ValorAproximadoEstadual, imposto.ValorAproximadoMunicipal,
-                                 imposto.Fonte, imposto.ModoCompacto);
-        };
-        f.OnAntesCancelaCupom = [this] { chamadas.push_back("CancelaCupom"); };
-        w->show();
-        Activate(w.get());
-    }
-
-    void ClickPrint() {
-        FocusOn("EdtCodgItem");
-        Press(Qt::Key_Return);  // an empty code ends the items
-        Press(Qt::Key_Return);  // on to the payment form
-        FocusOn("BitBtnImprimeCupom");
-        ASSERT_EQ(FocusedName(), "BitBtnImprimeCupom");
-        ui_.answers.push_back(MsgAnswer::Yes);
-        Press(Qt::Key_Return);
-    }
-
-    int RowsVD() {
-        TTable& vd = dm_->TbVendas;
-        if (!vd.Active()) vd.Open();
-        vd.Refresh();
-        int rows = 0;
-        for (vd.First(); !vd.Eof(); vd.Next()) ++rows;
-        return rows;
-    }
-    std::string Papel() { return ReadFile(options_.paper); }
-
-    SystemClock relogio_;
-    emulator::EmulatorOptions options_;
-    std::unique_ptr<emulator::EmulatorThread> emulador_;
-    std::unique_ptr<TECF> ecf_;
-    std::vector<std::string> chamadas;
-    std::string rodape;
-};
 
 TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
     AddClient("11144477735", "MARIA DA SILVA");
@@ -174,40 +66,46 @@ TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
     EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
 }
 
+// The printer stops answering in the middle of the coupon: the sale stays on the screen with
+// no rows stored; once it answers again, the coupon it left open is offered for cancelling
+// and the sale is printed once.
 TEST_F(VendaECFEmulador, FalhaDaImpressoraNoMeioDoCupom) {
     AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
     AddProduct("2", "OLEO DE SOJA 900ML", "UN", 7.49, 0, "01");
     OpenWithPrinter();
     Sell("1");
     Sell("2");
-    // The printer stops answering after the first item.
-    dm_->FiscECF1.OnDepoisVendeItem = [this](auto&&...) { emulador_->faults().SetIgnore(20); };
+    dm_->FiscECF1.OnDepoisVendeItem = [this](auto&&...) {
+        emulador_->faults().SetIgnore(1000);
+        dm_->FiscECF1.OnDepoisVendeItem = nullptr;
+    };
     ClickPrint();
 
     EXPECT_EQ(chamadas.size(), 3u);  // opened, two items tried, nothing after
     std::vector<std::string> textos = ui_.MessageTexts();
     ASSERT_GE(textos.size(), 3u);
-    EXPECT_EQ(textos[textos.size() - 2], "ECF: Erro ao vender item.");
-    EXPECT_EQ(textos.back(), "Confira o cupom fiscal.");
-    EXPECT_EQ(RowsVD(), 2);                    // stored before printing
-    EXPECT_TRUE(List("LstBxCodg").isEmpty());  // the screen is cleared all the same
+    EXPECT_EQ(textos[textos.size() - 2].rfind("ECF: Erro ao vender item.\r\r", 0), 0u)
+        << textos[textos.size() - 2];
+    EXPECT_NE(textos.back().find("continua na tela"), std::string::npos) << textos.back();
+    EXPECT_EQ(RowsVD(), 0);
+    EXPECT_EQ(List("LstBxCodg").size(), 2);
+    EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA DESCONECTADA");
     EXPECT_FALSE(ui_.hourglass);
 
-    // Answering again, F8 cancels the coupon left open; the rows stay.
     emulador_->faults().Apply("reset");
     ui_.messages.clear();
-    ui_.answers.push_back(MsgAnswer::Cancel);
-    Press(Qt::Key_F8);
-    EXPECT_EQ(chamadas.back(), "VendeItem|2|OLEO DE SOJA 900ML|01|1|7.49|0|UN|%|D");
-    ui_.answers.push_back(MsgAnswer::Yes);
-    Press(Qt::Key_F8);
-    EXPECT_EQ(chamadas.back(), "CancelaCupom");
-    EXPECT_EQ(ui_.messages.size(), 2u) << ui_.LastMessage();
-    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+    ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};  // print; cancel the coupon left open
+    ClickPrint();
+    EXPECT_EQ(ui_.MessageTexts(),
+              (std::vector<std::string>{"Confirma a impressão?", kMsgCupomAbertoAntes,
+                                        kMsgCupomAbertoCancelado}));
     EXPECT_EQ(RowsVD(), 2);
+    EXPECT_TRUE(List("LstBxCodg").isEmpty());
+    EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
+    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
 
     Press(Qt::Key_F6);  // the drawer
-    EXPECT_EQ(ui_.messages.size(), 2u) << ui_.LastMessage();
+    EXPECT_EQ(ui_.messages.size(), 3u) << ui_.LastMessage();
 }
 
 TEST_F(VendaECFEmulador, ModeloComNomeDaMarcaNaoConecta) {
@@ -293,7 +191,8 @@ TEST_F(PonteECF, PortaEModeloDaConfiguracao) {
         EXPECT_THROW(ecf.ConectarECF(), EFiscECFErro) << numero;
         EXPECT_EQ(dm->FiscECF1.Porta(), porta) << numero;
         EXPECT_EQ(ecf.Porta(), numero);
-        EXPECT_EQ(rotulo, "antes");  // an activation that raised leaves the label
+        // A printer that could not be activated is not shown as connected.
+        EXPECT_EQ(rotulo, "IMPRESSORA DESCONECTADA");
     }
 }
 

@@ -3,8 +3,10 @@
 // receipt as a PDF, and "&cancelar".
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -46,7 +48,18 @@ class VendaImprimirTest : public SaleScreenTest {
                                          const std::string& valor) {
             Log("Pagamento|" + forma + "|" + obs + "|" + valor);
         };
-        ecf.FecharCupomECF = [this](const std::string& msg) { Log("Fechar|" + msg); };
+        ecf.FecharCupomECF = [this](const std::string& msg) {
+            if (falhaNoFechamento) throw std::runtime_error("ECF: sem resposta ao fechar");
+            Log("Fechar|" + msg);
+        };
+        ecf.CancelarCupomECF = [this] {
+            Log("Cancelar");
+            situacao = TSituacaoCupom::Livre;
+        };
+        ecf.SituacaoCupomECF = [this](std::string* erro) {
+            if (situacao == TSituacaoCupom::Desconhecida && erro) *erro = "Impressora desligada";
+            return situacao;
+        };
     }
     void Log(const std::string& call) { log.push_back(call); }
 
@@ -104,6 +117,9 @@ class VendaImprimirTest : public SaleScreenTest {
     FixedClock clock_{TDateTime(EncodeDate(2026, 12, 14).value + EncodeTime(15, 48, 34).value)};
     std::vector<std::string> log;
     int falhaNoItem = 0;  // the n-th item sent fails
+    bool falhaNoFechamento = false;
+    // What the printer answers when asked about its coupon.
+    TSituacaoCupom situacao = TSituacaoCupom::Livre;
 };
 
 TEST_F(VendaImprimirTest, VendaDoCPFAoImprimirGravaLinhasEChamaAPonteEmOrdem) {
@@ -189,23 +205,24 @@ TEST_F(VendaImprimirTest, RecusasDeixamATelaSemGravarNemImprimir) {
     EXPECT_EQ(ui_.hourglassOn, 0);
 }
 
-TEST_F(VendaImprimirTest, ChequeSemPagamentoEMensagemACadaItem) {
+TEST_F(VendaImprimirTest, ChequeEMensagemACadaItem) {
     TwoProducts();
     OpenRecording();
     Sell("7891000100103");
     Sell("7896005800027");
-    Fechamento("", "0");
+    Fechamento("");
     ChoosePayment("05- CHEQUE");
     Find<QCheckBox>("CkBxExibirMsg")->setChecked(true);
     ui_.answers.push_back(MsgAnswer::Yes);
     ClickPrint();
 
-    // Nothing paid: no payment; no discount: "A" with "0".
+    // No discount: "A" with "0"; the text is DINHEIRO for every form.
     EXPECT_EQ(log, (std::vector<std::string>{
                        "Abrir||",
                        "Vender|7891000100103|ACUCAR REFINADO UNIAO 1KG|03|1,000|4,99|PC|$|00000000",
                        "Vender|7896005800027|ARROZ TIPO 1 5KG|II|1,000|21,90|PC|$|00000000",
                        "Subtotalizar|A|0",
+                       "Pagamento|05|DINHEIRO|26,89",
                        "Fechar|VOLTE SEMPRE",
                    }));
     EXPECT_EQ(ui_.MessageTexts(),
@@ -217,49 +234,123 @@ TEST_F(VendaImprimirTest, ChequeSemPagamentoEMensagemACadaItem) {
     // The payment form and the check box keep their state for the next sale.
     EXPECT_EQ(Find<QComboBox>("CmbBxFormaPgto")->currentText(), "05- CHEQUE");
     EXPECT_TRUE(Find<QCheckBox>("CkBxExibirMsg")->isChecked());
-
-    log.clear();
-    Find<QCheckBox>("CkBxExibirMsg")->setChecked(false);
-    Sell("7891000100103");
-    ui_.answers.push_back(MsgAnswer::Yes);
-    ClickPrint();
-    ASSERT_EQ(log.size(), 5u);
-    EXPECT_EQ(log[3], "Pagamento|05|DINHEIRO|4,99");  // the text is DINHEIRO for every form
 }
 
-TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomGuardaAsLinhasELimpaATela) {
+// What the printer would refuse half-way is refused before anything is stored or opened, with
+// the focus on the field to mend.
+TEST_F(VendaImprimirTest, OQueAImpressoraRecusariaNaoAbreCupom) {
+    TwoProducts();
+    OpenRecording();
+
+    ClickPrint();  // no item at all
+    EXPECT_EQ(ui_.LastMessage(), "Nenhum item na venda.");
+
+    SetExibidorModal([](QDialog&) { return int(QDialog::Rejected); });
+    FocusOn("EdtCPFCNPJClie");
+    Type("12345678900");  // wrong check digits; the registration window closed with Esc
+    Press(Qt::Key_Tab);
+    Sell("7891000100103");
+    ClickPrint();
+    EXPECT_EQ(ui_.LastMessage(), kMsgCPFCNPJInvalido);
+    EXPECT_EQ(FocusedName(), "EdtCPFCNPJClie");
+    Find<QLineEdit>("EdtCPFCNPJClie")->clear();
+
+    Fechamento("", "4");  // paid below the net total of 4,99
+    ClickPrint();
+    EXPECT_EQ(ui_.LastMessage(), kMsgValorPagoMenor);
+    EXPECT_EQ(FocusedName(), "EdtVlrPago");
+
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(RowsVD().empty());
+    EXPECT_EQ(List("LstBxCodg"), QStringList{"7891000100103"});
+}
+
+// A coupon that fails half-way: the printer is asked how it was left, an open coupon is
+// cancelled, the rows of the attempt go and the sale stays on the screen; a close that failed
+// after the printer closed the coupon counts as printed.
+TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAbertoNemLinhas) {
+    struct Caso {
+        const char* nome;
+        int falhaNoItem;
+        bool falhaNoFechamento;
+        TSituacaoCupom depois;
+        bool cancela, impressa;
+    };
+    const Caso casos[] = {
+        {"item recusado, cupom aberto", 2, false, TSituacaoCupom::Aberto, true, false},
+        {"abertura recusada, nada aberto", 0, false, TSituacaoCupom::Livre, false, false},
+        {"impressora desligada", 1, false, TSituacaoCupom::Desconhecida, false, false},
+        {"fechamento sem resposta, cupom emitido", 0, true, TSituacaoCupom::Livre, false, true},
+    };
+    TwoProducts();
+    OpenRecording();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        log.clear();
+        ui_.messages.clear();
+        Sell("7891000100103");
+        Sell("7896005800027");
+        falhaNoItem = caso.falhaNoItem;
+        falhaNoFechamento = caso.falhaNoFechamento;
+        situacao = TSituacaoCupom::Livre;
+        w->Hooks.ECF.AbrirCupomECF = [&](const std::string&, const std::string&) {
+            Log("Abrir");
+            if (caso.falhaNoItem == 0 && !caso.falhaNoFechamento)
+                throw std::runtime_error("Cupom fiscal aberto");
+            situacao = caso.depois;
+        };
+        ui_.answers.push_back(MsgAnswer::Yes);
+        ClickPrint();
+
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Cancelar"), caso.cancela ? 1 : 0);
+        EXPECT_EQ(RowsVD().size(), caso.impressa ? 2u : 0u);
+        EXPECT_EQ(List("LstBxCodg").size(), caso.impressa ? 0 : 2);
+        EXPECT_FALSE(ui_.hourglass);
+        if (!caso.impressa) {
+            EXPECT_NE(ui_.LastMessage().find("continua na tela"), std::string::npos)
+                << ui_.LastMessage();
+            Find<QPushButton>("BitBtnCancelar")->click();
+        }
+    }
+}
+
+// Printed again once the printer is back, the sale is stored once.
+TEST_F(VendaImprimirTest, NovaTentativaGravaAsLinhasUmaSoVez) {
     TwoProducts();
     OpenRecording();
     Sell("7891000100103");
     Sell("7896005800027");
     falhaNoItem = 2;
+    situacao = TSituacaoCupom::Livre;
     ui_.answers.push_back(MsgAnswer::Yes);
     ClickPrint();
-    EXPECT_EQ(log.size(), 2u);  // opened, first item; nothing after the failure
-    EXPECT_EQ(ui_.LastMessage(), "Confira o cupom fiscal.");
-    EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Information);
+    ASSERT_EQ(List("LstBxCodg").size(), 2);
+
+    ui_.answers.push_back(MsgAnswer::Yes);
+    ClickPrint();
+    EXPECT_EQ(log.back(), "Fechar|VOLTE SEMPRE");
     EXPECT_EQ(RowsVD().size(), 2u);
     EXPECT_TRUE(List("LstBxCodg").isEmpty());
-    EXPECT_FALSE(ui_.hourglass);
 }
 
-TEST_F(VendaImprimirTest, FalhaAoGravarUmaLinhaNaoImprimeEMantemAVenda) {
+// A coupon left open by an earlier sale is offered for cancelling before the next one opens.
+TEST_F(VendaImprimirTest, CupomAbertoDeAntesECanceladoAntesDaVenda) {
     TwoProducts();
     OpenRecording();
     Sell("7891000100103");
-    Sell("7896005800027");
-    int gravadas = 0;
-    dm_->TbVendas.BeforePost = [&](TTable& t) {
-        if (++gravadas == 2) throw std::runtime_error("Disco cheio");
-        dm_->TbVendasBeforePost(t);
-    };
-    ui_.answers.push_back(MsgAnswer::Yes);
+    situacao = TSituacaoCupom::Aberto;
+    ui_.answers = {MsgAnswer::Yes, MsgAnswer::No};  // print; keep the old coupon
     ClickPrint();
-    EXPECT_EQ(ui_.LastMessage(), "Disco cheio");
+    EXPECT_EQ(ui_.LastMessage(), kMsgCupomAbertoAntes);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(RowsVD().size(), 1u);  // the row stored before the failure stays
-    EXPECT_EQ(List("LstBxCodg").size(), 2);
-    EXPECT_FALSE(ui_.hourglass);
+    EXPECT_TRUE(RowsVD().empty());
+
+    ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};  // print; cancel it
+    ClickPrint();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Cancelar");
+    EXPECT_EQ(log.back(), "Fechar|VOLTE SEMPRE");
+    EXPECT_EQ(RowsVD().size(), 1u);
 }
 
 TEST_F(VendaImprimirTest, CancelarLimpaSemPerguntar) {

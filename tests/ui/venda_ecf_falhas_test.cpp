@@ -1,0 +1,159 @@
+// A sale is never lost, doubled or left half-printed: the sale screen against the emulator
+// with the settings a new shop starts with, an operator who presses Enter again while the
+// coupon prints, a printer out of paper or switched off, and the checks made before a coupon
+// opens. After each, no coupon is left open on the printer and the sale is either printed
+// exactly once or still on the screen with no rows stored.
+#include <QApplication>
+#include <QTest>
+
+#include "venda_ecf_fixture.h"
+
+namespace zorv::test {
+namespace {
+
+class VendaECFFalhas : public VendaECFEmulador {
+  protected:
+    int CuponsNoPapel() {
+        const std::string papel = Papel();
+        int n = 0;
+        for (size_t pos = 0; (pos = papel.find("VOLTE SEMPRE", pos)) != std::string::npos; ++pos)
+            ++n;
+        return n;
+    }
+};
+
+// "CupomVinculado" = "S" asks for a linked voucher only where the payment form allows one:
+// cash does not, and the sale prints.
+TEST_F(VendaECFFalhas, VendaEmDinheiroComAsConfiguracoesDeUmaLojaNova) {
+    Config("CupomVinculado", "S");
+    AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
+    OpenWithPrinter();
+    Sell("1");
+    ClickPrint();
+    EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Confirma a impressão?"});
+    EXPECT_EQ(chamadas[3], "EfetuaPagamento|01|8.49|DINHEIRO|false");
+    EXPECT_EQ(RowsVD(), 1);
+    EXPECT_EQ(CuponsNoPapel(), 1);
+    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+}
+
+// Enter, a click on "&IMPRIMIR", F8 and F10 pressed while the coupon prints start nothing.
+TEST_F(VendaECFFalhas, TeclasDuranteAImpressaoNaoComecamNada) {
+    AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
+    AddProduct("2", "OLEO DE SOJA 900ML", "UN", 7.49, 0, "01");
+    OpenWithPrinter();
+    Sell("1");
+    Sell("2");
+    emulador_->faults().SetSlowMs(50);
+    auto* imprimir = Find<QPushButton>("BitBtnImprimeCupom");
+    int tentativas = 0;
+    dm_->FiscECF1.OnDepoisVendeItem = [&](auto&&...) {
+        ++tentativas;
+        QTest::keyClick(imprimir, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        imprimir->click();
+        QApplication::processEvents();
+    };
+    ClickPrint();
+
+    EXPECT_EQ(tentativas, 2);
+    EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Confirma a impressão?"});
+    EXPECT_EQ(std::count(chamadas.begin(), chamadas.end(), "CancelaCupom"), 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(CuponsNoPapel(), 1);
+    EXPECT_EQ(RowsVD(), 2);
+    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+}
+
+// Paper out after the first item: the printer's own words reach the operator, the coupon is
+// not left open once paper is back, and the sale prints once.
+TEST_F(VendaECFFalhas, FimDePapelNoMeioDoCupom) {
+    AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
+    AddProduct("2", "OLEO DE SOJA 900ML", "UN", 7.49, 0, "01");
+    OpenWithPrinter();
+    Sell("1");
+    Sell("2");
+    dm_->FiscECF1.OnDepoisVendeItem = [this](auto&&...) {
+        emulador_->faults().Apply("paper out");
+        dm_->FiscECF1.OnDepoisVendeItem = nullptr;
+    };
+    ClickPrint();
+    std::string mensagens;
+    for (const std::string& texto : ui_.MessageTexts()) mensagens += texto + "\n";
+    EXPECT_NE(mensagens.find("PAPEL"), std::string::npos) << mensagens;
+    EXPECT_EQ(RowsVD(), 0);
+    EXPECT_EQ(List("LstBxCodg").size(), 2);
+
+    emulador_->faults().Apply("paper ok");
+    ui_.messages.clear();
+    ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};  // print; cancel what was left open
+    ClickPrint();
+    EXPECT_EQ(RowsVD(), 2);
+    EXPECT_TRUE(List("LstBxCodg").isEmpty());
+    EXPECT_EQ(CuponsNoPapel(), 1);
+    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+}
+
+// The printer switched off and on again is found again by the next sale.
+TEST_F(VendaECFFalhas, ImpressoraReligadaEEncontradaDeNovo) {
+    AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
+    OpenWithPrinter();
+    emulador_.reset();  // switched off
+    Sell("1");
+    ClickPrint();
+    EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA DESCONECTADA");
+    EXPECT_EQ(RowsVD(), 0);
+    EXPECT_EQ(List("LstBxCodg").size(), 1);
+
+    emulador_ = std::make_unique<emulator::EmulatorThread>(options_, relogio_);
+    ui_.messages.clear();
+    ClickPrint();
+    EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Confirma a impressão?"});
+    EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
+    EXPECT_EQ(RowsVD(), 1);
+    EXPECT_EQ(CuponsNoPapel(), 1);
+}
+
+// The screen's totals follow the printer, which cuts after the cents: 1,250 kg at 6,98 is
+// 8,72 on the screen, on the coupon and in the change.
+TEST_F(VendaECFFalhas, TotalDoItemIgualAoDaImpressora) {
+    AddProduct("1", "QUEIJO MUSSARELA KG", "KG", 6.98, 0, "01");
+    OpenWithPrinter();
+    Sell("1", "1,250");
+    EXPECT_EQ(List("LstBxVlrTotl"), QStringList{"8,72"});
+    EXPECT_EQ(Text("EdtTotlGerl"), "8,72");
+    FocusOn("EdtCodgItem");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(FocusedName(), "EdtVlrPago");
+    Type("10");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Label("LbelTroco"), "1,28");
+    FocusOn("BitBtnImprimeCupom");
+    ui_.answers.push_back(MsgAnswer::Yes);
+    Press(Qt::Key_Return);
+    const std::string papel = Papel();
+    EXPECT_NE(papel.find("8,72"), std::string::npos) << papel;
+    EXPECT_NE(papel.find("1,28"), std::string::npos) << papel;
+    EXPECT_EQ(papel.find("8,73"), std::string::npos) << papel;
+}
+
+// A coupon left open when the program last went down is offered for cancelling at start.
+TEST_F(VendaECFFalhas, CupomAbertoNaPartidaECancelado) {
+    {
+        TFiscECF& f = dm_->FiscECF1;
+        f.SetModelo(ecfBematech);
+        f.SetPorta("COM1");
+        f.Ativar();
+        f.AbreCupom("", "", "", false);
+        f.Desativar();
+    }
+    ui_.answers.push_back(MsgAnswer::Yes);
+    OpenWithPrinter();
+    EXPECT_EQ(ui_.MessageTexts(),
+              (std::vector<std::string>{kMsgCupomAbertoAntes, kMsgCupomAbertoCancelado}));
+    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+}
+
+}  // namespace
+}  // namespace zorv::test
