@@ -25,7 +25,7 @@ class VendaECFFalhas : public VendaECFEmulador {
 // "CupomVinculado" = "S" asks for a linked voucher only where the payment form allows one:
 // cash does not, and the sale prints.
 TEST_F(VendaECFFalhas, VendaEmDinheiroComAsConfiguracoesDeUmaLojaNova) {
-    Config("CupomVinculado", "S");
+    Config("CupomVinculado", "S");  // the default, written out
     AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
     OpenWithPrinter();
     Sell("1");

@@ -31,8 +31,6 @@ class VendaECFEmulador : public SaleScreenTest {
         Config("IBPT_Perc_Fed", "13");
         Config("IBPT_Perc_Est", "18");
         Config("IBPT_Chave", "26.2.A");
-        // Cash allows no linked voucher on this printer.
-        Config("CupomVinculado", "N");
     }
     ~VendaECFEmulador() override {
         if (w) {

@@ -29,8 +29,6 @@ constexpr ConfigDemo kConfig[] = {
     {"ECF_Porta", "1"},
     {"AliqPadrECF", "II"},
     {"MensagemPromocional", "VOLTE SEMPRE"},
-    // The emulator's cash payment allows no linked voucher.
-    {"CupomVinculado", "N"},
     {"Empresa_RazaoSocial", "MERCEARIA BOA VISTA LTDA"},
     {"Empresa_Edrc", "RUA DAS FLORES, 120"},
     {"Empresa_Bairro", "CENTRO"},
