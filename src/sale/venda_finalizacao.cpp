@@ -161,7 +161,8 @@ bool DocumentoConsumidorValido(const std::string& cpfCnpj) {
 TResultadoImpressao BitBtnImprimeCupomClick(
     TDM1& dm, const TMainSettings& settings, const std::string& usuario, const TVendaNaTela& tela,
     const TChamadasECF& ecf,
-    const std::function<void(const TOrcamento&, bool visualizar)>& imprimirOrcamento) {
+    const std::function<void(const TOrcamento&, bool visualizar)>& imprimirOrcamento,
+    const std::function<void()>& aoConfirmar) {
     const TotaisVenda& totais = tela.Venda.Totais;
     if (totais.TotalGeral < totais.Desconto) {
         UI().MessageBox(kMsgDescontoMaior, MsgIcon::Error, MsgButtons::OK);
@@ -194,6 +195,7 @@ TResultadoImpressao BitBtnImprimeCupomClick(
     if (UI().MessageBox(kMsgConfirmaImpressao, MsgIcon::Confirmation, MsgButtons::YesCancel) !=
         MsgAnswer::Yes)
         return TResultadoImpressao::Recusada;
+    if (aoConfirmar) aoConfirmar();
 
     Ampulheta ampulheta;
     if (fiscal) {

@@ -99,11 +99,13 @@ std::string DescricaoParaImpressora(const std::string& descricao);
 // `avisarSemResposta`).
 bool LiberarImpressora(const TChamadasECF& ecf, bool avisarSemResposta);
 
-// Runs the click. `imprimirOrcamento` prints the receipt when no fiscal printer is in use.
+// Runs the click. `imprimirOrcamento` prints the receipt when no fiscal printer is in use;
+// `aoConfirmar` runs once the operator confirmed, before the printer is reached.
 // A failure storing the rows is raised (none stays, nothing is printed).
 TResultadoImpressao BitBtnImprimeCupomClick(
     TDM1& dm, const TMainSettings& settings, const std::string& usuario, const TVendaNaTela& tela,
     const TChamadasECF& ecf,
-    const std::function<void(const TOrcamento&, bool visualizar)>& imprimirOrcamento);
+    const std::function<void(const TOrcamento&, bool visualizar)>& imprimirOrcamento,
+    const std::function<void()>& aoConfirmar = {});
 
 }  // namespace zorv

@@ -484,11 +484,13 @@ void TFrmZorvECF::BitBtnImprimeCupomClick() {
                       S(CmbBxFormaPgto->currentText()), CkBxExibirMsg->isChecked()};
     TResultadoImpressao resultado;
     {
-        // From the confirmation to the printer's last reply the screen takes no input.
-        TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
+        // From the click to the printer's last reply the screen takes no input; once the
+        // operator confirmed, it says that the printer is at work.
+        TGuardaImpressao guarda(*this);
         // A failure storing the rows is raised: the screen keeps the sale.
-        resultado = zorv::BitBtnImprimeCupomClick(Dados(), Settings, Settings.Empresa_UsuarioAtual,
-                                                  tela, Hooks.ECF, ImprimirOrcamento);
+        resultado = zorv::BitBtnImprimeCupomClick(
+            Dados(), Settings, Settings.Empresa_UsuarioAtual, tela, Hooks.ECF, ImprimirOrcamento,
+            [&] { guarda.Avisar(LbelAjuda, kTextoImprimindo); });
     }
     switch (resultado) {
         case TResultadoImpressao::DescontoInvalido:

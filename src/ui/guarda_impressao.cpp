@@ -33,10 +33,14 @@ TGuardaImpressao::TGuardaImpressao(QWidget& janela, QLabel* aviso, const QString
     : janela_(janela), aviso_(aviso) {
     janela_.setProperty(kPropriedade, janela_.property(kPropriedade).toInt() + 1);
     qApp->installEventFilter(this);
-    if (aviso_) {
-        textoAnterior_ = aviso_->text();
-        aviso_->setText(texto);
-    }
+    Avisar(aviso, texto);
+}
+
+void TGuardaImpressao::Avisar(QLabel* aviso, const QString& texto) {
+    if (!aviso || aviso_) return;
+    aviso_ = aviso;
+    textoAnterior_ = aviso_->text();
+    aviso_->setText(texto);
 }
 
 TGuardaImpressao::~TGuardaImpressao() {

@@ -19,7 +19,11 @@ class TGuardaImpressao : public QObject {
   public:
     // `aviso` (may be null) shows `texto` while the guard stands and gets its text back after.
     TGuardaImpressao(QWidget& janela, QLabel* aviso, const QString& texto);
+    explicit TGuardaImpressao(QWidget& janela) : TGuardaImpressao(janela, nullptr, {}) {}
     ~TGuardaImpressao() override;
+
+    // Shows `texto` in `aviso` from now until the guard goes.
+    void Avisar(QLabel* aviso, const QString& texto);
 
     // True while some guard stands over `janela`.
     static bool Ativa(const QWidget& janela);
