@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "app/qt_ui_services.h"
+#include "core/config_store.h"
 #include "core/ui_services.h"
 #include "data/backup.h"
 #include "data/dm1.h"
+#include "sale/main_settings.h"
 #include "ui/frm_aguarde.h"
 #include "ui/frm_backup.h"
 #include "ui/frm_config.h"
@@ -28,6 +31,31 @@ bool Set(const char* name) {
 // Only the main window's close ends the program; the others are secondary.
 void MakeSecondary(QWidget* window) {
     window->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+// Said before the main window reads its settings: otherwise a settings file that cannot be
+// read shows only as default settings and, later, as a database that does not open. A
+// missing file is a first start and says nothing.
+void AvisarConfiguracaoIlegivel() {
+    try {
+        VerificarArquivoConfiguracao(kArquivoConfiguracao);
+    } catch (const std::exception& e) {
+        UI().MessageBox(
+            std::string(e.what()) + "\nO programa continua com as configurações padrão.",
+            MsgIcon::Error, MsgButtons::OK);
+    }
+}
+
+// The tables at the first show. The sale screen's fixed message names the cause too (the
+// settings file, the password, the database file), in one box; the screen opens anyway and
+// later lookups try again.
+void AbrirTabelas(TDM1& dm) {
+    try {
+        dm.AbrirProdutosEClientes();
+    } catch (const std::exception& e) {
+        UI().MessageBox(std::string(kMsgErroAbrirBanco) + "\n" + e.what(), MsgIcon::Information,
+                        MsgButtons::OK);
+    }
 }
 
 }  // namespace
@@ -52,6 +80,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::CreateInstances() {
+    AvisarConfiguracaoIlegivel();
     frmZorvECF_ = std::make_unique<TFrmZorvECF>();
     FrmZorvECF = frmZorvECF_.get();
     if (services_) services_->SetMainWindow(FrmZorvECF);
@@ -90,7 +119,7 @@ void TApplication::CreateDataModule() {
 
     TDM1* dm = DM1;
     ecf_ = LigarECF(*FrmZorvECF, *dm);
-    FrmZorvECF->Hooks.AbrirTabelas = [dm] { dm->AbrirProdutosEClientes(); };
+    FrmZorvECF->Hooks.AbrirTabelas = [dm] { AbrirTabelas(*dm); };
     // The copy disconnects the database first; the progress window follows the engine.
     FrmZorvECF->Hooks.CopiaSeguranca = [dm](const std::string& path) {
         FazerBackup(*dm, path, [](int percent, bool&) {

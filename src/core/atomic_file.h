@@ -9,8 +9,10 @@ namespace zorv {
 
 enum class ReadResult { Ok, Missing, Unreadable, TooLarge };
 
-// Reads the whole file into `content`; anything but Ok leaves `content` empty.
-ReadResult ReadWholeFile(const std::string& path, std::string& content, size_t maxBytes);
+// Reads the whole file into `content`; anything but Ok leaves `content` empty. When given,
+// `error` receives the system's error number of a Missing or Unreadable file (0 otherwise).
+ReadResult ReadWholeFile(const std::string& path, std::string& content, size_t maxBytes,
+                         int* error = nullptr);
 
 // Writes `content` to a temporary file beside `path` and renames it over `path`, so a
 // reader sees the old file or the new one, never a half-written one. The folder is created

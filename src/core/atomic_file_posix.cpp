@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
+
+#include "core/system_error_text.h"
 
 namespace zorv {
 namespace {
@@ -33,7 +34,7 @@ class Fd {
 
 [[noreturn]] void Fail(const std::string& path, int error) {
     throw std::runtime_error("Não foi possível gravar o arquivo \"" + path +
-                             "\": " + std::strerror(error));
+                             "\": " + SystemErrorText(error));
 }
 
 bool WriteAll(int fd, const std::string& content) {
@@ -51,19 +52,33 @@ bool WriteAll(int fd, const std::string& content) {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path, std::string& content, size_t maxBytes) {
+ReadResult ReadWholeFile(const std::string& path, std::string& content, size_t maxBytes,
+                         int* error) {
     content.clear();
+    int ignored = 0;
+    int& reason = error ? *error : ignored;
+    reason = 0;
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
+    if (fd.get() < 0) {
+        reason = errno;
         return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadResult::Unreadable;
+    if (::fstat(fd.get(), &st) != 0) {
+        reason = errno;
+        return ReadResult::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return ReadResult::Unreadable;
+    }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) return ReadResult::TooLarge;
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
+            reason = errno;
             content.clear();
             return ReadResult::Unreadable;
         }

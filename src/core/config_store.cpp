@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/atomic_file.h"
+#include "core/file_lock.h"
 #include "core/paths.h"
 #include "core/secret_store.h"
+#include "core/system_error_text.h"
 #include "core/text_codec.h"
 
 namespace zorv {
@@ -145,6 +147,47 @@ std::string OneLine(const std::string& value) {
     return out;
 }
 
+// The whole file, or an error naming it: a missing file reads as empty.
+std::string ReadForUpdate(const std::string& path) {
+    std::string content;
+    int error = 0;
+    switch (ReadWholeFile(path, content, kMaxFileBytes, &error)) {
+        case ReadResult::Ok:
+        case ReadResult::Missing:
+            return content;
+        case ReadResult::Unreadable:
+            throw std::runtime_error("Não foi possível ler o arquivo de configuração " + path +
+                                     ": " + SystemErrorText(error) + ".");
+        case ReadResult::TooLarge:
+            break;
+    }
+    throw std::runtime_error("O arquivo de configuração " + path +
+                             " é grande demais para ser um arquivo de configuração.");
+}
+
+void SetKey(IniFile& file, const std::string& section, const std::string& key,
+            const std::string& text) {
+    Location at = Find(file, section, key);
+    if (at.key) {
+        IniLine& line = file.lines[*at.key];
+        line.raw = line.name + "=" + text;  // the key keeps its spelling, now in UTF-8
+        return;
+    }
+    IniLine line = Classify(key + "=" + text);
+    if (at.section) {
+        // After the section's last non-blank line, so blank separators stay below it.
+        size_t insertAt = at.sectionEnd;
+        while (insertAt > *at.section + 1 && Trim(file.lines[insertAt - 1].raw).empty()) --insertAt;
+        file.lines.insert(file.lines.begin() + static_cast<long>(insertAt), std::move(line));
+    } else {
+        if (!file.lines.empty() && !Trim(file.lines.back().raw).empty())
+            file.lines.push_back(Classify(""));
+        file.lines.push_back(Classify("[" + section + "]"));
+        file.lines.push_back(std::move(line));
+    }
+    file.finalNewline = true;
+}
+
 }  // namespace
 
 std::string LerConfiguracao(const std::string& fileName, const std::string& section,
@@ -160,57 +203,56 @@ std::string LerConfiguracao(const std::string& fileName, const std::string& sect
 
 void GravarConfiguracao(const std::string& fileName, const std::string& section,
                         const std::string& value, const std::string& key) {
-    CheckName(section, "[]\r\n", "seção");
-    CheckName(key, "=\r\n", "chave");
-    std::string path = ResolveProgramFile(fileName);
-    std::string content;
-    switch (ReadWholeFile(path, content, kMaxFileBytes)) {
-        case ReadResult::Ok:
-        case ReadResult::Missing:
-            break;
-        case ReadResult::Unreadable:
-        case ReadResult::TooLarge:
-            // Never replace a file we could not read: its other settings would be lost.
-            throw std::runtime_error("Não foi possível ler o arquivo de configuração \"" + path +
-                                     "\"");
-    }
-    std::string text = OneLine(value);
-    if (text.size() + key.size() + 1 > kMaxLineBytes)
-        throw std::invalid_argument("Valor grande demais para o arquivo de configuração (chave " +
-                                    key + ")");
+    GravarConfiguracoes(fileName, section, {{key, value}});
+}
 
-    IniFile file = Parse(std::move(content));
-    Location at = Find(file, section, key);
-    if (at.key) {
-        IniLine& line = file.lines[*at.key];
-        line.raw = line.name + "=" + text;  // the key keeps its spelling, now in UTF-8
-    } else {
-        IniLine line = Classify(key + "=" + text);
-        if (at.section) {
-            // After the section's last non-blank line, so blank separators stay below it.
-            size_t insertAt = at.sectionEnd;
-            while (insertAt > *at.section + 1 && Trim(file.lines[insertAt - 1].raw).empty())
-                --insertAt;
-            file.lines.insert(file.lines.begin() + static_cast<long>(insertAt), std::move(line));
-        } else {
-            if (!file.lines.empty() && !Trim(file.lines.back().raw).empty())
-                file.lines.push_back(Classify(""));
-            file.lines.push_back(Classify("[" + section + "]"));
-            file.lines.push_back(std::move(line));
-        }
-        file.finalNewline = true;
+void GravarConfiguracoes(const std::string& fileName, const std::string& section,
+                         const std::vector<ChaveValor>& valores) {
+    CheckName(section, "[]\r\n", "seção");
+    std::vector<ChaveValor> linhas;
+    linhas.reserve(valores.size());
+    for (const ChaveValor& v : valores) {
+        CheckName(v.chave, "=\r\n", "chave");
+        std::string text = OneLine(v.valor);
+        if (text.size() + v.chave.size() + 1 > kMaxLineBytes)
+            throw std::invalid_argument(
+                "Valor grande demais para o arquivo de configuração (chave " + v.chave + ")");
+        linhas.push_back({v.chave, std::move(text)});
     }
+
+    std::string path = ResolveProgramFile(fileName);
+    // Held from the read to the rename: another program's keys written meanwhile are in
+    // what we read, and ours are in what it reads next.
+    FileLock lock(LockFileFor(path));
+    // Never replace a file we could not read: its other settings would be lost.
+    IniFile file = Parse(ReadForUpdate(path));
+    for (const ChaveValor& linha : linhas) SetKey(file, section, linha.chave, linha.valor);
     ReplaceFileAtomically(path, Serialize(file));
+}
+
+void VerificarArquivoConfiguracao(const std::string& fileName) {
+    std::string path = ResolveProgramFile(fileName);
+    std::string content = ReadForUpdate(path);
+    // Text files hold no NUL bytes: this is some other kind of file, or a damaged one.
+    if (content.find('\0') != std::string::npos)
+        throw std::runtime_error("O arquivo de configuração " + path +
+                                 " está danificado: não é um arquivo de texto.");
 }
 
 std::string LerSenhaConfiguracao(const std::string& fileName, const std::string& section,
                                  const std::string& key) {
-    std::string stored = LerConfiguracao(fileName, section, "", key);
+    std::string path = ResolveProgramFile(fileName);
+    IniFile file = Parse(ReadForUpdate(path));
+    Location at = Find(file, section, key);
+    if (!at.key) return "";
     try {
-        return UnprotectSecret(stored);
+        return UnprotectSecret(file.lines[*at.key].value);
     } catch (const std::runtime_error&) {
-        // Protected under another user's key (or damaged): as good as no password at all.
-        return "";
+        // Said in full: an empty password here would only surface later as a missing one.
+        throw std::runtime_error("A senha protegida da chave " + key + " da seção [" + section +
+                                 "] de " + path +
+                                 " está danificada ou foi gravada com outra chave; grave a "
+                                 "senha de novo ou restaure a chave de proteção do usuário.");
     }
 }
 

@@ -1,9 +1,12 @@
-// The settings file ZorvECF.ini: one key read or written per call, with the rules of a
-// Windows initialisation file (names case-insensitive, other lines kept, file, section and
-// key created when missing). Values are UTF-8 in memory; a file in cp1252 is read as well.
+// The settings file ZorvECF.ini: keys read or written with the rules of a Windows
+// initialisation file (names case-insensitive, other lines kept, file, section and key
+// created when missing). Values are UTF-8 in memory; a file in cp1252 is read as well.
+// Every write is one read-modify-write under the file's lock (FileLock on "<file>.lock"),
+// so programs writing at the same time never drop each other's keys.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zorv {
 
@@ -15,9 +18,27 @@ std::string LerConfiguracao(const std::string& fileName, const std::string& sect
 void GravarConfiguracao(const std::string& fileName, const std::string& section,
                         const std::string& value, const std::string& key);
 
+struct ChaveValor {
+    std::string chave;
+    std::string valor;
+};
+
+// Writes every pair under the section in one read-modify-write of the file; keys that are
+// new are added in the order given. A refused name or value writes nothing.
+void GravarConfiguracoes(const std::string& fileName, const std::string& section,
+                         const std::vector<ChaveValor>& valores);
+
+// The start-up check of the settings file: raises std::runtime_error naming the file and
+// the problem when it exists but cannot be read, or is not a settings file at all. A missing
+// file is normal (every key takes its default) and passes.
+void VerificarArquivoConfiguracao(const std::string& fileName);
+
 // Secrets ([Email] Senha, [Banco] Senha) are kept protected in the file: written with
 // ProtectSecret, read back through UnprotectSecret (a plain value is returned as it is).
-// A value protected under another user's key reads as "". An empty password is stored empty.
+// A missing file or key reads as "". A file that cannot be read, or a protected value that
+// cannot be opened (damaged, or protected under another user's key), raises
+// std::runtime_error naming the key, the section and the file. An empty password is stored
+// empty.
 std::string LerSenhaConfiguracao(const std::string& fileName, const std::string& section,
                                  const std::string& key);
 void GravarSenhaConfiguracao(const std::string& fileName, const std::string& section,

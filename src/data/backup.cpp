@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/paths.h"
+#include "data/compact_pieces.h"
 #include "data/dm1.h"
 
 namespace zorv {
@@ -25,12 +26,17 @@ std::string CaminhoBackup(TDateTime momento) {
 }
 
 void FazerBackup(TDM1& dm, const std::string& caminho, const ProgressoBackup& progresso) {
+    // File times, since they are compared with the times of the files in the folder.
+    const auto inicio = std::filesystem::file_time_type::clock::now();
     dm.ArquivoBackup = caminho;
     if (dm.ABSDatabase1.Connected()) dm.ABSDatabase1.Close();
     std::filesystem::path pasta = std::filesystem::path(caminho).parent_path();
     std::error_code ec;
     if (!pasta.empty() && !std::filesystem::is_directory(pasta))
         std::filesystem::create_directories(pasta, ec);  // a failure shows in the copy's error
+    // Pieces of earlier copies killed half-way (the size of a whole database each) would
+    // otherwise stay in the folder for good.
+    if (!pasta.empty()) RemoveInterruptedCompactPieces(pasta.string(), inicio);
     dm.ABSDatabase1.OnCompactProgress = progresso;
     struct Restaurar {
         TDatabase& database;

@@ -26,7 +26,9 @@ std::string CaminhoBackup(TDateTime momento);
 using ProgressoBackup = std::function<void(int percentual, bool& continuar)>;
 
 // Records `caminho` as the module's backup file, disconnects the database when connected,
-// creates the folder of `caminho` when missing and writes the compacted copy there. An older
+// creates the folder of `caminho` when missing, removes from it the pieces left by copies
+// interrupted before (never one a running copy is writing) and writes the compacted copy
+// there. An older
 // file of that name is replaced only by a complete copy; on failure no partial file is left,
 // the database stays disconnected and EDatabaseError carries the engine's message.
 void FazerBackup(TDM1& dm, const std::string& caminho, const ProgressoBackup& progresso);

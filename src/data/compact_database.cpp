@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <random>
+#include <memory>
 
+#include "core/file_lock.h"
+#include "data/compact_pieces.h"
 #include "data/database.h"
 #include "data/sql_statement.h"
 
@@ -19,13 +21,6 @@ constexpr int kInstructionsPerSample = 20000;
 struct SchemaEntry {
     std::string type, name, sql;
 };
-
-std::string TemporaryName(const std::string& target) {
-    std::random_device random;
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", random());
-    return target + ".tmp-" + suffix;
-}
 
 void RemoveQuietly(const std::string& file) {
     std::error_code ec;
@@ -133,6 +128,7 @@ int64_t PragmaValue(sqlite3* db, const std::string& pragma) {
 void TDatabase::CompactDatabase(const std::string& newFileName) {
     namespace fs = std::filesystem;
     std::string temporary;
+    std::unique_ptr<FileLock> pieceLock;  // released after the piece is renamed or removed
     try {
         if (password_.empty() && BeforeConnect) BeforeConnect(*this);
         if (fileName_.empty() || !fs::is_regular_file(fileName_))
@@ -141,11 +137,15 @@ void TDatabase::CompactDatabase(const std::string& newFileName) {
         std::error_code ec;
         if (fs::equivalent(fileName_, newFileName, ec))
             throw EDatabaseError("o destino é o próprio arquivo do banco de dados");
-        temporary = TemporaryName(newFileName);
+        temporary = CompactPieceName(newFileName);
+        // Created and locked before the engine opens it, so the leftover cleaning of another
+        // backup never takes it for a piece of an interrupted copy.
+        pieceLock = std::make_unique<FileLock>(temporary);
         {
             sql::Connection copy(sql::OpenKeyed(temporary, password_, true));
             sqlite3* db = copy.get();
-            sqlite3_busy_timeout(db, 15000);
+            if (sqlite3_busy_timeout(db, 15000) != SQLITE_OK)
+                sql::Fail(db, "não foi possível definir a espera por bloqueios");
             sql::Exec(db, "PRAGMA journal_mode=MEMORY");
             sql::Statement attach(db, "ATTACH DATABASE ? AS src KEY ?");
             attach.BindText(1, fileName_);

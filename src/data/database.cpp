@@ -16,6 +16,25 @@ constexpr int kBusyTimeoutSharedMs = 15000;
 
 }  // namespace
 
+// The rollback journal in every mode: the write-ahead log keeps its index in shared memory
+// that only processes of one machine see, so it must not be used on a file shared over the
+// network. A file left in write-ahead mode is switched back, which needs it to be open here
+// alone.
+void TDatabase::UseRollbackJournal(sqlite3* db) const {
+    std::string mode;
+    try {
+        sql::Statement journal(db, "PRAGMA journal_mode=DELETE");
+        if (journal.Step()) mode = journal.ColumnText(0);
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError("Não foi possível abrir o banco de dados \"" + fileName_ +
+                             "\" com o diário de transações: " + e.what());
+    }
+    if (mode == "delete") return;
+    throw EDatabaseError("Não foi possível abrir o banco de dados \"" + fileName_ +
+                         "\": ele está no modo WAL e aberto por outro programa. Feche os outros "
+                         "programas que o usam e abra-o de novo.");
+}
+
 TDatabase::TDatabase(TSession* session) : session_(session) {
     if (session_) session_->databases_.push_back(this);
 }
@@ -62,7 +81,9 @@ void TDatabase::Open() {
 
     sql::Connection connection(sql::OpenKeyed(fileName_, password_, false));
     sqlite3* db = connection.get();
-    sqlite3_busy_timeout(db, multiUser_ ? kBusyTimeoutSharedMs : kBusyTimeoutSingleMs);
+    if (sqlite3_busy_timeout(db, multiUser_ ? kBusyTimeoutSharedMs : kBusyTimeoutSingleMs) !=
+        SQLITE_OK)
+        sql::Fail(db, "Não foi possível definir a espera por bloqueios de \"" + fileName_ + "\"");
     // The first read decrypts the first page: a wrong password or a foreign file fails here.
     int32_t applicationId = 0;
     try {
@@ -79,12 +100,7 @@ void TDatabase::Open() {
     if (ApplicationId != 0 && applicationId != ApplicationId)
         throw EDatabaseError("O arquivo \"" + fileName_ +
                              "\" não é um banco de dados deste programa");
-    if (multiUser_) {
-        sql::Statement wal(db, "PRAGMA journal_mode=WAL");
-        if (!wal.Step() || wal.ColumnText(0) != "wal")
-            throw EDatabaseError("Não foi possível abrir \"" + fileName_ +
-                                 "\" para uso por vários usuários");
-    }
+    UseRollbackJournal(db);
     RegisterTextFunctions(db);
     db_ = connection.Release();
 }

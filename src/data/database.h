@@ -31,7 +31,8 @@ class TDatabase {
     void SetDatabaseFileName(const std::string& fileName);
     const std::string& Password() const { return password_; }
     void SetPassword(const std::string& password);
-    // Shared use by several processes: write-ahead log and a longer wait for locks.
+    // Shared use by several processes (the file may sit in a network folder): a longer wait
+    // for the locks of the others. Every connection uses the rollback journal.
     bool MultiUser() const { return multiUser_; }
     void SetMultiUser(bool multiUser);
     // Kept for the callers that set it; the engine has no server to limit.
@@ -75,6 +76,7 @@ class TDatabase {
 
   private:
     void CheckDisconnected(const char* what) const;
+    void UseRollbackJournal(sqlite3* db) const;
 
     TSession* session_;
     std::string fileName_, password_;

@@ -3,9 +3,11 @@
 #include <openssl/rand.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "core/abort.h"
 #include "core/config_store.h"
+#include "core/file_lock.h"
 #include "core/paths.h"
 #include "core/text_codec.h"
 #include "core/ufunc.h"
@@ -68,6 +70,62 @@ std::string TDM1::ArquivoConfiguracao() const {
                                            : Configuracao.ArquivoIni;
 }
 
+namespace {
+
+// [Banco] Senha as stored; "" when the settings file or the key is missing.
+std::string SenhaConfigurada(const std::string& ini) {
+    try {
+        return LerSenhaConfiguracao(ini, "Banco", "Senha");
+    } catch (const std::exception& e) {
+        throw EDatabaseError(e.what());  // already names the file and the problem
+    }
+}
+
+[[noreturn]] void SenhaNaoConfigurada(const std::string& ini) {
+    throw EDatabaseError(
+        "A senha do banco de dados não está configurada (chave Senha da seção "
+        "[Banco] de " +
+        ini + ")");
+}
+
+// A new file and its password, decided once under the lock beside the file: of two programs
+// starting together on a new folder, the first stores the password and creates the file;
+// the other waits, then finds both and uses them.
+std::string CriarArquivoOuLerSenha(const std::string& arquivo, const std::string& ini) {
+    std::unique_ptr<FileLock> lock;
+    try {
+        lock = std::make_unique<FileLock>(LockFileFor(arquivo));
+    } catch (const std::exception& e) {
+        throw EDatabaseError(e.what());
+    }
+    std::string senha = SenhaConfigurada(ini);
+    if (std::filesystem::exists(arquivo)) {
+        if (senha.empty()) SenhaNaoConfigurada(ini);
+        return senha;
+    }
+    if (senha.empty()) {
+        senha = NovaSenha();
+        try {
+            GravarSenhaConfiguracao(ini, "Banco", senha, "Senha");
+        } catch (const std::exception& e) {
+            throw EDatabaseError(
+                std::string("Não foi possível gravar a senha do banco de dados: ") + e.what());
+        }
+    }
+    try {
+        CriarBancoDeDados(arquivo, senha);
+    } catch (const EDatabaseError&) {
+        if (!std::filesystem::exists(arquivo)) throw;
+        // Created meanwhile by a program the lock does not reach: the password stored in the
+        // settings is the one that file was made with.
+        senha = SenhaConfigurada(ini);
+        if (senha.empty()) SenhaNaoConfigurada(ini);
+    }
+    return senha;
+}
+
+}  // namespace
+
 // The installation step: a missing file is created with its tables, under the password of
 // [Banco] Senha, generated and stored protected when there is none yet. An existing file is
 // opened as it is, never replaced.
@@ -75,26 +133,11 @@ void TDM1::PrepararArquivo(TDatabase& database) {
     const std::string& arquivo = database.DatabaseFileName();
     std::string ini = ArquivoConfiguracao();
     std::string senha;
-    try {
-        senha = LerSenhaConfiguracao(ini, "Banco", "Senha");
-    } catch (const std::exception& e) {
-        throw EDatabaseError(std::string("Não foi possível ler a senha do banco de dados: ") +
-                             e.what());
-    }
-    if (!std::filesystem::exists(arquivo)) {
-        if (senha.empty()) {
-            senha = NovaSenha();
-            GravarSenhaConfiguracao(ini, "Banco", senha, "Senha");
-        }
-        try {
-            CriarBancoDeDados(arquivo, senha);
-        } catch (const EDatabaseError&) {
-            if (!std::filesystem::exists(arquivo)) throw;  // another workstation was first
-        }
-    } else if (senha.empty()) {
-        throw EDatabaseError(
-            "A senha do banco de dados não está configurada (chave Senha da "
-            "seção [Banco] do arquivo ZorvECF.ini)");
+    if (std::filesystem::exists(arquivo)) {
+        senha = SenhaConfigurada(ini);
+        if (senha.empty()) SenhaNaoConfigurada(ini);
+    } else {
+        senha = CriarArquivoOuLerSenha(arquivo, ini);
     }
     database.SetPassword(senha);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/text_codec.h"
+#include "data/sql_statement.h"
 
 namespace zorv {
 namespace {
@@ -140,10 +141,23 @@ bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape)
 }
 
 void RegisterTextFunctions(sqlite3* db) {
+    struct Function {
+        const char* name;
+        int arguments;
+        void (*body)(sqlite3_context*, int, sqlite3_value**);
+    };
+    static constexpr Function kFunctions[] = {
+        {"upper", 1, UpperFunction},
+        {"like", 2, LikeFunction},
+        {"like", 3, LikeFunction},
+    };
     constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "upper", 1, kFlags, nullptr, UpperFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 2, kFlags, nullptr, LikeFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 3, kFlags, nullptr, LikeFunction, nullptr, nullptr);
+    for (const Function& f : kFunctions)
+        if (sqlite3_create_function(db, f.name, f.arguments, kFlags, nullptr, f.body, nullptr,
+                                    nullptr) != SQLITE_OK)
+            // Without them the searches would silently fold ASCII letters only.
+            sql::Fail(db, std::string("Não foi possível registrar a função ") + f.name +
+                              " no banco de dados");
 }
 
 }  // namespace zorv

@@ -8,6 +8,7 @@
 
 namespace zorv {
 
+// Raises EDatabaseError with the engine's message when the engine refuses one of them.
 void RegisterTextFunctions(sqlite3* db);
 
 // LIKE over two texts already in the same case: "%" any run of characters, "_" exactly one

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <vector>
 
 #include "core/config_store.h"
 
@@ -61,10 +62,14 @@ void TMainSettings::Load() {
 }
 
 void TMainSettings::Save() const {
+    std::vector<ChaveValor> valores;
+    valores.reserve(kConfigSaveOrder.size());
     for (std::string_view key : kConfigSaveOrder) {
         const ConfigKey& k = KeyNamed(key);
-        GravarConfiguracao(kArquivoConfiguracao, kSecaoConfig, ValueOf(*this, k), k.key);
+        valores.push_back({k.key, ValueOf(*this, k)});
     }
+    // One read-modify-write of the file: the keys another program wrote meanwhile stay.
+    GravarConfiguracoes(kArquivoConfiguracao, kSecaoConfig, valores);
 }
 
 }  // namespace zorv

@@ -52,7 +52,7 @@ struct TMainSettings {
     // or key gives the default.
     void Load();
 
-    // Writes every held key back, in the close order.
+    // Writes every held key back, in the close order, in one write of the file.
     void Save() const;
 };
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QProgressBar>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "core/clock.h"
@@ -94,6 +95,7 @@ TEST(Application, CreatesTheSingleInstancesAndForgetsThemAtTheEnd) {
         ASSERT_NE(FrmBackup, nullptr);
         ASSERT_NE(FrmAguarde, nullptr);
         EXPECT_EQ(ui.inputBoxes.size(), 1u);  // the main window confirmed the operator
+        EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage();  // no settings file: a first start
         EXPECT_EQ(FrmConfig->windowTitle(), "Configuração");
         EXPECT_EQ(FrmPesquisaProdutos->windowTitle(), "Pesquisa/Cadastro de Produtos");
         // Only the main window's close ends the program.
@@ -147,6 +149,50 @@ TEST(Application, DataModuleServesTheFirstShowAndTheBackupAtClose) {
         EXPECT_FALSE(ui.hourglass);
     }
     SetClock(nullptr);
+}
+
+// A settings file that cannot be read, or a stored database password that cannot be
+// opened, is named with its file and its problem at start-up; the program still starts.
+TEST(Application, StartUpNamesAnUnreadableSettingsFileAndADamagedPassword) {
+    test::ScratchDir keys;
+    EnvGuard env;
+    env.Set("ZORVECF_KEY_FILE", keys.File("secret.key").c_str());
+    {
+        test::ScratchHome home;
+        test::ScriptedUIServices ui;
+        std::filesystem::create_directory(home.File("ZorvECF.ini"));
+        TApplication application(nullptr);
+        application.CreateInstances();
+        const std::string cause = "Não foi possível ler o arquivo de configuração " +
+                                  home.File("ZorvECF.ini") + ": É uma pasta.";
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text,
+                  cause + "\nO programa continua com as configurações padrão.");
+        EXPECT_EQ(ui.messages[0].icon, MsgIcon::Error);
+        ASSERT_NE(FrmZorvECF, nullptr);  // the program starts, on the default settings
+
+        FrmZorvECF->show();
+        ASSERT_GE(ui.messages.size(), 2u);
+        EXPECT_EQ(ui.messages[1].text, "Erro ao abrir o banco de dados.\n" + cause);
+    }
+    {
+        test::ScratchHome home;
+        test::ScriptedUIServices ui;
+        home.Write("ZorvECF.ini",
+                   "[Config]\nUtilizaImpressoraFiscal=N\n[Banco]\nSenha=ENC1:AAAAdanificada==\n");
+        TApplication application(nullptr);
+        application.CreateInstances();
+        EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage();
+        FrmZorvECF->show();
+        const std::string cause = "A senha protegida da chave Senha da seção [Banco] de " +
+                                  home.File("ZorvECF.ini") + " está danificada";
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages[0].text.rfind("Erro ao abrir o banco de dados.\n" + cause, 0), 0u)
+            << ui.messages[0].text;
+        for (const std::string& text : ui.MessageTexts())
+            EXPECT_EQ(text.find("não está configurada"), std::string::npos) << text;
+        EXPECT_FALSE(home.Exists("Dados/ZorvECF.abs"));  // no file under a password guessed anew
+    }
 }
 
 }  // namespace

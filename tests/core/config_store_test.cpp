@@ -1,6 +1,11 @@
 #include "core/config_store.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -155,12 +160,11 @@ TEST(ConfigStore, WritesLeaveNoTemporaryFilesAndKeepPermissions) {
     std::filesystem::permissions(home.File(kIni), std::filesystem::perms(0640));
     GravarConfiguracao(kIni, "Config", "1", "A");
     GravarConfiguracao(kIni, "Config", "2", "B");
-    int files = 0;
-    for (auto& entry : std::filesystem::directory_iterator(home.path())) {
-        (void)entry;
-        ++files;
-    }
-    EXPECT_EQ(files, 1);
+    // Only the file itself and the lock file its writers share.
+    std::set<std::string> files;
+    for (auto& entry : std::filesystem::directory_iterator(home.path()))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{kIni, std::string(kIni) + ".lock"}));
     EXPECT_EQ(std::filesystem::status(home.File(kIni)).permissions(), std::filesystem::perms(0640));
 }
 
@@ -178,10 +182,145 @@ TEST(ConfigStore, PasswordIsNeverReadableInTheFileAndReadsBack) {
     EXPECT_EQ(LerSenhaConfiguracao(kIni, "Banco", "Nenhuma"), "");
     GravarSenhaConfiguracao(kIni, "Banco", "", "Senha");
     EXPECT_EQ(Read("Banco", "Senha"), "");
+}
 
-    // Another user's key cannot open it: no password rather than a failure.
-    keyFile.Use(keyFile.dir().File("outro.key"));
-    EXPECT_EQ(LerSenhaConfiguracao(kIni, "Email", "Senha"), "");
+// A password that cannot be read is said in full, naming the key, the section and the file,
+// instead of reading as no password at all.
+TEST(ConfigStore, DamagedProtectedPasswordOrUnreadableFileIsNamedInTheError) {
+    test::ScratchHome home;
+    test::ScratchKeyFile keyFile;
+    GravarSenhaConfiguracao(kIni, "Email", "minh@Senha123", "Senha");
+    GravarConfiguracao(kIni, "Banco", "ENC1:AAAAdanificada==", "Senha");
+    struct Case {
+        const char* section;
+        std::string keyFile;
+    };
+    for (const Case& c :
+         {Case{"Banco", keyFile.path()}, Case{"Email", keyFile.dir().File("outro.key")}}) {
+        keyFile.Use(c.keyFile);  // another user's key cannot open what this one protected
+        try {
+            LerSenhaConfiguracao(kIni, c.section, "Senha");
+            ADD_FAILURE() << c.section << ": read as a password";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("A senha protegida da chave Senha da seção [") + c.section +
+                          "] de " + home.File(kIni) +
+                          " está danificada ou foi gravada com outra chave; grave a senha de "
+                          "novo ou restaure a chave de proteção do usuário.");
+        }
+    }
+
+    std::filesystem::remove(home.File(kIni));
+    std::filesystem::create_directory(home.File(kIni));
+    try {
+        LerSenhaConfiguracao(kIni, "Banco", "Senha");
+        ADD_FAILURE() << "a folder read as a settings file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Não foi possível ler o arquivo de configuração " +
+                                             home.File(kIni) + ": É uma pasta.");
+    }
+}
+
+TEST(ConfigStore, SeveralKeysAreWrittenInOneGoInTheGivenOrder) {
+    test::ScratchHome home;
+    home.Write(kIni, "; shop\n[Config]\nImprFiscal=Bematech\nPesquisa=N\n\n[Email]\nConta=voce\n");
+    GravarConfiguracoes(kIni, "Config",
+                        {{"ECF_Porta", "2"}, {"IMPRFISCAL", "ecfBematech"}, {"AliqPadrECF", "FF"}});
+    EXPECT_EQ(home.Read(kIni),
+              "; shop\n[Config]\nImprFiscal=ecfBematech\nPesquisa=N\nECF_Porta=2\n"
+              "AliqPadrECF=FF\n\n[Email]\nConta=voce\n");
+    GravarConfiguracoes(kIni, "Portas", {{"COM1", "/dev/ttyUSB0"}, {"COM2", "/dev/ttyS1"}});
+    EXPECT_EQ(Read("Portas", "COM2"), "/dev/ttyS1");
+
+    // One refused name refuses the whole write.
+    std::string before = home.Read(kIni);
+    EXPECT_THROW(GravarConfiguracoes(kIni, "Config", {{"ECF_Porta", "3"}, {"A=B", "1"}}),
+                 std::invalid_argument);
+    EXPECT_EQ(home.Read(kIni), before);
+}
+
+// Two programs writing the settings file at once: each write is one read-modify-write
+// under the file's lock, so neither drops the other's keys, and a reader always finds a
+// whole file.
+TEST(ConfigStore, TwoProcessesWritingAtOnceLoseNoKey) {
+    test::ScratchHome home;
+    GravarConfiguracao(kIni, "Config", "1", "Fixa");
+    constexpr int kWrites = 120;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 0;
+        char go;
+        try {
+            if (read(ready[0], &go, 1) != 1) _exit(2);
+            for (int i = 0; i < kWrites; ++i)
+                GravarConfiguracao(kIni, "Config", std::to_string(i), "Filho" + std::to_string(i));
+        } catch (...) {
+            status = 1;
+        }
+        _exit(status);
+    }
+    ASSERT_EQ(write(ready[1], "x", 1), 1);
+    int unreadable = 0;
+    for (int i = 0; i < kWrites; i += 2) {
+        GravarConfiguracoes(kIni, "Config",
+                            {{"Pai" + std::to_string(i), std::to_string(i)},
+                             {"Pai" + std::to_string(i + 1), std::to_string(i + 1)}});
+        if (Read("Config", "Fixa") != "1") ++unreadable;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(unreadable, 0);
+    std::vector<std::string> lost;
+    for (int i = 0; i < kWrites; ++i)
+        for (std::string who : {"Pai", "Filho"})
+            if (Read("Config", who + std::to_string(i)) != std::to_string(i))
+                lost.push_back(who + std::to_string(i));
+    EXPECT_TRUE(lost.empty()) << lost.size() << " keys lost, the first " << lost.front();
+}
+
+// The start-up check: only a file that exists and cannot be read, or is no settings file at
+// all, is an error; a first start without one is normal.
+TEST(ConfigStore, StartUpCheckNamesTheFileAndTheProblem) {
+    test::ScratchHome home;
+    EXPECT_NO_THROW(VerificarArquivoConfiguracao(kIni));
+    home.Write(kIni, "[Config]\nECF_Porta=2\n");
+    EXPECT_NO_THROW(VerificarArquivoConfiguracao(kIni));
+
+    struct Case {
+        std::string content;  // empty: a folder in place of the file
+        std::string message;
+    };
+    const Case cases[] = {
+        {"",
+         "Não foi possível ler o arquivo de configuração " + home.File(kIni) + ": É uma pasta."},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "O arquivo de configuração " + home.File(kIni) +
+             " está danificado: não é um arquivo de texto."},
+        {std::string(17 * 1024 * 1024, 'x'),
+         "O arquivo de configuração " + home.File(kIni) +
+             " é grande demais para ser um arquivo de configuração."},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(home.File(kIni));
+        if (c.content.empty())
+            std::filesystem::create_directory(home.File(kIni));
+        else
+            home.Write(kIni, c.content);
+        try {
+            VerificarArquivoConfiguracao(kIni);
+            ADD_FAILURE() << c.message;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
 }
 
 }  // namespace

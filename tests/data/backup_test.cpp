@@ -1,6 +1,9 @@
 // The backup copy on real files: its name, the folder made when missing, the replacement
 // of an older copy, the progress reports, and the failures that leave nothing behind.
+#include <chrono>
 #include <filesystem>
+
+#include "core/file_lock.h"
 
 #include "data/backup.h"
 #include "data_fixture.h"
@@ -126,6 +129,44 @@ TEST_F(BackupTest, FailureRaisesTheEngineErrorAndLeavesNoPartialFile) {
     EXPECT_THROW(FazerBackup(*dm_, home_.File("Backup/outra.abs"), nullptr), EDatabaseError);
     EXPECT_FALSE(fs::exists(home_.File("Backup/outra.abs")));
     EXPECT_TRUE(Leftovers(home_.File("Backup")).empty());
+}
+
+// A copy killed half-way leaves its piece beside the target; the next backup removes such
+// pieces from its folder, but never one a running copy still holds, one written after it
+// started, nor any other file.
+TEST_F(BackupTest, PiecesOfInterruptedCopiesGoAtTheNextBackup) {
+    const std::string pasta = home_.File("Backup");
+    fs::create_directories(pasta);
+    fs::create_directories(home_.File("Dados"));
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto inAnHour = fs::file_time_type::clock::now() + std::chrono::hours(1);
+    struct Piece {
+        std::string name;
+        fs::file_time_type written;
+        bool stays;
+    };
+    const Piece pieces[] = {
+        {"Backup/61214158.abs.tmp-0123abcd", hourAgo, false},
+        {"Backup/61214158.abs.tmp-0123abcd-journal", hourAgo, false},
+        {"Backup/00102034.abs.tmp-ffffffff", hourAgo, false},
+        {"Backup/61214166.abs.tmp-89abcdef", hourAgo, true},   // locked below: still running
+        {"Backup/61214167.abs.tmp-00000001", inAnHour, true},  // started after this one
+        {"Backup/61214158.abs", hourAgo, true},
+        {"Backup/notas.txt.tmp-0123abcd", hourAgo, true},
+        {"Backup/61214158.abs.tmp-0123ABCD", hourAgo, true},
+        {"Backup/61214158.abs.tmp-0123abc", hourAgo, true},
+        {"Backup/.abs.tmp-0123abcd", hourAgo, true},
+        {"Dados/ZorvECF.abs.tmp-0123abcd", hourAgo, true},  // not in the backup folder
+    };
+    for (const Piece& p : pieces) {
+        home_.Write(p.name, "resto de uma cópia");
+        fs::last_write_time(home_.File(p.name), p.written);
+    }
+    FileLock running(home_.File("Backup/61214166.abs.tmp-89abcdef"));
+
+    FazerBackup(*dm_, home_.File("Backup/61214170.abs"), nullptr);
+    EXPECT_EQ(ProductsIn(home_.File("Backup/61214170.abs")).size(), 3u);
+    for (const Piece& p : pieces) EXPECT_EQ(home_.Exists(p.name), p.stays) << p.name;
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ class DM1Test : public DataTest {
         return names;
     }
 
+    std::string Pragma(const std::string& name) {
+        TQuery query(dm_->ABSDatabase1);
+        query.SetSQL("PRAGMA " + name);
+        query.Open();
+        return query.Fields(0).AsString();
+    }
+
     int64_t Counter() {
         dm_->TbProximosCodigos.Refresh();
         return dm_->TbProximosCodigos.FieldByName("CODIGO_PRODUTO").AsInteger();
@@ -252,10 +259,100 @@ TEST_F(DM1Test, ConfiguredDatabaseIsReopenedForSharedUse) {
     EXPECT_TRUE(dm_->ABSDatabase1.MultiUser());
     EXPECT_FALSE(dm_->TbProdutos.Active());  // tables reopen on demand
     dm_->AbrirProdutosEClientes();
-    TQuery mode(dm_->ABSDatabase1);
-    mode.SetSQL("PRAGMA journal_mode");
-    mode.Open();
-    EXPECT_EQ(mode.Fields(0).AsString(), "wal");
+    // The rollback journal, never the write-ahead log, on a file other workstations may
+    // share over the network; and a longer wait for their locks.
+    EXPECT_EQ(Pragma("journal_mode"), "delete");
+    EXPECT_EQ(Pragma("busy_timeout"), "15000");
+    dm_->Configuracao.MultiUsuario = "N";
+    dm_->AbrirBancoConfigurado();
+    EXPECT_EQ(Pragma("busy_timeout"), "3000");
+}
+
+TEST_F(DM1Test, FileLeftInWriteAheadModeIsSwitchedBackWhenOpened) {
+    dm_->AbrirProdutosEClientes();
+    AddProduct("CAFE", "1");
+    std::string senha = dm_->ABSDatabase1.Password();
+    dm_->ABSDatabase1.Close();
+    {
+        sql::Connection old(sql::OpenKeyed(DatabaseFile(), senha, false));
+        sql::Exec(old.get(), "PRAGMA journal_mode=WAL; INSERT INTO PR (NOME) VALUES ('PAO')");
+    }
+    for (const char* multiUsuario : {"S", "N"}) {
+        dm_ = NewDM1();
+        dm_->Configuracao.MultiUsuario = multiUsuario;
+        dm_->AbrirBancoConfigurado();
+        EXPECT_EQ(Pragma("journal_mode"), "delete") << multiUsuario;
+        dm_->TbProdutos.Open();
+        EXPECT_EQ(dm_->TbProdutos.RecordCount(), 2) << multiUsuario;
+        dm_->ABSDatabase1.Close();
+        EXPECT_FALSE(std::filesystem::exists(DatabaseFile() + "-wal")) << multiUsuario;
+    }
+}
+
+// Several copies of the program started at once on a new folder: the password is decided
+// once, so all of them end with the one file, the one stored password, and their rows in it.
+TEST_F(DM1Test, ProgramsStartingTogetherOnANewFolderShareOneFileAndOnePassword) {
+    constexpr int kRounds = 3;
+    constexpr int kChildren = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        ConfiguracaoDM1 configuracao = Configuracao();
+        std::string pasta = home_.File("loja" + std::to_string(round));
+        configuracao.FonteDados = pasta + "/Dados/ZorvECF.abs";
+        configuracao.ArquivoIni = pasta + "/ZorvECF.ini";
+        auto start = [&](const std::string& nome) {
+            TDM1 dm(configuracao);
+            dm.AbrirProdutosEClientes();
+            dm.TbProdutos.Append();
+            dm.TbProdutos.FieldByName("NOME").SetAsString(nome);
+            dm.TbProdutos.FieldByName("CODIGO1").SetAsString(nome);
+            dm.TbProdutos.Post();
+        };
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kChildren; ++i) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(go[1]);
+                char signal;
+                int status = read(go[0], &signal, 1) == 0 ? 0 : 2;  // the end of the pipe
+                try {
+                    if (status == 0) start("FILHO" + std::to_string(i));
+                } catch (...) {
+                    status = 1;
+                }
+                _exit(status);
+            }
+            children.push_back(child);
+        }
+        close(go[0]);
+        close(go[1]);  // every child starts at once
+        bool mineStored = true;
+        try {
+            start("PAI");
+        } catch (const std::exception& e) {
+            mineStored = false;
+            ADD_FAILURE() << "round " << round << ": " << e.what();
+        }
+        int failed = 0;
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+        }
+        EXPECT_EQ(failed, 0) << "round " << round;
+        if (!mineStored || failed) continue;
+
+        // The next start of any of them opens the file with the stored password.
+        TDM1 dm(configuracao);
+        dm.AbrirProdutosEClientes();
+        EXPECT_EQ(dm.TbProdutos.RecordCount(), kChildren + 1) << "round " << round;
+        int databases = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(pasta + "/Dados"))
+            if (entry.path().extension() == ".abs") ++databases;
+        EXPECT_EQ(databases, 1);
+    }
 }
 
 // Each process draws codes through its own data module on the shared file. The pause

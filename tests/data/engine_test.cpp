@@ -251,6 +251,26 @@ TEST_F(EngineTest, UpperAndLikeKnowPortugueseLetters) {
     }
 }
 
+// The engine refuses to replace a function while a statement runs: that refusal must not
+// leave the connection with the ASCII-only UPPER and LIKE as if all had gone well.
+TEST_F(EngineTest, TextFunctionsRefusedByTheEngineRaiseAClearError) {
+    sql::Connection db(sql::OpenKeyed(file_, kPassword, false));
+    sql::Statement running(db.get(), "SELECT CODIGO FROM T");
+    ASSERT_TRUE(running.Step());
+    try {
+        RegisterTextFunctions(db.get());
+        FAIL() << "registration refused by the engine was taken as done";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Não foi possível registrar a função upper no banco "
+                                              "de dados: ",
+                                              0),
+                  0u)
+            << e.what();
+    }
+    running.Reset();
+    EXPECT_NO_THROW(RegisterTextFunctions(db.get()));
+}
+
 TEST(LikeMatchTest, WildcardsCountCharactersAndEscapeMakesThemLiteral) {
     EXPECT_TRUE(LikeMatch("P_O", "PÃO"));
     EXPECT_FALSE(LikeMatch("P__O", "PÃO"));
