@@ -110,6 +110,16 @@ class TFiscECF : public TFiscComponent {
     TFiscDevice& Device() { return *fpDevice; }
     const std::string& ArqLOG() const { return fpDriver->ArqLOG; }
     void SetArqLOG(const std::string& v) { fpDriver->ArqLOG = v; }
+    // Size past which the log file is set aside as <ArqLOG>.1 (0: no limit), and how many
+    // older files are kept.
+    int64_t ArqLOGTamanhoMaximo() const { return fpDriver->ArqLOGTamanhoMaximo; }
+    void SetArqLOGTamanhoMaximo(int64_t v) { fpDriver->ArqLOGTamanhoMaximo = v; }
+    int ArqLOGCopias() const { return fpDriver->ArqLOGCopias; }
+    void SetArqLOGCopias(int v) { fpDriver->ArqLOGCopias = v; }
+    // Seconds that bound every command as a whole, print waits included (0: each command
+    // keeps its own time-out).
+    int TimeOutMaximo() const { return fpDriver->TimeOutMaximo; }
+    void SetTimeOutMaximo(int v) { fpDriver->TimeOutMaximo = v < 0 ? 0 : v; }
     TFiscECFConfigBarras ConfigBarras{true, 0, 0, 0};
     TFiscECFRodape& InfoRodapeCupom() { return fpDriver->InfoRodapeCupom(); }
     TFiscTagProcessor& TagProcessor() { return *fpTagProcessor; }

@@ -271,15 +271,20 @@ TEST_P(BematechEmulador, FaultsOfTheLine) {
     EXPECT_THROW(driver().LeituraX(), EFiscECFSemPapel);
     run->Faults().SetPaperOut(false);
 
+    // A printer that stops answering is let go: activating again brings it back.
     run->Faults().SetCut(1);
     auto inicio = Relogio::now();
     EXPECT_THROW(driver().NumCupom(), EFiscECFTimeOut);
-    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(10));
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(4));
+    EXPECT_FALSE(ecf.Ativo());
+    ecf.Ativar();
 
-    run->Faults().SetIgnore(3);
+    run->Faults().SetIgnore(1);  // the acknowledge wait uses up the command's deadline
     inicio = Relogio::now();
     EXPECT_THROW(driver().NumCupom(), EFiscECFSemResposta);
-    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(15));
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(4));
+    EXPECT_FALSE(ecf.Ativo());
+    ecf.Ativar();
 
     EXPECT_NO_THROW(driver().NumCupom());  // the line is good again
 }

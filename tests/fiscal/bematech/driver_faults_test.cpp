@@ -139,8 +139,10 @@ TEST_F(BematechFaults, CutReplyTimesOutInsteadOfHanging) {
     const auto inicio = Relogio::now();
     EXPECT_THROW(driver().NumCupom(), EFiscECFTimeOut);
     EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(5));
-    // The driver is free for the next command.
+    // The printer was let go; once activated again the driver is free for the next command.
+    EXPECT_FALSE(ecf.Ativo());
     fake->script = nullptr;
+    ecf.Ativar();
     EXPECT_NO_THROW(driver().AbreGaveta());
 }
 
