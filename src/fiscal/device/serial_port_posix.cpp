@@ -228,8 +228,11 @@ void SerialPortPosix::ModemLine(int bit, bool on) {
     Guarded([&] {
         RequireOpen();
         int lines = bit;
-        if (::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &lines) != 0 && !NoModemLines(errno))
-            posix_io::RaiseSystemError("Erro ao mudar as linhas de controle da porta", errno);
+        if (::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &lines) != 0 && !NoModemLines(errno)) {
+            const int code = errno;
+            VerificaDesconexao(code);
+            posix_io::RaiseSystemError("Erro ao mudar as linhas de controle da porta", code);
+        }
     });
 }
 
@@ -238,8 +241,10 @@ bool SerialPortPosix::ModemStatus(int bit) {
         RequireOpen();
         int lines = 0;
         if (::ioctl(fd_, TIOCMGET, &lines) != 0) {
-            if (NoModemLines(errno)) return true;
-            posix_io::RaiseSystemError("Erro ao ler as linhas de controle da porta", errno);
+            const int code = errno;
+            if (NoModemLines(code)) return true;
+            VerificaDesconexao(code);
+            posix_io::RaiseSystemError("Erro ao ler as linhas de controle da porta", code);
         }
         return (lines & bit) != 0;
     });
