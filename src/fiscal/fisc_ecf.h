@@ -298,7 +298,6 @@ class TFiscECF : public TFiscComponent {
     void PulaLinhas(int NumLinhas = 0);
     void CortaPapel(bool CorteParcial = false);
 
-
     // --- coupon (fisc_ecf_cupom.cpp)
     void AbreCupom(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
                    const std::string& Endereco = "", bool ModoPreVenda = false);
@@ -330,8 +329,7 @@ class TFiscECF : public TFiscComponent {
                           const std::string& NomeArquivo,
                           TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos);
     void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
-                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos,
-                        int Finalidade = 0);
+                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos, int Finalidade = 0);
     void GerarEspelhoLMF(const std::string& NomeArquivo, TDateTime DataInicial,
                          TDateTime DataFinal);
     void GerarArquivoCotepe1704(const std::string& NomeArquivo, TDateTime DataInicial,

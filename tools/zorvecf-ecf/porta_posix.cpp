@@ -20,7 +20,8 @@ void VerificaTcp(const std::string& porta) {
     const std::string host = endereco.substr(0, doisPontos);
     std::string numero = doisPontos == std::string::npos ? "" : endereco.substr(doisPontos + 1);
     if (numero.empty()) numero = "9100";
-    if (host.empty()) throw std::runtime_error("Porta " + porta + " sem o endereço (tcp:HOST:PORTA)");
+    if (host.empty())
+        throw std::runtime_error("Porta " + porta + " sem o endereço (tcp:HOST:PORTA)");
     std::unique_ptr<TcpSocket> socket = CreateTcpSocket();
     socket->SetConnectionTimeout(3000);
     try {
@@ -37,18 +38,20 @@ void VerificaTcp(const std::string& porta) {
 
 std::string ResolvePorta(const std::string& porta) {
     if (porta.empty()) throw std::runtime_error("Porta não informada");
-    if (porta.size() > 4 && (porta.compare(0, 4, "tcp:") == 0 || porta.compare(0, 4, "TCP:") == 0)) {
+    if (porta.size() > 4 &&
+        (porta.compare(0, 4, "tcp:") == 0 || porta.compare(0, 4, "TCP:") == 0)) {
         VerificaTcp(porta);
         return porta;
     }
     // COMn and the Windows form \\.\COMn go through [Portas]; /dev/ paths are opened as
     // they are.
-    const bool nomeCom = (porta.size() > 3 && (porta.compare(0, 3, "COM") == 0 ||
-                                                porta.compare(0, 3, "com") == 0)) ||
+    const bool nomeCom = (porta.size() > 3 &&
+                          (porta.compare(0, 3, "COM") == 0 || porta.compare(0, 3, "com") == 0)) ||
                          porta.rfind("\\\\.\\", 0) == 0;
     if (nomeCom || porta.rfind("/dev/", 0) == 0) return porta;
     struct stat st {};
-    if (::stat(porta.c_str(), &st) != 0) throw std::runtime_error("A porta " + porta + " não existe");
+    if (::stat(porta.c_str(), &st) != 0)
+        throw std::runtime_error("A porta " + porta + " não existe");
     if (S_ISDIR(st.st_mode)) throw std::runtime_error(porta + " é um diretório");
     if (!S_ISCHR(st.st_mode)) throw std::runtime_error(porta + " não é uma porta serial");
     char caminho[PATH_MAX];

@@ -197,7 +197,8 @@ bool TFiscECFBematech::VerificaFimImpressao(TFiscPrazo& TempoLimite) {
         dev.EnviaString(frame);
         // Both reads end at the command's deadline at the latest: an acknowledged poll
         // does not buy the printer more time.
-        const std::string ack = LeAte(std::min(TempoLimite, MonoNow() + std::chrono::milliseconds(1500)), 1);
+        const std::string ack =
+            LeAte(std::min(TempoLimite, MonoNow() + std::chrono::milliseconds(1500)), 1);
         byte = ack.empty() ? 0 : static_cast<unsigned char>(ack[0]);
         if (byte != kACK) throw EFiscECFErro("ACK <> 6");
         GravaLog("   " + Hora() + " VerificaFimImpressao: ACK = 6, OK... Aguardando ST1 e ST2");

@@ -108,13 +108,13 @@ void SerialPortPosix::Open(const std::string& name) {
         const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             const int code = errno;
-            if (code == ENOENT) throw EFiscDeviceErro("A porta " + porta + " não existe", kNotFound);
+            if (code == ENOENT)
+                throw EFiscDeviceErro("A porta " + porta + " não existe", kNotFound);
             if (code == EISDIR) throw EFiscDeviceErro(porta + " é um diretório", code);
             // The node may exist for a port the machine does not have.
             const bool missing = code == ENXIO || code == ENODEV || code == EIO;
-            throw EFiscDeviceErro(
-                "Erro ao abrir a porta " + porta + ": " + std::strerror(code),
-                missing ? kNotFound : code);
+            throw EFiscDeviceErro("Erro ao abrir a porta " + porta + ": " + std::strerror(code),
+                                  missing ? kNotFound : code);
         }
         termios tio{};
         if (::tcgetattr(fd, &tio) != 0) {
@@ -125,8 +125,8 @@ void SerialPortPosix::Open(const std::string& name) {
         serial_struct info{};
         if (::ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type == PORT_UNKNOWN) {
             ::close(fd);
-            throw EFiscDeviceErro(
-                "Erro ao abrir a porta " + porta + ": porta inexistente", kNotFound);
+            throw EFiscDeviceErro("Erro ao abrir a porta " + porta + ": porta inexistente",
+                                  kNotFound);
         }
         // One program per port: the lock holds for every user, TIOCEXCL for most.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
@@ -316,7 +316,8 @@ std::string SerialPortPosix::RecvPacket(int timeoutMs) {
         if (pending_.empty()) {
             if (!posix_io::WaitReadable(fd_, posix_io::DeadlineIn(timeoutMs)))
                 throw EFiscDeviceTimeOut("Tempo esgotado aguardando dados da porta " + name_);
-            posix_io::ReadAvailable(fd_, pending_, 0, "Impressora desconectada da porta " + Descricao());
+            posix_io::ReadAvailable(fd_, pending_, 0,
+                                    "Impressora desconectada da porta " + Descricao());
         }
         limiter_.Limit(pending_.size());
         std::string out;

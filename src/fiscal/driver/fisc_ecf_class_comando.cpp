@@ -103,7 +103,8 @@ std::string TFiscECFClass::LinhaPrivada(const std::string& linha) {
                     size_t fim = n.find(' ', inicio);
                     if (fim == std::string::npos) fim = n.size();
                     const std::string palavra = n.substr(inicio, fim - inicio);
-                    if (palavra.size() >= 3) trocas.push_back({palavra, MascaraNome(palavra, utf8), true});
+                    if (palavra.size() >= 3)
+                        trocas.push_back({palavra, MascaraNome(palavra, utf8), true});
                     inicio = fim + 1;
                 }
             }
@@ -509,8 +510,7 @@ void TFiscECFClass::PausaRelatorioTimer(int Via) {
         int mostrado = -1;
         while (fpFormMsgEstado == 1) {
             auto faltam =
-                std::chrono::duration_cast<std::chrono::milliseconds>(fim - MonoNow())
-                    .count();
+                std::chrono::duration_cast<std::chrono::milliseconds>(fim - MonoNow()).count();
             if (faltam <= 0) break;
             int segundos = static_cast<int>((faltam + 999) / 1000);
             if (segundos != mostrado) {  // refreshed once per second

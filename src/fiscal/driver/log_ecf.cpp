@@ -63,9 +63,9 @@ std::string MascaraNome(const std::string& nome, bool utf8) {
 }
 
 std::string AplicaTrocas(const std::string& linha, std::vector<TrocaPrivada> trocas) {
-    std::stable_sort(trocas.begin(), trocas.end(), [](const TrocaPrivada& a, const TrocaPrivada& b) {
-        return a.de.size() > b.de.size();
-    });
+    std::stable_sort(
+        trocas.begin(), trocas.end(),
+        [](const TrocaPrivada& a, const TrocaPrivada& b) { return a.de.size() > b.de.size(); });
     std::string r = linha;
     for (const TrocaPrivada& t : trocas) {
         if (t.de.empty()) continue;
@@ -101,8 +101,7 @@ std::string MascaraDocumentosFormatados(const std::string& linha) {
 void AnexaLinhaLog(const std::string& caminho, const std::string& linha, int64_t tamanhoMaximo,
                    int copias) {
     struct stat info {};
-    if (tamanhoMaximo > 0 && ::stat(caminho.c_str(), &info) == 0 &&
-        info.st_size >= tamanhoMaximo) {
+    if (tamanhoMaximo > 0 && ::stat(caminho.c_str(), &info) == 0 && info.st_size >= tamanhoMaximo) {
         const int n = std::max(copias, 1);
         std::remove((caminho + "." + std::to_string(n)).c_str());
         for (int i = n - 1; i >= 1; --i)
