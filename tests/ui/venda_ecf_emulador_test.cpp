@@ -195,6 +195,9 @@ TEST_F(VendaECFEmulador, FalhaDaImpressoraNoMeioDoCupom) {
 
     // Answering again, F8 cancels the coupon left open; the rows stay.
     emulador_->faults().Apply("reset");
+    // The printer that stopped answering was let go; activating finds it again.
+    EXPECT_FALSE(dm_->FiscECF1.Ativo());
+    dm_->FiscECF1.Ativar();
     ui_.messages.clear();
     ui_.answers.push_back(MsgAnswer::Cancel);
     Press(Qt::Key_F8);
