@@ -55,7 +55,9 @@ void TDM1::ConfigurarFiscECF1() {
     TFiscECF& f = FiscECF1;
     // "procurar" makes the activation search the serial ports until a port is configured.
     f.SetPorta("procurar");
-    f.SetReTentar(false);
+    // A printer that stops answering asks the operator whether to wait one more period;
+    // without the question a command could only fail or wait without end.
+    f.SetReTentar(true);
     f.SetDescricaoGrande(true);
     f.SetMsgAguarde("Aguardando a resposta da Impressora: %d segundos");
     f.SetMsgTrabalhando("Impressora está trabalhando");

@@ -79,6 +79,8 @@ void TFiscECF::SetModelo(TFiscECFModelo Value) {
         bool CupomMania, MinasLegal, ParaibaLegal, NotaLegalImprimir, NotaLegalCredito,
             RestauranteImprimir;
         std::string MD5;
+        int64_t ArqLOGTamanhoMaximo;
+        int ArqLOGCopias, TimeOutMaximo;
     } s{velho.ReTentar,
         velho.ControlePorta,
         velho.BloqueiaMouseTeclado,
@@ -112,7 +114,10 @@ void TFiscECF::SetModelo(TFiscECFModelo Value) {
         velho.InfoRodapeCupom().NotaLegalDF.Imprimir,
         velho.InfoRodapeCupom().NotaLegalDF.ProgramaDeCredito,
         velho.InfoRodapeCupom().Restaurante.Imprimir,
-        velho.InfoRodapeCupom().MD5()};
+        velho.InfoRodapeCupom().MD5(),
+        velho.ArqLOGTamanhoMaximo,
+        velho.ArqLOGCopias,
+        velho.TimeOutMaximo};
 
     std::unique_ptr<TFiscECFClass> novo = FabricaDriver ? FabricaDriver(Value, *this) : nullptr;
     if (!novo) novo = std::make_unique<TFiscECFClass>(this);
@@ -135,6 +140,9 @@ void TFiscECF::SetModelo(TFiscECFModelo Value) {
     SetArredondaItemMFD(s.ArredondaItemMFD);
     SetDecimaisPreco(s.DecimaisPreco);
     SetArqLOG(s.ArqLOG);
+    SetArqLOGTamanhoMaximo(s.ArqLOGTamanhoMaximo);
+    SetArqLOGCopias(s.ArqLOGCopias);
+    SetTimeOutMaximo(s.TimeOutMaximo);
     SetDecimaisQtd(s.DecimaisQtd);
     SetExibeMensagem(s.ExibeMensagem);
     SetTempoInicioMsg(s.TempoInicioMsg);

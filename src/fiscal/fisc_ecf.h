@@ -110,6 +110,16 @@ class TFiscECF : public TFiscComponent {
     TFiscDevice& Device() { return *fpDevice; }
     const std::string& ArqLOG() const { return fpDriver->ArqLOG; }
     void SetArqLOG(const std::string& v) { fpDriver->ArqLOG = v; }
+    // Size past which the log file is set aside as <ArqLOG>.1 (0: no limit), and how many
+    // older files are kept.
+    int64_t ArqLOGTamanhoMaximo() const { return fpDriver->ArqLOGTamanhoMaximo; }
+    void SetArqLOGTamanhoMaximo(int64_t v) { fpDriver->ArqLOGTamanhoMaximo = v; }
+    int ArqLOGCopias() const { return fpDriver->ArqLOGCopias; }
+    void SetArqLOGCopias(int v) { fpDriver->ArqLOGCopias = v; }
+    // Seconds that bound every command as a whole, print waits included (0: each command
+    // keeps its own time-out).
+    int TimeOutMaximo() const { return fpDriver->TimeOutMaximo; }
+    void SetTimeOutMaximo(int v) { fpDriver->TimeOutMaximo = v < 0 ? 0 : v; }
     TFiscECFConfigBarras ConfigBarras{true, 0, 0, 0};
     TFiscECFRodape& InfoRodapeCupom() { return fpDriver->InfoRodapeCupom(); }
     TFiscTagProcessor& TagProcessor() { return *fpTagProcessor; }
@@ -288,7 +298,6 @@ class TFiscECF : public TFiscComponent {
     void PulaLinhas(int NumLinhas = 0);
     void CortaPapel(bool CorteParcial = false);
 
-
     // --- coupon (fisc_ecf_cupom.cpp)
     void AbreCupom(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
                    const std::string& Endereco = "", bool ModoPreVenda = false);
@@ -320,8 +329,7 @@ class TFiscECF : public TFiscComponent {
                           const std::string& NomeArquivo,
                           TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos);
     void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
-                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos,
-                        int Finalidade = 0);
+                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos, int Finalidade = 0);
     void GerarEspelhoLMF(const std::string& NomeArquivo, TDateTime DataInicial,
                          TDateTime DataFinal);
     void GerarArquivoCotepe1704(const std::string& NomeArquivo, TDateTime DataInicial,

@@ -53,7 +53,7 @@ TEST_F(FiscECF1Eventos, ConfiguracaoDoComponente) {
     TFiscECF& f = dm->FiscECF1;
     EXPECT_EQ(f.Modelo(), ecfNenhum);
     EXPECT_EQ(f.Porta(), "procurar");
-    EXPECT_FALSE(f.ReTentar());
+    EXPECT_TRUE(f.ReTentar());  // a printer that stops answering asks the operator
     EXPECT_TRUE(f.DescricaoGrande());
     EXPECT_EQ(f.MsgAguarde(), "Aguardando a resposta da Impressora: %d segundos");
     EXPECT_EQ(f.MsgTrabalhando(), "Impressora está trabalhando");

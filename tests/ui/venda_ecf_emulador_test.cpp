@@ -93,6 +93,9 @@ TEST_F(VendaECFEmulador, FalhaDaImpressoraNoMeioDoCupom) {
     EXPECT_FALSE(ui_.hourglass);
 
     emulador_->faults().Apply("reset");
+    // The printer that stopped answering was let go; activating finds it again.
+    EXPECT_FALSE(dm_->FiscECF1.Ativo());
+    dm_->FiscECF1.Ativar();
     ui_.messages.clear();
     ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};  // print; cancel the coupon left open
     ClickPrint();

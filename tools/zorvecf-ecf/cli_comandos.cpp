@@ -155,6 +155,7 @@ void ConfiguraECF(TFiscECF& ecf, const OpcoesCLI& o) {
     ecf.SetModelo(LeModelo(o.Modelo));
     ecf.SetPorta(ResolvePorta(o.Porta));
     ecf.SetTimeOut(o.TimeOut);
+    ecf.SetTimeOutMaximo(o.TimeOutInformado ? o.TimeOut : 0);
     ecf.SetArqLOG(o.ArqLOG);
     ecf.SetReTentar(false);
     ecf.SetExibeMensagem(false);

@@ -99,7 +99,10 @@ OpcoesCLI LeOpcoes(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h" || a == "--ajuda") {
             o.Ajuda = true;
         } else if (a == "--porta") {
-            o.Porta = valor();
+            o.Porta = Trim(valor());
+            // An empty port would make the component search the serial ports, writing
+            // frames to whatever devices it finds.
+            if (o.Porta.empty()) throw std::invalid_argument("Porta não informada (--porta)");
         } else if (a == "--modelo") {
             o.Modelo = valor();
         } else if (a == "--timeout") {
@@ -107,6 +110,7 @@ OpcoesCLI LeOpcoes(const std::vector<std::string>& args) {
             if (t < 1 || t > 3600)
                 throw std::invalid_argument("Tempo de espera deve estar entre 1 e 3600 segundos");
             o.TimeOut = static_cast<int>(t);
+            o.TimeOutInformado = true;
         } else if (a == "--log") {
             o.ArqLOG = valor();
         } else if (a == "--chave") {
@@ -192,7 +196,9 @@ Opções:
   --porta PORTA      COM1..COM4, um dispositivo (/dev/ttyS0, /dev/ttyUSB0) ou
                      tcp:HOST:PORTA (padrão COM1)
   --modelo MODELO    modelo da impressora (padrão ecfBematech)
-  --timeout S        segundos de espera pela resposta (padrão 3)
+  --timeout S        limite, em segundos, de cada comando inteiro, impressão incluída
+                     (sem esta opção: 3 segundos de espera pela resposta, e os comandos
+                     que imprimem esperam o tempo próprio deles)
   --log ARQUIVO      grava o log de comandos da impressora nesse arquivo
   --chave ARQUIVO    chave privada RSA (PEM) que assina o espelho da LMF
   --help             mostra esta ajuda

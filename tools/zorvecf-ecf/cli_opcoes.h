@@ -29,6 +29,8 @@ struct OpcoesCLI {
     std::string Porta = "COM1";
     std::string Modelo = "ecfBematech";
     int TimeOut = 3;
+    // --timeout was given: it then bounds each command as a whole, print waits included.
+    bool TimeOutInformado = false;
     std::string ArqLOG;
     std::string ArquivoChave;  // PEM file that signs the fiscal-memory mirror
     bool Ajuda = false;

@@ -3,6 +3,8 @@
 // with the protocol variant probe, and the information-register read every getter uses.
 #include "fiscal/bematech/fisc_ecf_bematech.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -105,11 +107,9 @@ std::string TFiscECFBematech::EnviaComando_ECF(const std::string& cmd) {
         fpACK = 0;
         dev.Purge();
         if (!TransmitirComando(frame)) continue;  // the operator asked to send again
-        try {
-            fpACK = dev.LeByte(dev.TimeOut() * 1000);
-        } catch (const std::exception&) {  // nothing arrived: ACK stays 0
-            fpACK = 0;
-        }
+        // The acknowledge and its retries share the command's deadline.
+        const std::string ack = LeAte(PrazoComando(), 1);
+        fpACK = ack.empty() ? 0 : static_cast<unsigned char>(ack[0]);
         GravaLog("   " + Hora() + " RX <- ACK = " + std::to_string(fpACK) +
                  " Falha: " + std::to_string(falhas));
         if (fpACK == kACK) break;
@@ -124,12 +124,18 @@ std::string TFiscECFBematech::EnviaComando_ECF(const std::string& cmd) {
                    " inválida\r\n (ACK = " + std::to_string(fpACK) + ")";
         dev.Purge();
         ++falhas;
-        if (falhas <= 2) {
+        // Quick refusals are tried again in silence; once the deadline has passed, the
+        // operator decides.
+        if (falhas <= 2 && !PrazoEsgotado()) {
             Dorme(100);
             continue;
         }
         erro += kPersistir;
-        if (!DoOnMsgRetentar(erro, "LerACK")) throw EFiscECFSemResposta(erro);
+        if (!DoOnMsgRetentar(erro, "LerACK")) {
+            if (fpACK == 0) SinalizaSemComunicacao();
+            throw EFiscECFSemResposta(erro);
+        }
+        RenovaPrazoComando();
     }
 
     fpUltimoComando = frame;
@@ -164,14 +170,9 @@ bool TFiscECFBematech::VerificaFimLeitura(std::string& Retorno, TFiscPrazo& Temp
     }
     // A variable reply ends with an ETX, but an ETX may also be a data byte: only a quiet
     // second after it closes the reply.
-    std::string mais;
-    try {
-        mais = Device()->LeString(1000);
-    } catch (const std::exception&) {  // nothing arrived
-    }
+    const std::string mais = LeAte(std::min(TempoLimite, MonoNow() + std::chrono::seconds(1)));
     if (mais.empty()) return true;
     Retorno += mais;
-    TempoLimite = TFiscRelogio::now() + std::chrono::seconds(Device()->TimeOut());
     return false;
 }
 
@@ -183,27 +184,41 @@ bool TFiscECFBematech::VerificaFimImpressao(TFiscPrazo& TempoLimite) {
         return false;
     }
     int byte = 0;
+    auto registraFalha = [&](const std::exception& e) {
+        if (byte != kACK && fpTamanhoResposta < 0) ++fpFalhasStatus;
+        GravaLog("   " + Hora() + " VerificaFimImpressao: ACK = " + std::to_string(byte) +
+                 " - Falhas = " + std::to_string(fpFalhasStatus) + " - Erro: " + NomeClasse(e) +
+                 " " + e.what());
+    };
     try {
         const std::string frame = MontaFrame(std::string(1, kComandoStatus), fpModoST3);
         GravaLog("   " + Hora() + " VerificaFimImpressao: Pedindo o Status (19)");
         dev.Purge();
         dev.EnviaString(frame);
-        byte = dev.LeByte(1500);
+        // Both reads end at the command's deadline at the latest: an acknowledged poll
+        // does not buy the printer more time.
+        const std::string ack =
+            LeAte(std::min(TempoLimite, MonoNow() + std::chrono::milliseconds(1500)), 1);
+        byte = ack.empty() ? 0 : static_cast<unsigned char>(ack[0]);
         if (byte != kACK) throw EFiscECFErro("ACK <> 6");
         GravaLog("   " + Hora() + " VerificaFimImpressao: ACK = 6, OK... Aguardando ST1 e ST2");
-        TempoLimite = TFiscRelogio::now() + std::chrono::seconds(dev.TimeOut());
         fpFalhasStatus = 0;
         // The printer answers the poll only once the printing is over.
-        return dev.LeString(2000, 2).size() >= 2;
+        return LeAte(std::min(TempoLimite, MonoNow() + std::chrono::seconds(2)), 2).size() >= 2;
+    } catch (const EFiscDeviceErro& e) {
+        if (e.Codigo() == EIO || e.Codigo() == ENXIO || e.Codigo() == ENODEV) {
+            SinalizaSemComunicacao();
+            throw;  // the port is gone: no poll can tell the end of printing any more
+        }
+        registraFalha(e);
     } catch (const std::exception& e) {
-        if (byte != kACK && fpTamanhoResposta < 0) ++fpFalhasStatus;
-        GravaLog("   " + Hora() + " VerificaFimImpressao: ACK = " + std::to_string(byte) +
-                 " - Falhas = " + std::to_string(fpFalhasStatus) + " - Erro: " + NomeClasse(e) +
-                 " " + e.what());
+        registraFalha(e);
     }
-    if (fpFalhasStatus > 10)
+    if (fpFalhasStatus > 10) {
+        SinalizaSemComunicacao();
         throw EFiscECFSemResposta("VerificaFimImpressao: Impressora " + ModeloStr() +
                                   " não está em linha");
+    }
     return false;
 }
 

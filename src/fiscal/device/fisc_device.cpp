@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/monotonic_clock.h"
 #include "core/ui_services.h"
 #include "fiscal/device/port_names.h"
 
@@ -345,7 +346,7 @@ bool TFiscDevice::EmLinha(int segundos) {
     if (!IsSerialPort()) return true;  // hooks, TCP and files are always on line
     if (!serial_->IsOpen()) return false;
 
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(std::max(segundos, 1));
+    const auto deadline = MonoNow() + std::chrono::seconds(std::max(segundos, 1));
     auto lineUp = [this] {
         switch (handShake_) {
             case TFiscHandShake::hsRTS_CTS:
@@ -357,7 +358,7 @@ bool TFiscDevice::EmLinha(int segundos) {
         }
     };
     bool answer = lineUp();
-    while (!answer && SteadyClock::now() < deadline) {
+    while (!answer && MonoNow() < deadline) {
         if (processMessages_) UI().ProcessMessages();
         SleepMs(10);
         answer = lineUp();

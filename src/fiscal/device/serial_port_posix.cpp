@@ -52,6 +52,12 @@ bool NoModemLines(int code) {
     return code == ENOTTY || code == EINVAL;
 }
 
+// The error codes of a device that has gone (unplugged, or the other side of a
+// pseudo-terminal closed).
+bool Gone(int code) {
+    return code == EIO || code == ENXIO || code == ENODEV;
+}
+
 }  // namespace
 
 SerialPortPosix::~SerialPortPosix() {
@@ -82,6 +88,14 @@ void SerialPortPosix::Status(TSerialStatusReason reason, const std::string& valu
     if (onStatus_) onStatus_(reason, value);
 }
 
+std::string SerialPortPosix::Descricao() const {
+    return path_.empty() || path_ == name_ ? name_ : name_ + " (" + path_ + ")";
+}
+
+void SerialPortPosix::VerificaDesconexao(int code) const {
+    if (Gone(code)) throw EFiscDeviceErro("Impressora desconectada da porta " + Descricao(), EIO);
+}
+
 void SerialPortPosix::RequireOpen() const {
     if (fd_ < 0) throw EFiscDeviceErro("Porta serial não está aberta", EBADF);
 }
@@ -90,42 +104,48 @@ void SerialPortPosix::Open(const std::string& name) {
     if (fd_ >= 0) Close();
     Guarded([&] {
         const std::string path = SerialDevicePath(name);
+        const std::string porta = path == name ? name : name + " (" + path + ")";
         const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             const int code = errno;
+            if (code == ENOENT)
+                throw EFiscDeviceErro("A porta " + porta + " não existe", kNotFound);
+            if (code == EISDIR) throw EFiscDeviceErro(porta + " é um diretório", code);
             // The node may exist for a port the machine does not have.
-            const bool missing = code == ENOENT || code == ENXIO || code == ENODEV || code == EIO;
-            throw EFiscDeviceErro(
-                "Erro ao abrir a porta " + name + " (" + path + "): " + std::strerror(code),
-                missing ? kNotFound : code);
+            const bool missing = code == ENXIO || code == ENODEV || code == EIO;
+            throw EFiscDeviceErro("Erro ao abrir a porta " + porta + ": " + std::strerror(code),
+                                  missing ? kNotFound : code);
         }
         termios tio{};
         if (::tcgetattr(fd, &tio) != 0) {
             const int code = errno;
             ::close(fd);
-            throw EFiscDeviceErro(
-                "Erro ao abrir a porta " + name + " (" + path + "): não é uma porta serial", code);
+            throw EFiscDeviceErro(porta + " não é uma porta serial", code);
         }
         serial_struct info{};
         if (::ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type == PORT_UNKNOWN) {
             ::close(fd);
-            throw EFiscDeviceErro(
-                "Erro ao abrir a porta " + name + " (" + path + "): porta inexistente", kNotFound);
+            throw EFiscDeviceErro("Erro ao abrir a porta " + porta + ": porta inexistente",
+                                  kNotFound);
         }
         // One program per port: the lock holds for every user, TIOCEXCL for most.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             ::close(fd);
-            throw EFiscDeviceErro("Erro ao abrir a porta " + name + " (" + path + "): porta em uso",
-                                  EBUSY);
+            throw EFiscDeviceErro("Erro ao abrir a porta " + porta + ": porta em uso", EBUSY);
         }
         ::ioctl(fd, TIOCEXCL);
         ::cfmakeraw(&tio);
         tio.c_cflag |= CLOCAL | CREAD;
         tio.c_cc[VMIN] = 0;
         tio.c_cc[VTIME] = 0;
-        ::tcsetattr(fd, TCSANOW, &tio);
+        if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
+            const int code = errno;
+            ::close(fd);
+            posix_io::RaiseSystemError("Erro ao configurar a porta " + porta, code);
+        }
         fd_ = fd;
         name_ = name;
+        path_ = path;
         pending_.clear();
     });
     if (fd_ >= 0) Status(TSerialStatusReason::srOpen, name);
@@ -148,8 +168,11 @@ void SerialPortPosix::Config(int baud, int dataBits, char parity, int stopCode, 
     Guarded([&] {
         RequireOpen();
         termios tio{};
-        if (::tcgetattr(fd_, &tio) != 0)
-            posix_io::RaiseSystemError("Erro ao ler a configuração da porta", errno);
+        if (::tcgetattr(fd_, &tio) != 0) {
+            const int code = errno;
+            VerificaDesconexao(code);
+            posix_io::RaiseSystemError("Erro ao ler a configuração da porta " + Descricao(), code);
+        }
         speed_t speed;
         if (!SpeedOf(baud, speed))
             throw EFiscDeviceErro("Velocidade não suportada pela porta: " + std::to_string(baud),
@@ -193,8 +216,11 @@ void SerialPortPosix::Config(int baud, int dataBits, char parity, int stopCode, 
         if (hardFlow) tio.c_cflag |= CRTSCTS;
         tio.c_iflag &= ~(IXON | IXOFF | IXANY);
         if (softFlow) tio.c_iflag |= IXON | IXOFF;
-        if (::tcsetattr(fd_, TCSANOW, &tio) != 0)
-            posix_io::RaiseSystemError("Erro ao configurar a porta " + name_, errno);
+        if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+            const int code = errno;
+            VerificaDesconexao(code);
+            posix_io::RaiseSystemError("Erro ao configurar a porta " + Descricao(), code);
+        }
     });
 }
 
@@ -202,8 +228,11 @@ void SerialPortPosix::ModemLine(int bit, bool on) {
     Guarded([&] {
         RequireOpen();
         int lines = bit;
-        if (::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &lines) != 0 && !NoModemLines(errno))
-            posix_io::RaiseSystemError("Erro ao mudar as linhas de controle da porta", errno);
+        if (::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &lines) != 0 && !NoModemLines(errno)) {
+            const int code = errno;
+            VerificaDesconexao(code);
+            posix_io::RaiseSystemError("Erro ao mudar as linhas de controle da porta", code);
+        }
     });
 }
 
@@ -212,8 +241,10 @@ bool SerialPortPosix::ModemStatus(int bit) {
         RequireOpen();
         int lines = 0;
         if (::ioctl(fd_, TIOCMGET, &lines) != 0) {
-            if (NoModemLines(errno)) return true;
-            posix_io::RaiseSystemError("Erro ao ler as linhas de controle da porta", errno);
+            const int code = errno;
+            if (NoModemLines(code)) return true;
+            VerificaDesconexao(code);
+            posix_io::RaiseSystemError("Erro ao ler as linhas de controle da porta", code);
         }
         return (lines & bit) != 0;
     });
@@ -236,8 +267,11 @@ void SerialPortPosix::Purge() {
     Guarded([&] {
         RequireOpen();
         pending_.clear();
-        if (::tcflush(fd_, TCIOFLUSH) != 0)
-            posix_io::RaiseSystemError("Erro ao limpar os buffers da porta", errno);
+        if (::tcflush(fd_, TCIOFLUSH) != 0) {
+            const int code = errno;
+            VerificaDesconexao(code);
+            posix_io::RaiseSystemError("Erro ao limpar os buffers da porta " + Descricao(), code);
+        }
     });
 }
 
@@ -245,7 +279,12 @@ void SerialPortPosix::SendString(const std::string& bytes) {
     Guarded([&] {
         RequireOpen();
         limiter_.Limit(bytes.size());
-        posix_io::WriteAll(fd_, bytes, posix_io::DeadlineIn(sendTimeout_), false);
+        try {
+            posix_io::WriteAll(fd_, bytes, posix_io::DeadlineIn(sendTimeout_), false);
+        } catch (const EFiscDeviceErro& e) {
+            VerificaDesconexao(e.Codigo());
+            throw;
+        }
     });
     if (lastError_ == 0) Status(TSerialStatusReason::srWrite, bytes);
 }
@@ -260,7 +299,7 @@ std::string SerialPortPosix::RecvBufferStr(int count, int timeoutMs) {
                 throw EFiscDeviceTimeOut("Tempo esgotado aguardando " + std::to_string(want) +
                                          " bytes da porta " + name_);
             posix_io::ReadAvailable(fd_, pending_, want - pending_.size(),
-                                    "A porta " + name_ + " foi desconectada");
+                                    "Impressora desconectada da porta " + Descricao());
         }
         limiter_.Limit(want);
         std::string out = pending_.substr(0, want);
@@ -277,7 +316,8 @@ std::string SerialPortPosix::RecvPacket(int timeoutMs) {
         if (pending_.empty()) {
             if (!posix_io::WaitReadable(fd_, posix_io::DeadlineIn(timeoutMs)))
                 throw EFiscDeviceTimeOut("Tempo esgotado aguardando dados da porta " + name_);
-            posix_io::ReadAvailable(fd_, pending_, 0, "A porta " + name_ + " foi desconectada");
+            posix_io::ReadAvailable(fd_, pending_, 0,
+                                    "Impressora desconectada da porta " + Descricao());
         }
         limiter_.Limit(pending_.size());
         std::string out;

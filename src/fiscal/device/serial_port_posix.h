@@ -46,9 +46,14 @@ class SerialPortPosix final : public SerialPort {
     void ModemLine(int bit, bool on);
     bool ModemStatus(int bit);
     void Status(TSerialStatusReason reason, const std::string& value) const;
+    // "COM1 (/dev/ttyS0)", or the path alone when the port was named by it.
+    std::string Descricao() const;
+    // Raises the printer-disconnected error when `code` says the device has gone.
+    void VerificaDesconexao(int code) const;
 
     int fd_ = -1;
     std::string name_;
+    std::string path_;
     std::string pending_;  // bytes read but not yet handed out
     int sendTimeout_ = 3000;
     int lastError_ = 0;

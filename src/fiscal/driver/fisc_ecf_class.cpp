@@ -60,6 +60,7 @@ void TFiscECFClass::SetComandoLOG(const std::string& value) {
 
 void TFiscECFClass::Ativar() {
     if (fpAtivo) return;
+    fpLiberada = false;
     if (fpDevice) {
         const std::string traco(80, '-');
         GravaLog("\r\n" + traco + "\r\n" + "ATIVAR - " +

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/monotonic_clock.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "fiscal/driver/fisc_ecf_tipos.h"
 
@@ -37,9 +38,8 @@ class TFiscECFUnidadesMedida;
 class TFiscECFConsumidor;
 class TFiscECFDadosRZ;
 
-// Deadlines of the command cycle run on the monotonic clock.
-using TFiscRelogio = std::chrono::steady_clock;
-using TFiscPrazo = TFiscRelogio::time_point;
+// Deadlines of the command cycle run on the injectable monotonic clock (MonoNow).
+using TFiscPrazo = MonoTime;
 
 using TFiscECFLinhas = std::vector<std::string>;
 
@@ -97,6 +97,13 @@ class TFiscECFClass {
     bool ArredondaItemMFD = false;
     bool IgnorarTagsFormatacao = false;
     std::string ArqLOG;  // log file; empty: no log
+    // Size in bytes past which the log file is renamed to <name>.1 (the older ones shift
+    // up to <name>.<ArqLOGCopias>) and a new one is started; 0: no limit.
+    int64_t ArqLOGTamanhoMaximo = 5 * 1024 * 1024;
+    int ArqLOGCopias = 3;
+    // Seconds that bound every command as a whole, print waits included, whatever longer
+    // time-out the command asks for; 0: each command keeps its own time-out.
+    int TimeOutMaximo = 0;
     TFiscECFGravarLog OnGravarLog;
     // Model flags set by the driver.
     bool MFD = false;
@@ -171,6 +178,27 @@ class TFiscECFClass {
     bool FormMsgExibe();
     void PausaRelatorioTimer(int Via);
     void BloqueiaEntrada(bool Bloqueia, bool LimpaBuffer);
+
+    // The one deadline of the command in progress: computed when the command starts from
+    // its time-out (TimeOutComando) and checked by every wait inside it. Only the operator's
+    // "try again" renews it, for one more period of the same length.
+    TFiscPrazo PrazoComando() const { return fpPrazoComando; }
+    bool PrazoEsgotado() const { return MonoNow() >= fpPrazoComando; }
+    void RenovaPrazoComando();
+    // The time-out of the command in progress, in seconds: the device's TimeOut (raised by
+    // a command that asks for more), capped by TimeOutMaximo.
+    int TimeOutComando() const;
+    // Reads from the device until `NumBytes` bytes came (0: whatever arrives first) or
+    // `Ate` passes on the monotonic clock, waiting in slices of at most 100 ms. Returns what
+    // came, possibly less. A disconnected port raises; other read errors count as nothing.
+    std::string LeAte(TFiscPrazo Ate, int NumBytes = 0);
+    // The earlier of the command's deadline and `ms` milliseconds from now.
+    TFiscPrazo PrazoEm(int ms) const;
+    // Tells the cycle that the printer stopped answering (no acknowledge, not on line, the
+    // port failing): when the command fails the component then lets the printer go.
+    void SinalizaSemComunicacao() { fpSemComunicacao = true; }
+    // True after the component let a printer that stopped answering go, until Ativar.
+    bool Liberada() const { return fpLiberada; }
 
     // --- virtual operations, in slot order
     virtual std::string ModeloStr();  // 0
@@ -452,7 +480,15 @@ class TFiscECFClass {
 
     TFiscECF* fpECF;
     TFiscDevice* fpDevice;
+    // Whether the failure ending a command means the printer is gone.
+    bool FalhaDeComunicacao(const std::exception_ptr& falha) const;
+    void GravaArquivoLog(const std::string& linha);
+    std::string LinhaPrivada(const std::string& linha);
+
     int fpTempoInicioMsg = 3;
+    TFiscPrazo fpPrazoComando{};
+    bool fpSemComunicacao = false;
+    bool fpLiberada = false;
     bool fpAguardandoResposta = false;
     size_t fpUltimoTamanhoResposta = 0;
     // Wait window.

@@ -1,15 +1,22 @@
 // The command cycle of the model driver base: one command at a time with its preconditions
-// and log lines, the reply wait with its moving deadline, retry questions and wait window,
-// transmission, the on-line test, the paper warnings and the log file.
-#include <fstream>
+// and log lines, the reply wait against the command's one deadline, retry questions and wait
+// window, transmission, the on-line test, the paper warnings and the log file. A command
+// that fails because the printer stopped answering lets the printer go (the component is
+// deactivated), so the next activation opens the port again.
+#include <algorithm>
 #include <thread>
 
 #include "core/clock.h"
 #include "core/paths.h"
+#include "core/text_codec.h"
+#include "core/ufunc.h"
 #include "core/ui_services.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/log_ecf.h"
+#include "fiscal/driver/records_consumidor.h"
 #include "fiscal/driver/texto_ecf.h"
+#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 namespace {
@@ -20,8 +27,22 @@ constexpr bool kBloqueioDeEntradaDisponivel = false;
 const char* const kLinhaErro = "----------------- ERRO -----------------";
 const char* const kLinhaFimErro = "----------------------------------------";
 
+// The longest real wait on the port, so that the deadline is looked at often.
+constexpr int kFatiaMs = 100;
+
 void Dorme(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int MsAte(TFiscPrazo prazo) {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(prazo - MonoNow()).count();
+    return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms, 1LL << 30));
+}
+
+// The port is gone (unplugged, the other side closed): waiting longer cannot help.
+bool PortaDesconectada(const EFiscDeviceErro& e) {
+    return e.Codigo() == EIO || e.Codigo() == ENXIO || e.Codigo() == ENODEV;
 }
 
 }  // namespace
@@ -29,19 +50,67 @@ void Dorme(int ms) {
 // --- log
 
 void TFiscECFClass::GravaLog(const std::string& AString, bool Traduz) {
-    std::string linha = Traduz ? TraduzLinhaLog(AString) : AString;
+    const std::string privada = LinhaPrivada(AString);
+    std::string linha = Traduz ? TraduzLinhaLog(privada) : privada;
     if (OnGravarLog) {
         bool tratado = false;
         OnGravarLog(linha, tratado);
         if (tratado) return;
     }
     if (ArqLOG.empty()) return;
+    GravaArquivoLog(linha);
+}
+
+void TFiscECFClass::GravaArquivoLog(const std::string& linha) {
     try {
         // A bare file name lives in the program's folder, whatever the working folder is.
-        std::ofstream arq(ResolveProgramFile(ArqLOG), std::ios::binary | std::ios::app);
-        arq << "-- " << FormatDateTime("dd/mm hh:nn:ss:zzz", Now()) << " " << linha << "\r\n";
+        AnexaLinhaLog(ResolveProgramFile(ArqLOG),
+                      "-- " + FormatDateTime("dd/mm hh:nn:ss:zzz", Now()) + " " + linha + "\r\n",
+                      ArqLOGTamanhoMaximo, ArqLOGCopias);
     } catch (...) {  // the log never stops the printer
     }
+}
+
+// The consumer of the coupon (document and name) never reaches the log in the clear: not in
+// the operation line, and not in the bytes sent, where the texts stand in the printer's code
+// page and may be cut to the width of their field (hence the names also word by word).
+std::string TFiscECFClass::LinhaPrivada(const std::string& linha) {
+    std::vector<TrocaPrivada> trocas;
+    if (fpConsumidor && fpConsumidor->Atribuido()) {
+        auto variantes = [this](const std::string& texto) {
+            std::vector<std::string> v{texto};
+            try {
+                const std::string enviado = CodificarPaginaDeCodigo(texto);
+                if (enviado != texto) v.push_back(enviado);
+            } catch (const std::exception&) {  // a model without a code page sends it as is
+            }
+            return v;
+        };
+        const std::string documento = Trim(fpConsumidor->Documento);
+        if (!documento.empty()) {
+            for (const std::string& d : variantes(documento))
+                trocas.push_back({d, MascaraDocumento(d)});
+            const std::string digitos = LimparCPFCNPJ(documento);
+            if (digitos.size() >= 4) trocas.push_back({digitos, MascaraDocumento(digitos), true});
+        }
+        const std::string nome = Trim(fpConsumidor->Nome);
+        if (!nome.empty()) {
+            for (const std::string& n : variantes(nome)) {
+                const bool utf8 = IsValidUtf8(n);
+                trocas.push_back({n, MascaraNome(n, utf8)});
+                size_t inicio = 0;
+                while (inicio < n.size()) {
+                    size_t fim = n.find(' ', inicio);
+                    if (fim == std::string::npos) fim = n.size();
+                    const std::string palavra = n.substr(inicio, fim - inicio);
+                    if (palavra.size() >= 3)
+                        trocas.push_back({palavra, MascaraNome(palavra, utf8), true});
+                    inicio = fim + 1;
+                }
+            }
+        }
+    }
+    return MascaraDocumentosFormatados(trocas.empty() ? linha : AplicaTrocas(linha, trocas));
 }
 
 // --- port around a command
@@ -97,7 +166,10 @@ std::string TFiscECFClass::EnviaComandoCiclo(const std::string& cmd) {
     std::string resposta;
     std::exception_ptr falha;
     bool recusado = false;
+    fpSemComunicacao = false;
     try {
+        // A printer let go stays closed until the component is activated again.
+        if (fpLiberada) throw EFiscECFNaoInicializado("Componente FiscECF não está Ativo");
         AtivarPorta();
         GravaLog(fpComandoLOG, true);
         if (!fpDevice || !fpDevice->Ativo())
@@ -115,6 +187,7 @@ std::string TFiscECFClass::EnviaComandoCiclo(const std::string& cmd) {
         VerificaEmLinha(3);
         fpUltimoTamanhoResposta = 0;
         SetAguardandoResposta(true);
+        RenovaPrazoComando();
         resposta = EnviaComando_ECF(cmd);
     } catch (...) {
         if (recusado) throw;
@@ -138,10 +211,67 @@ std::string TFiscECFClass::EnviaComandoCiclo(const std::string& cmd) {
         } catch (...) {
         }
         fpComandoLOG.clear();
+        // A printer that stopped answering is let go before the caller hears of it: the
+        // component reads as disconnected and its next activation opens the port again.
+        if (FalhaDeComunicacao(falha) && fpECF && fpECF->Ativo()) {
+            try {
+                fpECF->Desativar();
+            } catch (const std::exception&) {  // closing a dead port: the failure is told below
+            }
+            fpLiberada = true;
+            fpComandoLOG.clear();
+        }
         std::rethrow_exception(falha);
     }
     fpComandoLOG.clear();
     return resposta;
+}
+
+bool TFiscECFClass::FalhaDeComunicacao(const std::exception_ptr& falha) const {
+    if (fpSemComunicacao) return true;
+    try {
+        std::rethrow_exception(falha);
+    } catch (const EFiscECFTimeOut&) {
+        return true;
+    } catch (const EFiscDeviceErro&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+int TFiscECFClass::TimeOutComando() const {
+    int timeOut = fpDevice ? fpDevice->TimeOut() : 0;
+    if (TimeOutMaximo > 0 && timeOut > TimeOutMaximo) timeOut = TimeOutMaximo;
+    return std::max(timeOut, 1);
+}
+
+void TFiscECFClass::RenovaPrazoComando() {
+    fpPrazoComando = MonoNow() + std::chrono::seconds(TimeOutComando());
+}
+
+TFiscPrazo TFiscECFClass::PrazoEm(int ms) const {
+    return std::min(fpPrazoComando, MonoNow() + std::chrono::milliseconds(ms));
+}
+
+std::string TFiscECFClass::LeAte(TFiscPrazo Ate, int NumBytes) {
+    std::string lido;
+    if (!fpDevice) return lido;
+    do {
+        const int fatia = std::min(MsAte(Ate), kFatiaMs);
+        try {
+            const int faltam = NumBytes > 0 ? NumBytes - static_cast<int>(lido.size()) : 0;
+            lido += fpDevice->LeString(std::max(fatia, 1), faltam);
+        } catch (const EFiscDeviceErro& e) {
+            if (PortaDesconectada(e)) {
+                fpSemComunicacao = true;
+                throw;
+            }
+            // Nothing in this slice; the deadline decides.
+        }
+        if (NumBytes > 0 ? lido.size() >= static_cast<size_t>(NumBytes) : !lido.empty()) break;
+    } while (MonoNow() < Ate);
+    return lido;
 }
 
 bool TFiscECFClass::TransmitirComando(const std::string& cmd) {
@@ -156,6 +286,7 @@ bool TFiscECFClass::TransmitirComando(const std::string& cmd) {
                                           {ModeloStr()}),
                             "TransmitirComando"))
             return false;  // the caller transmits again
+        fpSemComunicacao = true;
         throw EFiscECFSemResposta(
             FormatOuTexto("Erro ao enviar comandos para a Impressora %s ", {ModeloStr()}));
     }
@@ -169,6 +300,7 @@ void TFiscECFClass::VerificaEmLinha(int TimeOut) {
                              "VerEmLinha"))
             break;
     }
+    fpSemComunicacao = true;
     throw EFiscECFSemResposta(FormatOuTexto("Impressora %s não está em linha", {ModeloStr()}));
 }
 
@@ -217,53 +349,48 @@ void TFiscECFClass::LerRespostaLoop() {
 
     RespostaComando.clear();
     const bool janela = fpFormMsgAtiva && fpFormMsgControle;
-    auto segundos = [](int s) { return std::chrono::seconds(s); };
-    TFiscPrazo agora = TFiscRelogio::now();
-    TFiscPrazo limite = agora + segundos(fpDevice->TimeOut());
-    const TFiscPrazo inicioMsg = agora + segundos(fpTempoInicioMsg);
+    // The deadline is the command's own, set when it started: neither the bytes arriving
+    // nor the printer acknowledging a status poll move it.
+    TFiscPrazo& limite = fpPrazoComando;
+    const int timeOut = TimeOutComando();
+    const TFiscPrazo inicioMsg = MonoNow() + std::chrono::seconds(fpTempoInicioMsg);
     bool completo = false;
 
     while (true) {
-        agora = TFiscRelogio::now();
+        const TFiscPrazo agora = MonoNow();
         if (janela && agora >= inicioMsg) {
             auto faltam = std::chrono::duration_cast<std::chrono::seconds>(limite - agora).count();
-            if (fpDevice->TimeOut() - faltam <= 1)
+            if (timeOut - faltam <= 1)
                 FormMsgPinta(MsgTrabalhando);
             else
                 FormMsgPinta(FormatOuTexto(MsgAguarde, {static_cast<long long>(faltam)}));
         }
 
-        if (agora > limite) {
-            if (ReTentar) {
+        if (agora >= limite) {
+            if (ReTentar || OnMsgRetentar) {
                 if (fpFormMsgAtiva) UI().HideWaitWindow();
                 if (DoOnMsgRetentar(
                         FormatOuTexto("A impressora %s não está repondendo.", {ModeloStr()}),
                         "LerResposta"))
-                    limite = TFiscRelogio::now() + segundos(fpDevice->TimeOut());
+                    RenovaPrazoComando();
             }
-            if (TFiscRelogio::now() > limite) {
+            if (PrazoEsgotado()) {
                 RespostaComando = "FiscErro: " + RespostaComando;
                 break;
             }
         }
 
         if (!completo) {
-            try {
-                RespostaComando += fpDevice->LeString(100);
-            } catch (const std::exception&) {  // nothing in this slice; the deadline decides
-                Dorme(10);
-            }
-            if (RespostaComando.size() > fpUltimoTamanhoResposta) {
-                limite = TFiscRelogio::now() + segundos(fpDevice->TimeOut());
+            RespostaComando += LeAte(PrazoEm(kFatiaMs));
+            if (RespostaComando.size() > fpUltimoTamanhoResposta)
                 fpUltimoTamanhoResposta = RespostaComando.size();
-            }
             completo = VerificaFimLeitura(RespostaComando, limite);
         }
 
         if (completo) {
             if (!AguardaImpressao) break;
             if (VerificaFimImpressao(limite)) break;
-            Dorme(200);
+            Dorme(std::min(200, MsAte(limite)));
         }
 
         if (fpDevice->ProcessMessages()) UI().ProcessMessages();
@@ -379,12 +506,11 @@ bool TFiscECFClass::FormMsgExibe() {
 
 void TFiscECFClass::PausaRelatorioTimer(int Via) {
     auto pausa = [this, Via] {
-        const auto fim = TFiscRelogio::now() + std::chrono::seconds(PausaRelatorio);
+        const auto fim = MonoNow() + std::chrono::seconds(PausaRelatorio);
         int mostrado = -1;
         while (fpFormMsgEstado == 1) {
             auto faltam =
-                std::chrono::duration_cast<std::chrono::milliseconds>(fim - TFiscRelogio::now())
-                    .count();
+                std::chrono::duration_cast<std::chrono::milliseconds>(fim - MonoNow()).count();
             if (faltam <= 0) break;
             int segundos = static_cast<int>((faltam + 999) / 1000);
             if (segundos != mostrado) {  // refreshed once per second

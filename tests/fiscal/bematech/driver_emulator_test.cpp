@@ -271,15 +271,20 @@ TEST_P(BematechEmulador, FaultsOfTheLine) {
     EXPECT_THROW(driver().LeituraX(), EFiscECFSemPapel);
     run->Faults().SetPaperOut(false);
 
+    // A printer that stops answering is let go: activating again brings it back.
     run->Faults().SetCut(1);
     auto inicio = Relogio::now();
     EXPECT_THROW(driver().NumCupom(), EFiscECFTimeOut);
-    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(10));
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(4));
+    EXPECT_FALSE(ecf.Ativo());
+    ecf.Ativar();
 
-    run->Faults().SetIgnore(3);
+    run->Faults().SetIgnore(1);  // the acknowledge wait uses up the command's deadline
     inicio = Relogio::now();
     EXPECT_THROW(driver().NumCupom(), EFiscECFSemResposta);
-    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(15));
+    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(4));
+    EXPECT_FALSE(ecf.Ativo());
+    ecf.Ativar();
 
     EXPECT_NO_THROW(driver().NumCupom());  // the line is good again
 }
@@ -287,6 +292,52 @@ TEST_P(BematechEmulador, FaultsOfTheLine) {
 INSTANTIATE_TEST_SUITE_P(Modelos, BematechEmulador,
                          ::testing::Values(Modelo{"mp4000", true}, Modelo{"mp20", false}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace zorv
+
+namespace zorv {
+namespace {
+
+// A printer switched off and on again: the command that finds it gone lets it go, and the
+// next activation follows the link to the new pseudo-terminal.
+TEST(BematechReligada, PrinterSwitchedOffIsLetGoAndFoundAgain) {
+    test::ScriptedUIServices ui;
+    ui.mainWindow = false;
+    test::ScratchHome dir;  // COM1 goes through [Portas] of its ZorvECF.ini
+    FixedClock relogio(EncodeDateTime(DateParts{2024, 3, 11, 10, 0, 0}));
+    emulator::EmulatorOptions opcoes;
+    opcoes.link = dir.File("ttyECF");
+    opcoes.state = dir.File("state.json");
+    opcoes.printMs = 20;
+    auto impressora = std::make_unique<emulator::EmulatorThread>(opcoes, relogio);
+    dir.Write("ZorvECF.ini", "[Portas]\nCOM1=" + opcoes.link + "\n");
+
+    TFiscECF ecf;
+    test::PreparaECF(ecf, "COM1");
+    ecf.Ativar();
+    EXPECT_NO_THROW(ecf.NumCupom());
+
+    impressora.reset();  // switched off
+    try {
+        ecf.NumCupom();
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        const std::string m = e.what();
+        EXPECT_TRUE(m.find("desconectada") != std::string::npos ||
+                    m.find("não está respondendo") != std::string::npos ||
+                    m.find("não responde") != std::string::npos)
+            << m;
+    }
+    EXPECT_FALSE(ecf.Ativo());
+    EXPECT_FALSE(ecf.Device().Ativo());
+    EXPECT_THROW(ecf.Driver().EnviaComando(std::string(1, 19)), EFiscECFNaoInicializado);
+
+    impressora = std::make_unique<emulator::EmulatorThread>(opcoes, relogio);  // on again
+    ecf.Ativar();
+    EXPECT_TRUE(ecf.Ativo());
+    EXPECT_NO_THROW(ecf.NumCupom());
+}
 
 }  // namespace
 }  // namespace zorv

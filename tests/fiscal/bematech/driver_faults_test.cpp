@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/monotonic_clock.h"
 #include "fiscal/bematech/fake_fixture.h"
 
 namespace zorv {
@@ -139,8 +140,10 @@ TEST_F(BematechFaults, CutReplyTimesOutInsteadOfHanging) {
     const auto inicio = Relogio::now();
     EXPECT_THROW(driver().NumCupom(), EFiscECFTimeOut);
     EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(5));
-    // The driver is free for the next command.
+    // The printer was let go; once activated again the driver is free for the next command.
+    EXPECT_FALSE(ecf.Ativo());
     fake->script = nullptr;
+    ecf.Ativar();
     EXPECT_NO_THROW(driver().AbreGaveta());
 }
 
@@ -186,6 +189,84 @@ TEST_F(BematechFaults, PrintingCommandPollsTheStatusUntilThePrinterAnswers) {
         return l.find("VerificaFimImpressao: Pedindo o Status (19)") != std::string::npos;
     });
     EXPECT_TRUE(pediu);
+}
+
+}  // namespace
+}  // namespace zorv
+
+namespace zorv {
+namespace {
+
+using test::RespostaFake;
+using BematechPrazo = test::BematechFake;
+
+// A printer that acknowledges every frame but never finishes: the command's one deadline,
+// read on a clock the test drives, brings the retry question; "Sim" buys exactly one more
+// period and "Não" fails the command.
+class RelogioManual {
+  public:
+    RelogioManual() { SetMonotonicClock(&relogio); }
+    ~RelogioManual() { SetMonotonicClock(nullptr); }
+    // Every reading moves the clock a little, so the waits end after a few slices.
+    ManualMonotonicClock relogio{std::chrono::milliseconds(100)};
+};
+
+struct Pergunta {
+    std::string mensagem, situacao;
+    MonoTime quando;
+};
+
+TEST_F(BematechPrazo, AcknowledgedButSilentPrinterGetsTheQuestionAtTheDeadline) {
+    Ativa(false);
+    ecf.SetTimeOut(2);
+    ecf.SetReTentar(true);
+    fake->script = [](const std::string&, bool) { return RespostaFake{"\x06", "", 0}; };
+    RelogioManual manual;
+    std::vector<Pergunta> perguntas;
+    ecf.SetOnMsgRetentar([&](const std::string& m, const std::string& s, bool& sim) {
+        perguntas.push_back({m, s, manual.relogio.Now()});
+        sim = perguntas.size() == 1;  // "Sim" once, then "Não"
+    });
+    const MonoTime inicio = manual.relogio.Now();
+    try {
+        driver().AbreGaveta();
+        ADD_FAILURE();
+    } catch (const EFiscECFTimeOut& e) {
+        EXPECT_STREQ(e.what(), "Impressora Bematech não está respondendo");
+    }
+    ASSERT_EQ(perguntas.size(), 2u);
+    EXPECT_EQ(perguntas[0].mensagem, "A impressora Bematech não está repondendo.");
+    EXPECT_EQ(perguntas[0].situacao, "LerResposta");
+    EXPECT_GE(perguntas[0].quando - inicio, std::chrono::seconds(2));
+    EXPECT_LT(perguntas[0].quando - inicio, std::chrono::seconds(3));
+    EXPECT_GE(perguntas[1].quando - perguntas[0].quando, std::chrono::seconds(2));
+    EXPECT_LT(perguntas[1].quando - perguntas[0].quando, std::chrono::seconds(3));
+    EXPECT_FALSE(ecf.Ativo());  // let go, as a printer that does not answer
+}
+
+// A print that never ends: every status poll is acknowledged but never answered. The polls
+// no longer buy time, and the bound of the whole command holds over its own longer wait.
+TEST_F(BematechPrazo, EndlessPrintIsBoundByTheCommandsDeadline) {
+    Ativa(false);
+    ecf.SetTimeOutMaximo(5);  // LeituraX asks for 40 s
+    ecf.SetReTentar(true);
+    fake->script = [this](const std::string& cmd, bool fs) -> std::optional<RespostaFake> {
+        if (cmd == std::string(1, 19)) return RespostaFake{"\x06", "", 0};
+        return RespostaFake{"\x06", fake->Fixa("", fs), 0};
+    };
+    RelogioManual manual;
+    std::vector<MonoTime> perguntas;
+    ecf.SetOnMsgRetentar([&](const std::string&, const std::string&, bool& sim) {
+        perguntas.push_back(manual.relogio.Now());
+        sim = false;
+    });
+    const MonoTime inicio = manual.relogio.Now();
+    EXPECT_THROW(driver().LeituraX(), EFiscECFTimeOut);
+    ASSERT_EQ(perguntas.size(), 1u);
+    EXPECT_GE(perguntas[0] - inicio, std::chrono::seconds(5));
+    EXPECT_LT(perguntas[0] - inicio, std::chrono::seconds(7));
+    const auto comandos = fake->Comandos();
+    EXPECT_GE(std::count(comandos.begin(), comandos.end(), std::string(1, 19)), 1);  // it polled
 }
 
 }  // namespace

@@ -191,6 +191,8 @@ TEST_F(CicloComando, PrinterNotOnLine) {
         EXPECT_STREQ(e.what(), "Impressora Teste não está em linha");
     }
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(ecf.Ativo());  // let go: the next activation opens the port again
+    ecf.Ativar();
 
     ecf.SetReTentar(true);
     driver().RespostasEmLinha = {false, true};

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "core/clock.h"
@@ -55,6 +56,13 @@ TEST_F(ZorvecfEcf, CouponFromTheCommandLineIsPrintedWithItsFooterAndZDataShowIts
          {"ARROZ TIPO 1 5KG", "CARIOCA 1KG", "43,80", "8,40", "-2,20", "Dinheiro", "30,00", "20,00",
           "Obrigado", "Volte sempre", "12345678909", "JOSE DA SILVA"})
         EXPECT_NE(papel.find(trecho), std::string::npos) << trecho << "\n" << papel;
+
+    // The consumer reaches the paper, never the log in the clear.
+    const std::string log = dir.Read("ecf.log");
+    EXPECT_EQ(log.find("12345678909"), std::string::npos);
+    EXPECT_EQ(log.find("JOSE"), std::string::npos);
+    EXPECT_NE(log.find("********909"), std::string::npos) << log;
+    EXPECT_NE(log.find("J*** D* S****"), std::string::npos) << log;
 
     Execucao z = Ecf({"reducao-z"});
     ASSERT_EQ(z.codigo, 0) << z.erro;
@@ -150,6 +158,22 @@ Execucao RodaPrograma(const std::string& args, const test::ScratchDir& dir) {
     e.saida = dir.Read("out");
     e.erro = dir.Read("err");
     return e;
+}
+
+// --timeout bounds each command as a whole: a Z reduction whose printing never ends fails
+// within about that time, print wait included, instead of its own 30 to 40 seconds.
+TEST_F(ZorvecfEcf, TimeOutBoundsTheWholeCommandPrintWaitIncluded) {
+    emulador.reset();
+    opcoes.printMs = 120000;
+    emulador = std::make_unique<emulator::EmulatorThread>(opcoes, relogio);
+    porta = emulador->DevicePath();
+    const auto inicio = std::chrono::steady_clock::now();
+    Execucao z = Ecf({"--timeout", "2", "reducao-z"});
+    const auto duracao = std::chrono::steady_clock::now() - inicio;
+    EXPECT_EQ(z.codigo, 1);
+    EXPECT_NE(z.erro.find("Erro: Impressora Bematech não está respondendo"), std::string::npos)
+        << z.erro;
+    EXPECT_LT(duracao, std::chrono::seconds(8));  // activation and the command, ~2 s each
 }
 
 TEST_F(ZorvecfEcf, ProgramExitsWithTheComponentsMessage) {

@@ -22,6 +22,7 @@ TEST(ZorvecfEcfLinha, WrongCommandLinesAreRefusedWithTheReason) {
         {{"imprime"}, "Comando desconhecido: imprime"},
         {{"--velocidade", "9600", "estado"}, "Opção desconhecida: --velocidade"},
         {{"estado", "--porta"}, "Falta o valor de --porta"},
+        {{"estado", "--porta", ""}, "Porta não informada"},
         {{"lmf", "01/03/2026"}, "O comando lmf espera 2 argumento(s)"},
         {{"lmf", "31/02/2026", "01/03/2026"}, "Data inválida: \"31/02/2026\""},
         {{"lmf", "02/03/2026", "01/03/2026"}, "A data final é anterior à data inicial"},
@@ -129,12 +130,33 @@ TEST(ZorvecfEcfLinha, HelpNamesEveryCommandAndOption) {
 TEST(ZorvecfEcfLinha, LinkToASerialDeviceIsFollowed) {
     test::ScratchDir dir;
     ASSERT_EQ(::symlink("/dev/null", dir.File("ttyECF").c_str()), 0);  // a character device
-    dir.Write("arquivo.txt", "");
     EXPECT_EQ(ResolvePorta(dir.File("ttyECF")), "/dev/null");
-    EXPECT_EQ(ResolvePorta(dir.File("arquivo.txt")), dir.File("arquivo.txt"));
-    EXPECT_EQ(ResolvePorta(dir.File("nao-existe")), dir.File("nao-existe"));
-    for (const char* porta : {"COM1", "/dev/ttyS0", "tcp:127.0.0.1:9100", ""})
+    for (const char* porta : {"COM1", "/dev/ttyS0", "/dev/ttyUSB7"})
         EXPECT_EQ(ResolvePorta(porta), porta);
+}
+
+// Each port that cannot be a printer's says what is wrong with it, instead of the model's
+// "requires a serial port".
+TEST(ZorvecfEcfLinha, BadPortsSayWhatIsWrong) {
+    test::ScratchDir dir;
+    dir.Write("arquivo.txt", "");
+    const struct {
+        std::string porta, mensagem;
+    } casos[] = {
+        {"", "Porta não informada"},
+        {dir.File("nao-existe"), "A porta " + dir.File("nao-existe") + " não existe"},
+        {dir.File(""), dir.File("") + " é um diretório"},
+        {dir.File("arquivo.txt"), dir.File("arquivo.txt") + " não é uma porta serial"},
+        {"tcp:127.0.0.1:1", "Conexão recusada em 127.0.0.1:1"},
+    };
+    for (const auto& c : casos) {
+        try {
+            ResolvePorta(c.porta);
+            ADD_FAILURE() << c.porta;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), c.mensagem);
+        }
+    }
 }
 
 }  // namespace
