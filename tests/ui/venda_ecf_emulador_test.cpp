@@ -82,10 +82,13 @@ TEST_F(VendaECFEmulador, FalhaDaImpressoraNoMeioDoCupom) {
     ClickPrint();
 
     EXPECT_EQ(chamadas.size(), 3u);  // opened, two items tried, nothing after
+    // The event's text with the printer's words, then what became of the sale; the retry
+    // questions of the dead printer were answered "Não".
     std::vector<std::string> textos = ui_.MessageTexts();
     ASSERT_GE(textos.size(), 3u);
-    EXPECT_EQ(textos[textos.size() - 2].rfind("ECF: Erro ao vender item.\r\r", 0), 0u)
-        << textos[textos.size() - 2];
+    EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const std::string& t) {
+        return t.rfind("ECF: Erro ao vender item.\r\rImpressora Bematech", 0) == 0;
+    }));
     EXPECT_NE(textos.back().find("continua na tela"), std::string::npos) << textos.back();
     EXPECT_EQ(RowsVD(), 0);
     EXPECT_EQ(List("LstBxCodg").size(), 2);
@@ -93,9 +96,8 @@ TEST_F(VendaECFEmulador, FalhaDaImpressoraNoMeioDoCupom) {
     EXPECT_FALSE(ui_.hourglass);
 
     emulador_->faults().Apply("reset");
-    // The printer that stopped answering was let go; activating finds it again.
+    // The printer that stopped answering was let go; the next sale activates it again.
     EXPECT_FALSE(dm_->FiscECF1.Ativo());
-    dm_->FiscECF1.Ativar();
     ui_.messages.clear();
     ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};  // print; cancel the coupon left open
     ClickPrint();
