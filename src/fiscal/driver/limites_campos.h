@@ -7,14 +7,14 @@
 namespace zorv {
 
 struct TFiscECFLimitesCampos {
-    int DigitosQtd= 30;            // quantity field, decimals included
+    int DigitosQtd = 30;            // quantity field, decimals included
     int CasasQtd = 4;               // decimals of the quantity the printer keeps
-    int DigitosPreco= 30;          // unit price field, decimals included
+    int DigitosPreco = 30;          // unit price field, decimals included
     int CasasPreco = 4;             // decimals of a price that needs no more
     int CasasPrecoMax = 4;          // decimals of a finer price (the field keeps its digits)
-    int DigitosDescontoPct= 30;    // item discount or surcharge in %, in hundredths
-    int DigitosDescontoValor= 30;  // item discount or surcharge as an amount, in hundredths
-    int DigitosValor= 30;          // payment and subtotal values, in hundredths
+    int DigitosDescontoPct = 30;    // item discount or surcharge in %, in hundredths
+    int DigitosDescontoValor = 30;  // item discount or surcharge as an amount, in hundredths
+    int DigitosValor = 30;          // payment and subtotal values, in hundredths
     int TamDescricao = 200;         // item description, characters
     int TamDescricaoGrande = 200;   // item description with DescricaoGrande on
     int TamUnidade = 2;             // unit of measure
