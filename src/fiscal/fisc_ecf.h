@@ -288,7 +288,6 @@ class TFiscECF : public TFiscComponent {
     void PulaLinhas(int NumLinhas = 0);
     void CortaPapel(bool CorteParcial = false);
 
-
     // --- coupon (fisc_ecf_cupom.cpp)
     void AbreCupom(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
                    const std::string& Endereco = "", bool ModoPreVenda = false);
@@ -338,8 +337,7 @@ class TFiscECF : public TFiscComponent {
                           const std::string& NomeArquivo,
                           TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos);
     void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
-                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos,
-                        int Finalidade = 0);
+                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos, int Finalidade = 0);
     void GerarEspelhoLMF(const std::string& NomeArquivo, TDateTime DataInicial,
                          TDateTime DataFinal);
     void GerarArquivoCotepe1704(const std::string& NomeArquivo, TDateTime DataInicial,
@@ -389,8 +387,8 @@ class TFiscECF : public TFiscComponent {
         std::string Aliquota, DescontoAcrescimo, Tipo, Unidade;
         double Qtd = 0, ValorUnitario = 0;
     };
-    ItemNormalizado NormalizaItem(const std::string& AliquotaICMS, double Qtd,
-                                  double ValorUnitario, const std::string& Unidade,
+    ItemNormalizado NormalizaItem(const std::string& AliquotaICMS, double Qtd, double ValorUnitario,
+                                  const std::string& Unidade,
                                   const std::string& TipoDescontoAcrescimo,
                                   const std::string& DescontoAcrescimo) const;
     // The checks of VerificaItem on a normalised item; returns the aliquot as the printer

@@ -46,8 +46,7 @@ std::string TFiscECF::DocumentoSemPontuacao(const std::string& CPF_CNPJ) {
 }
 
 TFiscECF::ItemNormalizado TFiscECF::NormalizaItem(const std::string& AliquotaICMS, double Qtd,
-                                                  double ValorUnitario,
-                                                  const std::string& Unidade,
+                                                  double ValorUnitario, const std::string& Unidade,
                                                   const std::string& TipoDescontoAcrescimo,
                                                   const std::string& DescontoAcrescimo) const {
     ItemNormalizado item;
@@ -92,8 +91,7 @@ std::string TFiscECF::ConfereItem(const ItemNormalizado& item, double ValorDesco
         throw EFiscECFCMDInvalido("Valor Unitario " + Numero(preco) +
                                   " excede o máximo da impressora (" +
                                   MaximoDoCampo(l.DigitosPreco, casasPreco) + ").");
-    const int digitosDesconto =
-        item.Tipo[0] == '%' ? l.DigitosDescontoPct : l.DigitosDescontoValor;
+    const int digitosDesconto = item.Tipo[0] == '%' ? l.DigitosDescontoPct : l.DigitosDescontoValor;
     if (!FitsInDigits(ValorDescontoAcrescimo, 2, digitosDesconto))
         throw EFiscECFCMDInvalido("Desconto ou acréscimo " + Numero(ValorDescontoAcrescimo) +
                                   " excede o máximo da impressora (" +
@@ -114,10 +112,9 @@ std::string TFiscECF::DescricaoParaImpressora(const std::string& Descricao) {
     return Utf8Left(Trim(RemoveControlChars(Descricao)), static_cast<size_t>(tamanho));
 }
 
-void TFiscECF::VerificaItem(const std::string&, const std::string&,
-                            const std::string& AliquotaICMS, double Qtd, double ValorUnitario,
-                            double ValorDescontoAcrescimo, const std::string& Unidade,
-                            const std::string& TipoDescontoAcrescimo,
+void TFiscECF::VerificaItem(const std::string&, const std::string&, const std::string& AliquotaICMS,
+                            double Qtd, double ValorUnitario, double ValorDescontoAcrescimo,
+                            const std::string& Unidade, const std::string& TipoDescontoAcrescimo,
                             const std::string& DescontoAcrescimo) {
     // Code, description and unit are cleaned and cut, never refused.
     ConfereItem(NormalizaItem(AliquotaICMS, Qtd, ValorUnitario, Unidade, TipoDescontoAcrescimo,

@@ -30,15 +30,24 @@ void ApplyAt(Faults& faults, const std::string& line) {
         throw std::invalid_argument("Comando de controle inválido: \"" + line +
                                     "\" (o quadro K conta a partir de 1)");
     FrameAction a;
-    if (!extra.empty()) a.fault = FrameFault::None;
-    else if (verb == "nak" && arg.empty()) a.fault = FrameFault::Nak;
-    else if (verb == "garbage" && arg.empty()) a.fault = FrameFault::Garbage;
-    else if (verb == "ignore" && arg.empty()) a.fault = FrameFault::Ignore;
-    else if (verb == "cut" && arg.empty()) a.fault = FrameFault::Cut;
-    else if (verb == "die-before" && arg.empty()) a.fault = FrameFault::DieBefore;
-    else if (verb == "die-after" && arg.empty()) a.fault = FrameFault::DieAfter;
-    else if (verb == "paper" && arg == "out") a.fault = FrameFault::PaperOut;
-    else if (verb == "late") a.fault = FrameFault::Late, a.lateMs = ParseCount(arg, line);
+    if (!extra.empty())
+        a.fault = FrameFault::None;
+    else if (verb == "nak" && arg.empty())
+        a.fault = FrameFault::Nak;
+    else if (verb == "garbage" && arg.empty())
+        a.fault = FrameFault::Garbage;
+    else if (verb == "ignore" && arg.empty())
+        a.fault = FrameFault::Ignore;
+    else if (verb == "cut" && arg.empty())
+        a.fault = FrameFault::Cut;
+    else if (verb == "die-before" && arg.empty())
+        a.fault = FrameFault::DieBefore;
+    else if (verb == "die-after" && arg.empty())
+        a.fault = FrameFault::DieAfter;
+    else if (verb == "paper" && arg == "out")
+        a.fault = FrameFault::PaperOut;
+    else if (verb == "late")
+        a.fault = FrameFault::Late, a.lateMs = ParseCount(arg, line);
     if (a.fault == FrameFault::None)
         throw std::invalid_argument("Comando de controle desconhecido: \"" + line + "\"");
     faults.ArmAt(frame, a);

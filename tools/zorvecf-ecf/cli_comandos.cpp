@@ -162,10 +162,10 @@ void CancelaCupom(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out) {
         out << "Cancelando o cupom aberto: COO " << coo << ", total " << total << "\n";
     } else {
         if (!o.Confirmar)
-            throw std::runtime_error(
-                "Não há cupom aberto. O último documento (COO " + coo + ", total " + total +
-                ") já foi emitido; para cancelar o último cupom emitido use "
-                "\"zorvecf-ecf cancela-cupom --confirmar\".");
+            throw std::runtime_error("Não há cupom aberto. O último documento (COO " + coo +
+                                     ", total " + total +
+                                     ") já foi emitido; para cancelar o último cupom emitido use "
+                                     "\"zorvecf-ecf cancela-cupom --confirmar\".");
         out << "Cancelando o último cupom emitido: COO " << coo << ", total " << total << "\n";
     }
     ecf.CancelaCupom();
@@ -249,11 +249,21 @@ void ExecutaComando(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, CupomE
 std::string ConselhoAposFalha(TFiscECF& ecf, const CupomEmCurso& emCurso) {
     const std::string verifique =
         "Verifique com \"zorvecf-ecf estado\" antes de repetir a venda ou de cancelar.\n";
-    TFiscECFEstado estado;
+    // Asked twice: a reply that came late for the failed command is read by the first
+    // question instead of its own; two answers that disagree are no answer.
+    TFiscECFEstado estado = estDesconhecido;
     std::string coo;
     try {
-        estado = ecf.Estado();
-        coo = ecf.NumCupom();
+        for (int vez = 0; vez < 2; ++vez) {
+            const TFiscECFEstado e = ecf.Estado();
+            const std::string c = ecf.NumCupom();
+            if (vez == 1 && (e != estado || c != coo))
+                return "Não foi possível saber da impressora se o cupom foi emitido (respostas "
+                       "divergentes). " +
+                       verifique;
+            estado = e;
+            coo = c;
+        }
     } catch (const std::exception& e) {
         return "Não foi possível saber da impressora se o cupom foi emitido (" +
                std::string(e.what()) + "). " + verifique;

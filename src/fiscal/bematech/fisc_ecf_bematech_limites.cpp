@@ -24,10 +24,10 @@ constexpr LimitesForma kFormas[] = {
     {FormaItem::C, 7, 3, 8, 2, 3, 4, 8},
 };
 
-constexpr int kDigitosValor = 14;          // payments, subtotal discount or surcharge
-constexpr int kTamDescricao = 29;          // Text(29) of the item
-constexpr int kTamDescricaoGrande = 200;   // the long description of the next item
-constexpr int kTamUnidade = 2;             // Text(2)
+constexpr int kDigitosValor = 14;         // payments, subtotal discount or surcharge
+constexpr int kTamDescricao = 29;         // Text(29) of the item
+constexpr int kTamDescricaoGrande = 200;  // the long description of the next item
+constexpr int kTamUnidade = 2;            // Text(2)
 constexpr int kTamObservacaoPagamento = 80;
 constexpr int kTamDocumento = 29, kTamNome = 30, kTamEndereco = 80;
 

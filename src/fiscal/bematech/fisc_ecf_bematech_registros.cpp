@@ -361,7 +361,7 @@ bool TFiscECFBematech::Arredonda() {
         unsigned modo = 0;
         try {
             modo = PrimeiroByte(Registrador(28));
-        } catch (const EFiscECFErro&) {  // refused: counts as truncating
+        } catch (const EFiscECFErro&) {    // refused: counts as truncating
             if (!RecusouComando()) throw;  // a line failure is not cached as a mode
         }
         fcArredonda = modo != 0 ? 'S' : 'N';

@@ -45,9 +45,9 @@ RespostaSeparada SeparaResposta(const std::string& bruta, int tamanho, bool modo
     const size_t nStatus = modoST3 ? 4 : 2;
     const size_t minimo = (tamanho >= 0 ? static_cast<size_t>(tamanho) : 0) + nStatus;
     if (bruta.size() < minimo)
-        throw EFiscECFSemResposta("Resposta incompleta da impressora: " +
-                                  std::to_string(bruta.size()) + " de " + std::to_string(minimo) +
-                                  " bytes esperados");
+        throw EFiscECFSemResposta(
+            "Resposta incompleta da impressora: " + std::to_string(bruta.size()) + " de " +
+            std::to_string(minimo) + " bytes esperados");
     size_t posStatus;
     if (tamanho >= 0) {
         posStatus = static_cast<size_t>(tamanho);

@@ -17,7 +17,6 @@ std::string NumeroFixo(long long numero, int largura);
 // that does not fit the field, or is no finite number, raises EFiscECFCMDInvalido.
 std::string ValorFixo(double valor, int casas, int largura);
 
-
 // The text padded with blanks on the right to n bytes, or cut to its first n bytes.
 std::string TextoFixo(const std::string& texto, int n);
 

@@ -68,8 +68,8 @@ TEST(SeparaResposta, ShortReplyIsAnErrorNeverParsed) {
         bool st3;
     };
     const Caso casos[] = {
-        {"12\x05"s, 3, true},     {"123\x00\x00\x00"s, 3, true}, {"123\x40"s, 3, false},
-        {"\x09"s, -1, false},     {"\x00\x00\x00"s, -1, true},   {""s, 0, false},
+        {"12\x05"s, 3, true}, {"123\x00\x00\x00"s, 3, true}, {"123\x40"s, 3, false},
+        {"\x09"s, -1, false}, {"\x00\x00\x00"s, -1, true},   {""s, 0, false},
     };
     for (const auto& c : casos)
         EXPECT_THROW(SeparaResposta(c.bruta, c.tamanho, c.st3), EFiscECFSemResposta)

@@ -110,9 +110,9 @@ TEST(Faults, ASlowPrinterAcknowledgesAtOnceAndRepliesLate) {
 TEST(Faults, AFaultArmedForTheKthFrameHitsThatFrameOnly) {
     EmulatorHarness printer("mp4000");
     printer.Control("at 2 nak\nat 4 late 400");
-    EXPECT_EQ(printer.Command("\x13").ack, 0x06);  // frame 1
-    EXPECT_EQ(printer.Command(kOpen).ack, 0x15);   // frame 2: refused, not run
-    EXPECT_EQ(Coo(printer), "000000");            // frame 3
+    EXPECT_EQ(printer.Command("\x13").ack, 0x06);    // frame 1
+    EXPECT_EQ(printer.Command(kOpen).ack, 0x15);     // frame 2: refused, not run
+    EXPECT_EQ(Coo(printer), "000000");               // frame 3
     printer.host().Write(BuildFrame("\x13", true));  // frame 4: acknowledged, answered late
     EXPECT_EQ(printer.host().Read(1, 2000), "\x06");
     EXPECT_EQ(printer.host().Read(4, 150), "");
@@ -126,7 +126,8 @@ TEST(Faults, APrinterDyingBeforeOrAfterAFrameAnswersNothingMoreUntilReset) {
         const char* coo;  // the coupon was opened only when the frame was carried out
         const char* ack;
     };
-    for (const Caso& c : {Caso{"at 1 die-before", "000000", ""}, Caso{"at 1 die-after", "000001", "\x06"}}) {
+    for (const Caso& c :
+         {Caso{"at 1 die-before", "000000", ""}, Caso{"at 1 die-after", "000001", "\x06"}}) {
         EmulatorHarness printer("mp4000");
         printer.Control(c.linha);
         printer.host().Write(BuildFrame(kOpen, true));

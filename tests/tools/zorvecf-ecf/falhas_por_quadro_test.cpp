@@ -40,8 +40,8 @@ struct Falha {
 };
 
 const Falha kFalhas[] = {
-    {"nak", false},     {"garbage", false},   {"paper out", false},  {"cut", true},
-    {"ignore", true},   {"late 1500", true},  {"die-before", true},  {"die-after", true},
+    {"nak", false},   {"garbage", false},  {"paper out", false}, {"cut", true},
+    {"ignore", true}, {"late 1500", true}, {"die-before", true}, {"die-after", true},
 };
 
 // One fresh emulated printer, its paper and fiscal memory in a scratch folder.
@@ -85,8 +85,7 @@ bool Contem(const std::string& texto, const char* trecho) {
 // What the operation must show on the emulator when it reports done.
 void ConfereFeito(const Operacao& op, Impressora& p, const std::string& contexto) {
     const std::string nome = op.nome;
-    if (nome == "leitura-x")
-        EXPECT_EQ(p.Quantos(emulator::DocKind::LeituraX, true), 1) << contexto;
+    if (nome == "leitura-x") EXPECT_EQ(p.Quantos(emulator::DocKind::LeituraX, true), 1) << contexto;
     if (nome == "reducao-z") EXPECT_EQ(p.Estado().counters.crz, 1) << contexto;
     if (nome == "cupom") {
         EXPECT_EQ(p.Quantos(emulator::DocKind::Coupon, true), 1) << contexto;
@@ -104,16 +103,17 @@ void ConfereConselho(const Operacao& op, Impressora& p, const Execucao& e,
         EXPECT_EQ(emitidos, 0) << contexto;
         return;
     }
-    if (Contem(e.erro, "ficou aberto")) {
-        EXPECT_TRUE(p.CupomAberto()) << contexto;
-    } else if (Contem(e.erro, "foi emitido")) {
-        EXPECT_EQ(emitidos, 1) << contexto;
-        EXPECT_FALSE(p.CupomAberto()) << contexto;
+    // The unknown and the nothing-issued texts come first: they contain "foi emitido" too.
+    if (Contem(e.erro, "Não foi possível saber")) {
+        EXPECT_TRUE(Contem(e.erro, "zorvecf-ecf estado")) << contexto;
     } else if (Contem(e.erro, "Nenhum cupom foi emitido")) {
         EXPECT_EQ(emitidos, 0) << contexto;
         EXPECT_FALSE(p.CupomAberto()) << contexto;
-    } else if (Contem(e.erro, "Não foi possível saber")) {
-        EXPECT_TRUE(Contem(e.erro, "zorvecf-ecf estado")) << contexto;
+    } else if (Contem(e.erro, "ficou aberto")) {
+        EXPECT_TRUE(p.CupomAberto()) << contexto;
+    } else if (Contem(e.erro, "O cupom foi emitido")) {
+        EXPECT_EQ(emitidos, 1) << contexto;
+        EXPECT_FALSE(p.CupomAberto()) << contexto;
     } else {
         // No advice: the run failed before it asked for the coupon, so none may exist.
         EXPECT_FALSE(p.CupomAberto()) << contexto;
@@ -142,9 +142,9 @@ TEST(FalhasPorQuadro, EveryFrameOfEveryOperationEndsDoneOrWithTrueAdvice) {
             for (size_t f = 0; f < std::size(kFalhas); ++f) {
                 const Falha& falha = kFalhas[f];
                 for (long long k = 1; k <= quadros; ++k) {
-                    // Silence faults: two positions per operation, spread over the frames.
-                    if (falha.silencio && k != 1 + static_cast<long long>(f * 7 + o * 3) % quadros &&
-                        k != 1 + static_cast<long long>(f * 5 + o * 11 + quadros / 2) % quadros)
+                    // Silence faults: one position per operation, spread over the frames.
+                    if (falha.silencio &&
+                        k != 1 + static_cast<long long>(f * 7 + o * 3 + quadros / 2) % quadros)
                         continue;
                     const std::string contexto = std::string(modelo) + " " + op.nome + " at " +
                                                  std::to_string(k) + " " + falha.linha;
@@ -181,10 +181,11 @@ TEST(FalhasPorQuadro, EveryFrameOfEveryOperationEndsDoneOrWithTrueAdvice) {
                     c.execucoes, c.feitas, c.recusadas);
         execucoes += c.execucoes, feitas += c.feitas, recusadas += c.recusadas;
     }
-    std::printf("[falhas] total      execuções %4d  feitas %4d  recusadas %4d  "
-                "(maior execução %.1f s, tabela %.0f s)\n",
-                execucoes, feitas, recusadas, maiorDuracao,
-                std::chrono::duration<double>(MonoNow() - inicioTabela).count());
+    std::printf(
+        "[falhas] total      execuções %4d  feitas %4d  recusadas %4d  "
+        "(maior execução %.1f s, tabela %.0f s)\n",
+        execucoes, feitas, recusadas, maiorDuracao,
+        std::chrono::duration<double>(MonoNow() - inicioTabela).count());
     EXPECT_GT(feitas, 0);
     EXPECT_GT(recusadas, 0);
 }

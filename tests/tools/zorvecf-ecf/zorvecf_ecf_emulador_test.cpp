@@ -82,7 +82,8 @@ TEST_F(ZorvecfEcf, ArgumentsThePrinterWouldRefuseAreRefusedBeforeTheCouponOpens)
         {{"--item", "1;ARROZ;01;1;1234567,89"}, "Valor Unitario 1234567,89 excede o máximo"},
         {{"--item", "1;ARROZ;ZZ;1;10,00"}, "Aliquota inválida: ZZ"},
         {{"--item", "1;ARROZ;09;1;10,00"}, "Alíquota não programada na impressora: T09"},
-        {{"--item", "1;ARROZ;01;1;10,00", "--pagamento", "99:10,00"}, "Forma de Pagamento: 99 inválida"},
+        {{"--item", "1;ARROZ;01;1;10,00", "--pagamento", "99:10,00"},
+         "Forma de Pagamento: 99 inválida"},
         {{"--item", "1;ARROZ;01;1;10,00", "--pagamento", "02:0"}, "Valor do pagamento deve ser"},
         {{"--item", "1;ARROZ;01;1;10,00", "--cpf", "abc\xF0\x9F\x98\x80"}, "CPF/CNPJ inválido"},
         {{"--item", "1;ARROZ;01;1;10,00", "--cpf", "123"}, "CPF/CNPJ inválido"},
@@ -115,8 +116,8 @@ TEST_F(ZorvecfEcf, TextsReachThePrinterWithoutControlCharactersAndCutToTheirFiel
 }
 
 TEST_F(ZorvecfEcf, AfterAFailureOnTheCloseTheAdviceIsWhatThePrinterSays) {
-    const std::vector<std::string> cupom = {"cupom", "--timeout", "1", "--item",
-                                            "1;ARROZ;01;1;10,00", "--pagamento", "01:10,00"};
+    const std::vector<std::string> cupom = {
+        "cupom", "--timeout", "1", "--item", "1;ARROZ;01;1;10,00", "--pagamento", "01:10,00"};
     // The frames of a clean sale on a printer of its own.
     long long quadros;
     {
