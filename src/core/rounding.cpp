@@ -1,6 +1,7 @@
 #include "core/rounding.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/decimal_text.h"
 
@@ -30,6 +31,18 @@ double TruncateAfterRound9(double value, int decimals) {
     RoundDecimals(number, 9, RoundMode::HalfAwayFromZero);
     RoundDecimals(number, decimals, RoundMode::Truncate);
     return ToDouble(number);
+}
+
+bool FitsInDigits(double value, int decimals, int digits) {
+    if (!std::isfinite(value) || digits < 0) return false;
+    DecimalText number = ToDecimalText(std::fabs(value));
+    RoundDecimals(number, decimals, RoundMode::HalfEven);
+    const std::string inteiro = IntegerPart(number);
+    const size_t significativos = inteiro.find_first_not_of('0') == std::string::npos
+                                      ? 0
+                                      : inteiro.size() - inteiro.find_first_not_of('0');
+    return significativos + static_cast<size_t>(decimals < 0 ? 0 : decimals) <=
+           static_cast<size_t>(digits);
 }
 
 }  // namespace zorv

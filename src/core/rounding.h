@@ -10,4 +10,9 @@ double RoundHalfAwayFromZero(double value, int decimals);  // money stored in th
 // Truncates to `decimals` after first rounding to 9 decimals, so 1.2999999999 → 1.30.
 double TruncateAfterRound9(double value, int decimals);
 
+// Whether |value| rounded half to even at `decimals` and written without its decimal mark
+// fits in `digits` digits (a fixed-width field of a printer command). Never for a value that
+// is no finite number.
+bool FitsInDigits(double value, int decimals, int digits);
+
 }  // namespace zorv

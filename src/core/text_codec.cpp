@@ -254,6 +254,16 @@ std::string Utf8Mid(std::string_view utf8, size_t firstChar, size_t chars) {
     return std::string(rest.substr(0, ByteOffset(rest, chars)));
 }
 
+std::string RemoveControlChars(std::string_view text, bool keepLineFeed) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 32 && b != 127) || (keepLineFeed && c == '\n')) out += c;
+    }
+    return out;
+}
+
 std::string Utf8Upper(std::string_view utf8) {
     return MapCase(utf8, ToUpper);
 }

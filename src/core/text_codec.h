@@ -23,6 +23,11 @@ size_t Utf8Length(std::string_view utf8);
 std::string Utf8Left(std::string_view utf8, size_t chars);
 std::string Utf8Mid(std::string_view utf8, size_t firstChar, size_t chars);  // 0-based
 
+// The text without control characters (bytes below 32 and 127), so that a typed or
+// imported text cannot move a printer's head, ring its bell or break its lines. Line feeds
+// stay when `keepLineFeed` is set (texts whose lines are meant). UTF-8 passes unchanged.
+std::string RemoveControlChars(std::string_view text, bool keepLineFeed = false);
+
 // Upper case of letters, Portuguese accented letters included (ã → Ã, ç → Ç).
 std::string Utf8Upper(std::string_view utf8);
 std::string Utf8Lower(std::string_view utf8);

@@ -312,6 +312,24 @@ class TFiscECF : public TFiscComponent {
                          int CodMeioPagamento = 0);
     void FechaCupom(const std::string& Observacao = "", int IndiceBMP = 0);
     void CancelaCupom();
+
+    // --- checks before a coupon opens (fisc_ecf_verificacoes.cpp)
+    // What VendeItem, EfetuaPagamento and AbreCupom (or the printer behind them) would refuse
+    // and can be known beforehand, so that a sale is refused before a coupon is left open in
+    // the fiscal memory. Each raises EFiscECFCMDInvalido with a Portuguese message (an unknown
+    // payment form and a missing document keep the EFiscECFErro of the operation). Reading
+    // the printer's tables is allowed: it opens nothing.
+    void VerificaItem(const std::string& Codigo, const std::string& Descricao,
+                      const std::string& AliquotaICMS, double Qtd, double ValorUnitario,
+                      double ValorDescontoAcrescimo, const std::string& Unidade,
+                      const std::string& TipoDescontoAcrescimo,
+                      const std::string& DescontoAcrescimo);
+    void VerificaPagamento(const std::string& CodFormaPagto, double Valor);
+    void VerificaConsumidor(const std::string& CPF_CNPJ, const std::string& Nome,
+                            const std::string& Endereco);
+    // The document without the punctuation of a formatted number (. - / and blanks).
+    static std::string DocumentoSemPontuacao(const std::string& CPF_CNPJ);
+
     // The footer text of the coupon being closed (empty when there is nothing to say).
     std::string MontaRodape();
 
@@ -373,6 +391,22 @@ class TFiscECF : public TFiscComponent {
     std::string NormalizaMensagemRodape(const std::string& texto) const;
 
   private:
+    // An item normalised as VendeItem sends it (trimmed upper-case codes, defaults, quantity
+    // and price rounded to the component's decimals).
+    struct ItemNormalizado {
+        std::string Aliquota, DescontoAcrescimo, Tipo, Unidade;
+        double Qtd = 0, ValorUnitario = 0;
+    };
+    ItemNormalizado NormalizaItem(const std::string& AliquotaICMS, double Qtd, double ValorUnitario,
+                                  const std::string& Unidade,
+                                  const std::string& TipoDescontoAcrescimo,
+                                  const std::string& DescontoAcrescimo) const;
+    // The checks of VerificaItem on a normalised item; returns the aliquot as the printer
+    // takes it (its index, or the code of a non-taxed totaliser).
+    std::string ConfereItem(const ItemNormalizado& item, double ValorDescontoAcrescimo);
+    // The texts of an item as they reach the printer: no control characters, cut to the
+    // printer's fields.
+    std::string DescricaoParaImpressora(const std::string& Descricao);
     void VerificaMFD();  // raises "ECF <model> não é MFD"
     void GravaLinhas(const TFiscECFLinhas& Linhas, const std::string& NomeArquivo);
     void RegistraTags();

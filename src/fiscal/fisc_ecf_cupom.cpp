@@ -6,6 +6,7 @@
 
 #include "core/number_format.h"
 #include "core/rounding.h"
+#include "core/text_codec.h"
 #include "fiscal/driver/listas_ecf.h"
 #include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
@@ -16,12 +17,6 @@ namespace {
 
 std::string Booleano(bool v) {
     return v ? "-1" : "0";
-}
-
-std::string MaiusculasAparadas(const std::string& texto) {
-    std::string r = Trim(texto);
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
 }
 
 // The quantity a printer that truncates needs so that the item's total comes out rounded:
@@ -50,9 +45,17 @@ void TFiscECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome,
     fpDriver->SetComandoLOG(log);
     if (OnAntesAbreCupom) OnAntesAbreCupom(CPF_CNPJ, Nome, Endereco);
 
-    // The consumer is checked outside the error event: a missing document is the caller's.
-    if (!Trim(CPF_CNPJ + Nome + Endereco).empty())
-        fpDriver->Consumidor().AtribuiConsumidor(CPF_CNPJ, Nome, Endereco);
+    // The consumer is checked outside the error event: a wrong document is the caller's.
+    // The printer gets the document's digits and texts without control characters, cut
+    // to its fields.
+    if (!Trim(CPF_CNPJ + Nome + Endereco).empty()) {
+        VerificaConsumidor(CPF_CNPJ, Nome, Endereco);
+        const TFiscECFLimitesCampos l = fpDriver->LimitesCampos();
+        fpDriver->Consumidor().AtribuiConsumidor(
+            DocumentoSemPontuacao(Trim(CPF_CNPJ)),
+            Utf8Left(Trim(RemoveControlChars(Nome)), static_cast<size_t>(l.TamNome)),
+            Utf8Left(Trim(RemoveControlChars(Endereco)), static_cast<size_t>(l.TamEndereco)));
+    }
 
     if (fIdentificaOperador) {
         try {
@@ -72,55 +75,46 @@ void TFiscECF::VendeItem(const std::string& Codigo, const std::string& Descricao
                          double ValorDescontoAcrescimo, const std::string& Unidade,
                          const std::string& TipoDescontoAcrescimo,
                          const std::string& DescontoAcrescimo, int CodDepartamento) {
-    const std::string aliquota = MaiusculasAparadas(AliquotaICMS);
-    std::string descAcr = MaiusculasAparadas(DescontoAcrescimo);
-    if (descAcr.empty()) descAcr = "D";
-    const std::string tipo = TipoDescontoAcrescimo.empty() ? "%" : TipoDescontoAcrescimo;
-    const std::string unidade = Trim(Unidade).empty() ? "UN" : Unidade;
-    Qtd = RoundHalfEven(Qtd, DecimaisQtd());
-    ValorUnitario = RoundHalfEven(ValorUnitario, DecimaisPreco());
+    const ItemNormalizado item = NormalizaItem(AliquotaICMS, Qtd, ValorUnitario, Unidade,
+                                               TipoDescontoAcrescimo, DescontoAcrescimo);
+    const std::string& aliquota = item.Aliquota;
+    const std::string& descAcr = item.DescontoAcrescimo;
+    const std::string& tipo = item.Tipo;
+    const std::string& unidade = item.Unidade;
+    Qtd = item.Qtd;
+    ValorUnitario = item.ValorUnitario;
 
     fpDriver->SetComandoLOG("VendeItem( " + Codigo + " , " + Descricao + " , " + aliquota + " , " +
                             FloatToStr(Qtd) + " , " + FloatToStr(ValorUnitario) + " , " +
                             FloatToStr(ValorDescontoAcrescimo) + " , " + unidade + " , " + tipo +
                             " , " + descAcr + " , " + std::to_string(CodDepartamento) + " )");
 
-    if (!(Qtd > 0)) throw EFiscECFCMDInvalido("Quantidade deve ser superior a 0.");
-    if (!(ValorUnitario > 0)) throw EFiscECFCMDInvalido("Valor Unitario deve ser superior a 0.");
-    if (!(ValorDescontoAcrescimo >= 0))
-        throw EFiscECFCMDInvalido("ValorDescontoAcrescimo deve ser positivo");
-    if (aliquota.empty()) throw EFiscECFCMDInvalido("Aliquota de ICMS não pode ser vazia.");
-    if (descAcr[0] != 'A' && descAcr[0] != 'D')
-        throw EFiscECFCMDInvalido("DescontoAcrescimo deve ser \"A\"-Acrescimo, ou \"D\"-Desconto");
-    if (tipo[0] != '$' && tipo[0] != '%')
-        throw EFiscECFCMDInvalido(
-            "TipoDescontoAcrescimo deve ser \"%\"-Porcentagem, ou \"$\"-Valor");
-
-    // The printer's index of the aliquot, or the code as the aliquot rules normalise it.
-    std::string aliquotaECF = aliquota;
-    AchaICMSAliquota(aliquotaECF);
+    const std::string aliquotaECF = ConfereItem(item, ValorDescontoAcrescimo);
+    // Texts reach the printer without control characters and cut to its fields.
+    const std::string codigo = RemoveControlChars(Codigo);
+    const std::string descricao = DescricaoParaImpressora(Descricao);
 
     if (ArredondaPorQtd() && !Arredonda())
         Qtd = AjustaQtdParaArredondamento(Qtd, ValorUnitario, DecimaisQtd());
 
     if (OnAntesVendeItem)
-        OnAntesVendeItem(Codigo, Descricao, aliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo,
+        OnAntesVendeItem(codigo, descricao, aliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo,
                          unidade, tipo, descAcr);
     ChamaDriver(
         [&] {
-            fpDriver->VendeItem(Codigo, fpDriver->CodificarPaginaDeCodigo(Descricao), aliquotaECF,
+            fpDriver->VendeItem(codigo, fpDriver->CodificarPaginaDeCodigo(descricao), aliquotaECF,
                                 Qtd, ValorUnitario, ValorDescontoAcrescimo, unidade, tipo, descAcr,
                                 CodDepartamento);
         },
         OnErrorVendeItem);
     if (OnDepoisVendeItem)
-        OnDepoisVendeItem(Codigo, Descricao, aliquota, Qtd, ValorUnitario, ValorDescontoAcrescimo,
+        OnDepoisVendeItem(codigo, descricao, aliquota, Qtd, ValorUnitario, ValorDescontoAcrescimo,
                           unidade, tipo, descAcr);
 }
 
 void TFiscECF::SubtotalizaCupom(double DescontoAcrescimo, const std::string& MensagemRodape) {
     DescontoAcrescimo = RoundHalfEven(DescontoAcrescimo, 2);
-    fMensagemRodape = NormalizaMensagemRodape(MensagemRodape);
+    fMensagemRodape = RemoveControlChars(NormalizaMensagemRodape(MensagemRodape), true);
     fpDriver->SetComandoLOG("SubtotalizaCupom( " + FloatToStr(DescontoAcrescimo) + " , " +
                             fMensagemRodape + " )");
     fpDriver->ModoPreVenda = false;
@@ -134,16 +128,14 @@ void TFiscECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor,
                                const std::string& Observacao, bool ImprimeVinculado,
                                int CodMeioPagamento) {
     const std::string codigo = Trim(CodFormaPagto);
-    std::string obs;
-    for (char c : TrimDireita(Observacao))
-        if (c != '\r' && c != '\n') obs += c;
+    const std::string obs = RemoveControlChars(TrimDireita(Observacao));
     Valor = RoundHalfEven(Valor, 2);
     fpDriver->SetComandoLOG("EfetuaPagamento( " + codigo + " , " + FloatToStr(Valor) + " , " + obs +
                             ", " + Booleano(ImprimeVinculado) + ", " +
                             std::to_string(CodMeioPagamento) + " )");
 
-    TFiscECFFormaPagamento* forma = AchaFPGIndice(codigo);
-    if (!forma) throw EFiscECFErro(FormatOuTexto("Forma de Pagamento: %s inválida", {codigo}));
+    VerificaPagamento(codigo, Valor);
+    const TFiscECFFormaPagamento* forma = AchaFPGIndice(codigo);
     if (ImprimeVinculado && !forma->PermiteVinculado)
         throw EFiscECFErro(
             FormatOuTexto("Forma de Pagamento: %s \nnão permite Cupom Vinculado", {codigo}));
@@ -180,7 +172,7 @@ void TFiscECF::FechaCupom(const std::string& Observacao, int IndiceBMP) {
         if (!consumidor.Nome.empty()) obs += "|Nome: " + consumidor.Nome;
         if (!consumidor.Endereco.empty()) obs += "|Endereco: " + consumidor.Endereco;
     }
-    obs = NormalizaMensagemRodape(obs);
+    obs = RemoveControlChars(NormalizaMensagemRodape(obs), true);
 
     std::string rodape = MontaRodape();
     if (!Trim(rodape).empty()) obs = rodape + "\n" + obs;

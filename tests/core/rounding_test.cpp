@@ -52,5 +52,15 @@ TEST(Rounding, TruncateAfterRoundingToNineDecimals) {
         EXPECT_DOUBLE_EQ(TruncateAfterRound9(value, decimals), expected) << value;
 }
 
+TEST(FitsInDigits, CountsTheDigitsOfTheRoundedValue) {
+    EXPECT_TRUE(FitsInDigits(999999.999, 3, 9));
+    EXPECT_FALSE(FitsInDigits(1234567.89, 3, 9));
+    EXPECT_TRUE(FitsInDigits(-1.5, 2, 3));
+    EXPECT_TRUE(FitsInDigits(0, 3, 7));
+    EXPECT_FALSE(FitsInDigits(9999.9995, 3, 7));  // rounds up to 10000,000
+    EXPECT_FALSE(FitsInDigits(1e308, 3, 7));
+    EXPECT_FALSE(FitsInDigits(std::nan(""), 2, 14));
+}
+
 }  // namespace
 }  // namespace zorv

@@ -66,5 +66,20 @@ TEST(TextCodec, PortugueseUpperAndLowerCase) {
               "B");  // stray bytes are kept
 }
 
+TEST(TextCodec, RemovesControlCharactersKeepingTextAndOptionallyLineFeeds) {
+    const std::string sujo =
+        "ARROZ\n\tTIPO\a 1\r\x7f"
+        "\xC3\xA7"
+        "\x1b"
+        "E";
+    EXPECT_EQ(RemoveControlChars(sujo),
+              "ARROZTIPO 1\xC3\xA7"
+              "E");
+    EXPECT_EQ(RemoveControlChars(sujo, true),
+              "ARROZ\nTIPO 1\xC3\xA7"
+              "E");
+    EXPECT_EQ(RemoveControlChars(std::string("a\0b", 3)), "ab");
+}
+
 }  // namespace
 }  // namespace zorv

@@ -22,6 +22,7 @@ Emulator::Emulator(const EmulatorOptions& options, const Clock& clock, EmulatorS
     faults_.SetSlowMs(options.slowMs);
     faults_.SetPaperLow(options.paperLow);
     faults_.SetPaperOut(options.paperOut);
+    for (const std::string& falha : options.at) faults_.Apply("at " + falha);
     if (!options.tcp.empty()) {
         std::string host;
         int port = 0;

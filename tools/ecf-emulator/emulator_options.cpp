@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ecf-emulator/faults.h"
 #include "ecf-emulator/printer_model.h"
 
 namespace zorv::emulator {
@@ -23,6 +24,10 @@ const char* const kUsage =
     "  --paper-low         sinaliza pouco papel\n"
     "  --paper-out         sinaliza fim de papel\n"
     "  --slow MS           atrasa cada resposta em MS milissegundos\n"
+    "  --at \"K FALHA\"      arma uma falha para o K-ésimo quadro (1 = o próximo): nak,\n"
+    "                      garbage, ignore, cut, \"late MS\", \"paper out\", die-before\n"
+    "                      (para antes de executar o quadro) ou die-after (executa o\n"
+    "                      quadro e para de responder); repita para armar várias\n"
     "  --verbose           mostra cada quadro recebido e cada resposta enviada\n"
     "  --help              mostra esta ajuda\n";
 
@@ -71,6 +76,8 @@ EmulatorOptions ParseOptions(const std::vector<std::string>& args) {
             o.cut = Number(a, value());
         else if (a == "--slow")
             o.slowMs = Number(a, value());
+        else if (a == "--at")
+            o.at.push_back(value());
         else if (a == "--paper-low")
             o.paperLow = true;
         else if (a == "--paper-out")
@@ -84,6 +91,10 @@ EmulatorOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (!o.link.empty() && !o.tcp.empty())
         throw std::invalid_argument("Use --link ou --tcp, não os dois");
+    for (const std::string& falha : o.at) {
+        Faults teste;  // refused here rather than when the emulator starts
+        teste.Apply("at " + falha);
+    }
     if (!FindModel(o.model))
         throw std::invalid_argument("Modelo desconhecido: " + o.model + " (use mp4000 ou mp20)");
     return o;

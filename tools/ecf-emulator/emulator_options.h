@@ -16,6 +16,7 @@ struct EmulatorOptions {
     int printMs = 200;
     int nak = 0, ignore = 0, garbage = 0, cut = 0, slowMs = 0;
     bool paperLow = false, paperOut = false;
+    std::vector<std::string> at;  // --at "K FAULT": faults armed for the K-th frame
     bool verbose = false;
     bool help = false;
 };

@@ -71,9 +71,11 @@ void EmulatorServer::Step(int timeoutMs) {
 
 void EmulatorServer::Handle(const ReceivedFrame& frame) {
     if (trace_) trace_("RX " + Hex(frame.cmd));
-    FrameFault fault = faults_.TakeFrameFault();
+    const FrameAction action = faults_.TakeFrameFault();
+    const FrameFault fault = action.fault;
     switch (fault) {
         case FrameFault::Ignore:
+        case FrameFault::DieBefore:
             if (trace_) trace_("   (ignorado)");
             return;
         case FrameFault::Nak:
@@ -83,6 +85,9 @@ void EmulatorServer::Handle(const ReceivedFrame& frame) {
             transport_.Write(std::string(1, kGarbageByte));
             return;
         case FrameFault::Cut:
+        case FrameFault::Late:
+        case FrameFault::PaperOut:
+        case FrameFault::DieAfter:
         case FrameFault::None:
             break;
     }
@@ -94,10 +99,15 @@ void EmulatorServer::Handle(const ReceivedFrame& frame) {
     transport_.Write(std::string(1, kAck));
     bool printing = false;
     std::string reply = Reply(frame, printing);
+    if (fault == FrameFault::DieAfter) {
+        if (trace_) trace_("   (executado; a impressora parou de responder)");
+        return;
+    }
     if (fault == FrameFault::Cut) reply.resize(reply.size() / 2);
     // Replies leave in order; a printing command keeps the printer busy, so whatever comes
     // after it (the host's status polls included) is answered once the print is done.
-    auto due = std::max(Clock::now(), busyUntil_) + std::chrono::milliseconds(faults_.slowMs());
+    auto due = std::max(Clock::now(), busyUntil_) + std::chrono::milliseconds(faults_.slowMs()) +
+               std::chrono::milliseconds(fault == FrameFault::Late ? action.lateMs : 0);
     if (printing) {
         due += printTime_;
         busyUntil_ = due;

@@ -20,9 +20,43 @@ int ParseCount(const std::string& word, const std::string& line) {
                                 "\" (esperado um número inteiro não negativo)");
 }
 
+// "at K FAULT [ARG]": the fault armed for the K-th frame from now.
+void ApplyAt(Faults& faults, const std::string& line) {
+    std::istringstream in(line);
+    std::string at, k, verb, arg, extra;
+    in >> at >> k >> verb >> arg >> extra;
+    const int frame = ParseCount(k, line);
+    if (frame < 1)
+        throw std::invalid_argument("Comando de controle inválido: \"" + line +
+                                    "\" (o quadro K conta a partir de 1)");
+    FrameAction a;
+    if (!extra.empty())
+        a.fault = FrameFault::None;
+    else if (verb == "nak" && arg.empty())
+        a.fault = FrameFault::Nak;
+    else if (verb == "garbage" && arg.empty())
+        a.fault = FrameFault::Garbage;
+    else if (verb == "ignore" && arg.empty())
+        a.fault = FrameFault::Ignore;
+    else if (verb == "cut" && arg.empty())
+        a.fault = FrameFault::Cut;
+    else if (verb == "die-before" && arg.empty())
+        a.fault = FrameFault::DieBefore;
+    else if (verb == "die-after" && arg.empty())
+        a.fault = FrameFault::DieAfter;
+    else if (verb == "paper" && arg == "out")
+        a.fault = FrameFault::PaperOut;
+    else if (verb == "late")
+        a.fault = FrameFault::Late, a.lateMs = ParseCount(arg, line);
+    if (a.fault == FrameFault::None)
+        throw std::invalid_argument("Comando de controle desconhecido: \"" + line + "\"");
+    faults.ArmAt(frame, a);
+}
+
 }  // namespace
 
 void Faults::Apply(const std::string& line) {
+    if (line.rfind("at ", 0) == 0) return ApplyAt(*this, line);
     std::istringstream in(line);
     std::string verb, arg, extra;
     in >> verb >> arg >> extra;
@@ -40,6 +74,8 @@ void Faults::Apply(const std::string& line) {
         std::lock_guard lock(mutex_);
         nak_ = ignore_ = garbage_ = cut_ = slowMs_ = 0;
         paperLow_ = paperOut_ = false;
+        armed_.clear();
+        dead_ = false;
         return;
     }
     throw std::invalid_argument("Comando de controle desconhecido: \"" + line + "\"");
@@ -60,13 +96,43 @@ std::string Faults::ApplyText(const std::string& text) {
     return errors;
 }
 
-FrameFault Faults::TakeFrameFault() {
+FrameAction Faults::TakeFrameFault() {
     std::lock_guard lock(mutex_);
-    if (ignore_ > 0) return --ignore_, FrameFault::Ignore;
-    if (nak_ > 0) return --nak_, FrameFault::Nak;
-    if (garbage_ > 0) return --garbage_, FrameFault::Garbage;
-    if (cut_ > 0) return --cut_, FrameFault::Cut;
-    return FrameFault::None;
+    const long long frame = ++frames_;
+    if (dead_) return {FrameFault::Ignore};
+    for (auto it = armed_.begin(); it != armed_.end(); ++it) {
+        if (it->frame != frame) continue;
+        const FrameAction a = it->action;
+        armed_.erase(it);
+        if (a.fault == FrameFault::DieBefore || a.fault == FrameFault::DieAfter) dead_ = true;
+        if (a.fault == FrameFault::PaperOut) paperOut_ = true;
+        return a;
+    }
+    if (ignore_ > 0) return --ignore_, FrameAction{FrameFault::Ignore};
+    if (nak_ > 0) return --nak_, FrameAction{FrameFault::Nak};
+    if (garbage_ > 0) return --garbage_, FrameAction{FrameFault::Garbage};
+    if (cut_ > 0) return --cut_, FrameAction{FrameFault::Cut};
+    return {};
+}
+
+void Faults::ArmAt(int k, FrameAction action) {
+    std::lock_guard lock(mutex_);
+    armed_.push_back({frames_ + k, action});
+}
+
+void Faults::Die() {
+    std::lock_guard lock(mutex_);
+    dead_ = true;
+}
+
+long long Faults::frames() const {
+    std::lock_guard lock(mutex_);
+    return frames_;
+}
+
+bool Faults::dead() const {
+    std::lock_guard lock(mutex_);
+    return dead_;
 }
 
 void Faults::SetNak(int n) {

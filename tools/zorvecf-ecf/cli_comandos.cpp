@@ -116,9 +116,21 @@ void FormasPagamento(TFiscECF& ecf, std::ostream& out) {
     }
 }
 
-void Cupom(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, bool& cupomAberto) {
+// Every item, payment and the consumer are checked before the coupon is opened: a refusal
+// then leaves nothing in the fiscal memory.
+void VerificaCupom(TFiscECF& ecf, const OpcoesCLI& o) {
+    ecf.VerificaConsumidor(o.CPF, o.Nome, o.Endereco);
+    for (const ItemCupom& item : o.Itens)
+        ecf.VerificaItem(item.Codigo, item.Descricao, item.Aliquota, item.Qtd, item.Preco, 0,
+                         item.Unidade, "%", "D");
+    for (const PagamentoCupom& p : o.Pagamentos) ecf.VerificaPagamento(p.Codigo, p.Valor);
+}
+
+void Cupom(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, CupomEmCurso& emCurso) {
+    VerificaCupom(ecf, o);
+    emCurso.COOAntes = ecf.NumCupom();
+    emCurso.Iniciado = true;
     ecf.AbreCupom(o.CPF, o.Nome, o.Endereco);
-    cupomAberto = true;
     for (const ItemCupom& item : o.Itens)
         ecf.VendeItem(item.Codigo, item.Descricao, item.Aliquota, item.Qtd, item.Preco, 0,
                       item.Unidade);
@@ -127,11 +139,37 @@ void Cupom(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, bool& cupomAber
     double total = ecf.Subtotal();
     for (const PagamentoCupom& p : o.Pagamentos) ecf.EfetuaPagamento(p.Codigo, p.Valor);
     ecf.FechaCupom();
-    cupomAberto = false;
 
     ecf.SetComandoLOG("");
     out << "Cupom fiscal emitido. COO: " << ecf.NumCupom() << "\n";
     out << "Total: " << Dinheiro(total) << "\n";
+}
+
+bool CupomAberto(TFiscECFEstado estado) {
+    return estado == estVenda || estado == estPagamento;
+}
+
+// Names the coupon before cancelling it; a coupon already issued (a completed, paid sale)
+// is cancelled only when the operator confirms it.
+void CancelaCupom(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out) {
+    const TFiscECFEstado estado = ecf.Estado();
+    const std::string coo = ecf.NumCupom();
+    const double subtotal = ecf.Subtotal();
+    const bool aberto = CupomAberto(estado);
+    // A closed coupon's total is not kept by every printer: none is shown rather than 0.
+    const std::string total = (aberto || subtotal > 0) ? Dinheiro(subtotal) : "não informado";
+    if (aberto) {
+        out << "Cancelando o cupom aberto: COO " << coo << ", total " << total << "\n";
+    } else {
+        if (!o.Confirmar)
+            throw std::runtime_error("Não há cupom aberto. O último documento (COO " + coo +
+                                     ", total " + total +
+                                     ") já foi emitido; para cancelar o último cupom emitido use "
+                                     "\"zorvecf-ecf cancela-cupom --confirmar\".");
+        out << "Cancelando o último cupom emitido: COO " << coo << ", total " << total << "\n";
+    }
+    ecf.CancelaCupom();
+    out << "Cupom cancelado.\n";
 }
 
 }  // namespace
@@ -163,7 +201,7 @@ void ConfiguraECF(TFiscECF& ecf, const OpcoesCLI& o) {
     ecf.ArquivoChaveRSA = o.ArquivoChave;
 }
 
-void ExecutaComando(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, bool& cupomAberto) {
+void ExecutaComando(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, CupomEmCurso& emCurso) {
     const std::string& c = o.Comando;
     if (c == "estado") {
         TFiscECFEstado estado = ecf.Estado();
@@ -203,11 +241,43 @@ void ExecutaComando(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, bool& 
         ecf.AbreGaveta();
         out << "Gaveta aberta.\n";
     } else if (c == "cancela-cupom") {
-        ecf.CancelaCupom();
-        out << "Cupom cancelado.\n";
+        CancelaCupom(ecf, o, out);
     } else if (c == "cupom") {
-        Cupom(ecf, o, out, cupomAberto);
+        Cupom(ecf, o, out, emCurso);
     }
+}
+
+std::string ConselhoAposFalha(TFiscECF& ecf, const CupomEmCurso& emCurso) {
+    const std::string verifique =
+        "Verifique com \"zorvecf-ecf estado\" antes de repetir a venda ou de cancelar.\n";
+    // Asked twice: a reply that came late for the failed command is read by the first
+    // question instead of its own; two answers that disagree are no answer.
+    TFiscECFEstado estado = estDesconhecido;
+    std::string coo;
+    try {
+        for (int vez = 0; vez < 2; ++vez) {
+            const TFiscECFEstado e = ecf.Estado();
+            const std::string c = ecf.NumCupom();
+            if (vez == 1 && (e != estado || c != coo))
+                return "Não foi possível saber da impressora se o cupom foi emitido (respostas "
+                       "divergentes). " +
+                       verifique;
+            estado = e;
+            coo = c;
+        }
+    } catch (const std::exception& e) {
+        return "Não foi possível saber da impressora se o cupom foi emitido (" +
+               std::string(e.what()) + "). " + verifique;
+    }
+    if (CupomAberto(estado))
+        return "O cupom ficou aberto na impressora (COO " + coo +
+               "); \"zorvecf-ecf cancela-cupom\" o cancela.\n";
+    if (estado != estLivre && estado != estRequerZ && estado != estBloqueada)
+        return "A impressora está em outro estado: " + EstadoTexto(estado) + ". " + verifique;
+    if (coo != emCurso.COOAntes)
+        return "O cupom foi emitido (COO " + coo +
+               "): a venda está concluída na impressora; não o cancele.\n";
+    return "Nenhum cupom foi emitido; a venda pode ser repetida.\n";
 }
 
 int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -226,18 +296,16 @@ int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     UsaConsoleUI ui(err);
     TFiscECF ecf;
-    bool cupomAberto = false;
+    CupomEmCurso emCurso;
     try {
         ConfiguraECF(ecf, o);
         ecf.Ativar();
-        ExecutaComando(ecf, o, out, cupomAberto);
+        ExecutaComando(ecf, o, out, emCurso);
         ecf.Desativar();
         return 0;
     } catch (const std::exception& e) {
         err << "Erro: " << e.what() << "\n";
-        if (cupomAberto)
-            err << "O cupom pode ter ficado aberto na impressora; "
-                   "\"zorvecf-ecf cancela-cupom\" o cancela.\n";
+        if (emCurso.Iniciado) err << ConselhoAposFalha(ecf, emCurso);
         return 1;
     }
 }

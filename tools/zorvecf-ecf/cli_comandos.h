@@ -22,9 +22,20 @@ int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // Sets model, port, time-out and log, and turns off everything that would wait for a person.
 void ConfiguraECF(TFiscECF& ecf, const OpcoesCLI& o);
 
-// Runs the command on an active component. `cupomAberto` tells, after a failure, that a
-// coupon was opened by this run and may still be open.
-void ExecutaComando(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, bool& cupomAberto);
+// What a run of `cupom` had done when it failed: whether it had asked the printer to open
+// the coupon, and the printer's COO before that.
+struct CupomEmCurso {
+    bool Iniciado = false;
+    std::string COOAntes;
+};
+
+// Runs the command on an active component; `cupom` keeps in `emCurso` how far it got.
+void ExecutaComando(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, CupomEmCurso& emCurso);
+
+// After a failure of `cupom` once the coupon was asked for: what the printer says about it,
+// as advice that is true — open (and how to cancel it), issued, never issued, or unknown
+// (how to check it) when the printer cannot be asked.
+std::string ConselhoAposFalha(TFiscECF& ecf, const CupomEmCurso& emCurso);
 
 std::string EstadoTexto(TFiscECFEstado estado);
 TFiscECFModelo LeModelo(const std::string& nome);  // std::invalid_argument when unknown

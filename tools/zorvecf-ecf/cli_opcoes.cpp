@@ -117,6 +117,8 @@ OpcoesCLI LeOpcoes(const std::vector<std::string>& args) {
             o.ArquivoChave = valor();
         } else if (a == "--simplificada") {
             o.Simplificada = true;
+        } else if (a == "--confirmar") {
+            o.Confirmar = true;
         } else if (a == "--cpf") {
             o.CPF = valor(), usouOpcaoDeCupom = true;
         } else if (a == "--nome") {
@@ -177,6 +179,8 @@ OpcoesCLI LeOpcoes(const std::vector<std::string>& args) {
     }
     if (o.Simplificada && o.Comando != "lmf")
         throw std::invalid_argument("--simplificada só vale para o comando lmf");
+    if (o.Confirmar && o.Comando != "cancela-cupom")
+        throw std::invalid_argument("--confirmar só vale para o comando cancela-cupom");
     if (usouOpcaoDeCupom && o.Comando != "cupom")
         throw std::invalid_argument("As opções de venda só valem para o comando cupom");
     if (o.Comando == "cupom") {
@@ -221,7 +225,9 @@ Comandos:
                                   grava o espelho da LMF assinado (requer --chave)
   dados-ultima-z                  dados da última Redução Z
   gaveta                          abre a gaveta
-  cancela-cupom                   cancela o último cupom fiscal
+  cancela-cupom [--confirmar]     cancela o cupom fiscal aberto, mostrando o COO e o total;
+                                  um cupom já emitido (venda concluída) só é cancelado
+                                  com --confirmar
   cupom                           vende um cupom inteiro com as opções:
       --cpf DOC --nome NOME       consumidor (opcionais; o nome requer o documento)
       --endereco TEXTO            endereço do consumidor (requer o nome)

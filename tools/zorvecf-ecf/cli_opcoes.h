@@ -46,6 +46,7 @@ struct OpcoesCLI {
 
     // Command options.
     bool Simplificada = false;
+    bool Confirmar = false;  // cancela-cupom: also a coupon already issued
     std::string CPF;
     std::string Nome;
     std::string Endereco;

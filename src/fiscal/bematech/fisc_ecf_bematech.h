@@ -25,6 +25,9 @@ class TFiscECFBematech : public TFiscECFClass {
     int TamanhoResposta() const { return fpTamanhoResposta; }
     int FalhasStatus() const { return fpFalhasStatus; }
     const std::string& UltimoComando() const { return fpUltimoComando; }
+    // The last command was acknowledged and answered with an error status: the printer
+    // refused it (as opposed to a line failure: no acknowledge, no or a cut reply).
+    bool RecusouComando() const { return fpACK == 6 && (fpST1 != 0 || fpST2 != 0 || fpST3 != 0); }
 
     // --- protocol
     std::string EnviaComando_ECF(const std::string& cmd) override;
@@ -188,6 +191,9 @@ class TFiscECFBematech : public TFiscECFClass {
     void LeituraMFDSerial(int COOInicial, int COOFinal, TFiscECFLinhas& Linhas,
                           TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos) override;
     void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+
+    // --- field widths of the item form the next sale will use
+    TFiscECFLimitesCampos LimitesCampos() override;
 
     // --- formatting tags
     std::string TraduzirTag(const std::string& ATag) override;

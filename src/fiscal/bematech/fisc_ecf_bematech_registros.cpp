@@ -28,12 +28,14 @@ double Centesimos(const std::string& digitos) {
         DigitosParaValor(digitos, 1, static_cast<int>(std::max<size_t>(digitos.size(), 1))), 2);
 }
 
-// Runs an optional read; a failure means "the printer has nothing to say".
+// Runs an optional read: the printer refusing the register means "nothing to say"; a
+// failure of the line (no answer, a cut reply) passes up, or a wrong value would be shown.
 template <class Leitura>
-std::string Opcional(Leitura&& leitura) {
+std::string Opcional(const TFiscECFBematech& ecf, Leitura&& leitura) {
     try {
         return leitura();
-    } catch (const std::exception&) {
+    } catch (const EFiscECFErro&) {
+        if (!ecf.RecusouComando()) throw;
         return "";
     }
 }
@@ -83,7 +85,7 @@ std::string TFiscECFBematech::NumCRO() {
 }
 
 std::string TFiscECFBematech::NumCCF() {
-    return MFD ? Opcional([&] { return Registrador(55); }) : "";
+    return MFD ? Opcional(*this, [&] { return Registrador(55); }) : "";
 }
 
 std::string TFiscECFBematech::NumSerie() {
@@ -94,8 +96,11 @@ std::string TFiscECFBematech::NumSerie() {
             std::string serie = TrimRaw(Registrador(40));
             ReTentar = reTentar;
             return serie;
-        } catch (const std::exception&) {  // older extended firmware: the plain register
+        } catch (const EFiscECFErro&) {
             ReTentar = reTentar;
+            // Older extended firmware refuses the register: the plain one has the number.
+            // A line failure is no such answer and passes up.
+            if (!RecusouComando()) throw;
         }
     }
     return TrimRaw(Registrador(0));
@@ -117,7 +122,12 @@ std::string TFiscECFBematech::NumVersao() {
     try {
         versao = Registrador(41);
         estendida = true;
-    } catch (const std::exception&) {  // not an extended printer
+    } catch (const EFiscECFErro&) {
+        dev.SetTimeOut(timeOut);
+        ReTentar = reTentar;
+        // Only a printer that answers and refuses the register is a plain one; silence or a
+        // cut reply would make an extended printer pass for a plain one.
+        if (!RecusouComando()) throw;
     }
     dev.SetTimeOut(timeOut);
     ReTentar = reTentar;
@@ -215,10 +225,10 @@ std::string TFiscECFBematech::NumNCN() {
     return Registrador(57);
 }
 std::string TFiscECFBematech::NumGRG() {
-    return MFD ? Opcional([&] { return Registrador(54); }) : "";
+    return MFD ? Opcional(*this, [&] { return Registrador(54); }) : "";
 }
 std::string TFiscECFBematech::NumCDC() {
-    return MFD ? Opcional([&] { return Registrador(52); }) : "";
+    return MFD ? Opcional(*this, [&] { return Registrador(52); }) : "";
 }
 std::string TFiscECFBematech::NumCCDC() {
     return "0000";
@@ -302,8 +312,9 @@ double TFiscECFBematech::VendaBruta() {
         const std::string d = BcdParaTexto(Comando(">7", 308, 5));
         gtUltimaZ = DigitosParaValor(d, 3, 20);
         fsNumCOOInicial = NumeroFixo(DigitosParaInteiro(d, 569, 574) + 1, 6);
-    } catch (const std::exception&) {  // no last reduction: the whole grand total is today's
-        gtUltimaZ = 0;
+    } catch (const EFiscECFErro&) {
+        if (!RecusouComando()) throw;  // a line failure would make the grand total today's
+        gtUltimaZ = 0;                 // no last reduction: the whole grand total is today's
     }
     return RoundHalfEven(GrandeTotal() - gtUltimaZ, 2);
 }
@@ -315,7 +326,8 @@ std::string TFiscECFBematech::NumCOOInicial() {
             const long long coo = DigitosParaInteiro(Registrador(72), 7, 12);
             if (coo > 0)
                 fsNumCOOInicial = NumeroFixo(std::min(coo + 2, TextoParaInteiro(NumCupom())), 6);
-        } catch (const std::exception&) {  // the last-reduction block below gives it
+        } catch (const EFiscECFErro&) {  // refused: the last-reduction block below gives it
+            if (!RecusouComando()) throw;
         }
     }
     if (fsNumCOOInicial.empty()) VendaBruta();
@@ -349,7 +361,8 @@ bool TFiscECFBematech::Arredonda() {
         unsigned modo = 0;
         try {
             modo = PrimeiroByte(Registrador(28));
-        } catch (const std::exception&) {  // counts as truncating
+        } catch (const EFiscECFErro&) {    // refused: counts as truncating
+            if (!RecusouComando()) throw;  // a line failure is not cached as a mode
         }
         fcArredonda = modo != 0 ? 'S' : 'N';
     }
@@ -380,7 +393,8 @@ TFiscECFEstado TFiscECFBematech::Estado() {
                 estado = estNaoFiscal;
             else if (Bit(m, 1) || Bit(m, 2))
                 estado = estRelatorio;
-        } catch (const std::exception&) {  // the flags of register 17 decide
+        } catch (const EFiscECFErro&) {  // refused: the flags of register 17 decide
+            if (!RecusouComando()) throw;
         }
     }
     if (estado == estDesconhecido) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fiscal/driver/fisc_ecf_erro.h"
+
 namespace zorv::bematech {
 
 std::string ChecksumFrame(const std::string& corpo) {
@@ -32,8 +34,8 @@ std::string MontaFrame(const std::string& cmd, bool modoST3) {
 
 namespace {
 
-uint8_t ByteEm(const std::string& s, size_t pos) {  // 0-based; 0 beyond the end
-    return pos < s.size() ? static_cast<uint8_t>(s[pos]) : 0;
+uint8_t ByteEm(const std::string& s, size_t pos) {  // 0-based
+    return static_cast<uint8_t>(s[pos]);
 }
 
 }  // namespace
@@ -41,10 +43,15 @@ uint8_t ByteEm(const std::string& s, size_t pos) {  // 0-based; 0 beyond the end
 RespostaSeparada SeparaResposta(const std::string& bruta, int tamanho, bool modoST3) {
     RespostaSeparada r;
     const size_t nStatus = modoST3 ? 4 : 2;
+    const size_t minimo = (tamanho >= 0 ? static_cast<size_t>(tamanho) : 0) + nStatus;
+    if (bruta.size() < minimo)
+        throw EFiscECFSemResposta(
+            "Resposta incompleta da impressora: " + std::to_string(bruta.size()) + " de " +
+            std::to_string(minimo) + " bytes esperados");
     size_t posStatus;
     if (tamanho >= 0) {
         posStatus = static_cast<size_t>(tamanho);
-        r.dados = bruta.substr(0, std::min(bruta.size(), posStatus));
+        r.dados = bruta.substr(0, posStatus);
     } else {
         posStatus = 0;
         if (bruta.size() > nStatus) r.dados = bruta.substr(nStatus, bruta.size() - nStatus - 1);

@@ -31,7 +31,8 @@ struct RespostaSeparada {
 
 // Fixed length (tamanho >= 0): payload first, then ST1, ST2 (and ST3, low byte first).
 // Variable length (tamanho < 0): status bytes first, then the payload up to the final ETX,
-// which is dropped. Missing status bytes read as 0; a short reply is no error here.
+// which is dropped. A reply shorter than the command announced (its payload and status
+// bytes) raises EFiscECFSemResposta and is never parsed: its bytes would be read as values.
 RespostaSeparada SeparaResposta(const std::string& bruta, int tamanho, bool modoST3);
 
 // The part of the end-of-reply test that needs no further reading.

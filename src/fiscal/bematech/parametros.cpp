@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "core/decimal_text.h"
+#include "core/number_format.h"
 #include "core/rounding.h"
+#include "fiscal/driver/fisc_ecf_erro.h"
 
 namespace zorv::bematech {
 
@@ -12,8 +14,23 @@ namespace {
 
 std::string DigitosFixos(std::string digitos, int largura) {
     const size_t n = static_cast<size_t>(largura < 0 ? 0 : largura);
-    if (digitos.size() > n) return digitos.substr(0, n);
     return std::string(n - digitos.size(), '0') + digitos;
+}
+
+// The digits of |valor| × 10^casas, rounded half to even, without leading zeros; empty when
+// the value is no finite number.
+std::string DigitosDoValor(double valor, int casas) {
+    if (!std::isfinite(valor)) return {};
+    DecimalText numero = ToDecimalText(std::fabs(valor));
+    RoundDecimals(numero, casas, RoundMode::HalfEven);
+    std::string digitos = IntegerPart(numero) + FractionPart(numero, casas);
+    const size_t primeiro = digitos.find_first_not_of('0');
+    return primeiro == std::string::npos ? "0" : digitos.substr(primeiro);
+}
+
+[[noreturn]] void NaoCabe(const std::string& valor, int largura) {
+    throw EFiscECFCMDInvalido("Valor " + valor + " não cabe no campo de " +
+                              std::to_string(largura) + " dígitos da impressora");
 }
 
 }  // namespace
@@ -21,17 +38,16 @@ std::string DigitosFixos(std::string digitos, int largura) {
 std::string NumeroFixo(long long numero, int largura) {
     const unsigned long long absoluto =
         numero < 0 ? 0ULL - static_cast<unsigned long long>(numero) : numero;
-    return DigitosFixos(std::to_string(absoluto), largura);
+    const std::string digitos = std::to_string(absoluto);
+    if (largura < 0 || digitos.size() > static_cast<size_t>(largura))
+        NaoCabe(std::to_string(numero), largura);
+    return DigitosFixos(digitos, largura);
 }
 
 std::string ValorFixo(double valor, int casas, int largura) {
-    if (!std::isfinite(valor)) valor = 0;
-    DecimalText numero = ToDecimalText(std::fabs(valor));
-    RoundDecimals(numero, casas, RoundMode::HalfEven);
-    std::string digitos = IntegerPart(numero) + FractionPart(numero, casas);
-    const size_t primeiro = digitos.find_first_not_of('0');
-    digitos = primeiro == std::string::npos ? "0" : digitos.substr(primeiro);
-    return DigitosFixos(digitos, largura);
+    if (!FitsInDigits(valor, casas, largura))
+        NaoCabe(std::isfinite(valor) ? FloatToStr(valor) : std::string("inválido"), largura);
+    return DigitosFixos(DigitosDoValor(valor, casas), largura);
 }
 
 std::string TextoFixo(const std::string& texto, int n) {

@@ -8,12 +8,13 @@
 
 namespace zorv::bematech {
 
-// Decimal digits of |numero| left-padded with "0" to `largura`; a longer number keeps only
-// its leftmost digits.
+// Decimal digits of |numero| left-padded with "0" to `largura`. A number with more digits
+// than the field raises EFiscECFCMDInvalido: the printer would read a different value.
 std::string NumeroFixo(long long numero, int largura);
 
 // |valor| × 10^casas rounded to a whole number (exact halves to the even neighbour), written
-// as NumeroFixo. The sign is never sent: commands carry it as a letter of their own.
+// as NumeroFixo. The sign is never sent: commands carry it as a letter of their own. A value
+// that does not fit the field, or is no finite number, raises EFiscECFCMDInvalido.
 std::string ValorFixo(double valor, int casas, int largura);
 
 // The text padded with blanks on the right to n bytes, or cut to its first n bytes.

@@ -17,6 +17,7 @@
 #include "core/monotonic_clock.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "fiscal/driver/fisc_ecf_tipos.h"
+#include "fiscal/driver/limites_campos.h"
 
 namespace zorv {
 
@@ -447,6 +448,10 @@ class TFiscECFClass {
     virtual bool PossuiTagCodBarra(const std::string& ATexto);
     virtual std::string CodificarPaginaDeCodigo(const std::string& ATexto);    // 174
     virtual std::string DecodificarPaginaDeCodigo(const std::string& ATexto);  // 175
+
+    // The widths of this model's command fields, for the checks made before a coupon opens;
+    // the base gives fields too wide to refuse anything.
+    virtual TFiscECFLimitesCampos LimitesCampos() { return {}; }
 
   protected:
     // The not-implemented error naming the operation, through the base error handler.

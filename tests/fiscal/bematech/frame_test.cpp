@@ -1,5 +1,7 @@
 #include "fiscal/bematech/frame.h"
 
+#include "fiscal/driver/fisc_ecf_erro.h"
+
 #include <gtest/gtest.h>
 
 namespace zorv::bematech {
@@ -58,16 +60,21 @@ TEST(SeparaResposta, VariableLengthStatusFirstAndETXDropped) {
     EXPECT_EQ(estendido.st3, 7);
 }
 
-TEST(SeparaResposta, ShortReplyLeavesMissingStatusAtZero) {
-    const auto r = SeparaResposta("12\x05"s, 3, true);
-    EXPECT_EQ(r.dados, "12\x05"s);
-    EXPECT_EQ(r.st1, 0);
-    EXPECT_EQ(r.st2, 0);
-    EXPECT_EQ(r.st3, 0);
-    const auto v = SeparaResposta("\x09"s, -1, false);
-    EXPECT_EQ(v.dados, "");
-    EXPECT_EQ(v.st1, 9);
-    EXPECT_EQ(v.st2, 0);
+TEST(SeparaResposta, ShortReplyIsAnErrorNeverParsed) {
+    // Fixed length: payload and status bytes of the variant; variable: the status bytes.
+    struct Caso {
+        std::string bruta;
+        int tamanho;
+        bool st3;
+    };
+    const Caso casos[] = {
+        {"12\x05"s, 3, true}, {"123\x00\x00\x00"s, 3, true}, {"123\x40"s, 3, false},
+        {"\x09"s, -1, false}, {"\x00\x00\x00"s, -1, true},   {""s, 0, false},
+    };
+    for (const auto& c : casos)
+        EXPECT_THROW(SeparaResposta(c.bruta, c.tamanho, c.st3), EFiscECFSemResposta)
+            << c.bruta.size() << " bytes, tamanho " << c.tamanho;
+    EXPECT_EQ(SeparaResposta("\x40\x00"s, 0, false).st1, 0x40);  // exactly complete
 }
 
 TEST(AvaliaFimLeitura, FixedLengthCountsTheStatusBytesOfTheVariant) {

@@ -1,14 +1,31 @@
 #include "fiscal/bematech/parametros.h"
 
+#include <cmath>
+#include <limits>
+
+#include "fiscal/driver/fisc_ecf_erro.h"
+
 #include <gtest/gtest.h>
 
 namespace zorv::bematech {
 namespace {
 
-TEST(NumeroFixo, PadsOrKeepsTheLeftmostDigits) {
+TEST(NumeroFixo, PadsOrRefusesANumberTooLongForTheField) {
     EXPECT_EQ(NumeroFixo(2, 4), "0002");
     EXPECT_EQ(NumeroFixo(0, 3), "000");
-    EXPECT_EQ(NumeroFixo(123456, 4), "1234");
+    EXPECT_EQ(NumeroFixo(9999, 4), "9999");
+    EXPECT_THROW(NumeroFixo(123456, 4), EFiscECFCMDInvalido);
+}
+
+TEST(ValorFixo, RefusesAValueThatDoesNotFitInsteadOfCuttingIt) {
+    // 1.234.567,89 in thousandths has 10 digits: cut to 9 it would be sold as 123.456,78.
+    EXPECT_THROW(ValorFixo(1234567.89, 3, 9), EFiscECFCMDInvalido);
+    EXPECT_EQ(ValorFixo(999999.999, 3, 9), "999999999");
+    EXPECT_THROW(ValorFixo(1e308, 3, 7), EFiscECFCMDInvalido);
+    EXPECT_THROW(ValorFixo(std::numeric_limits<double>::infinity(), 2, 14), EFiscECFCMDInvalido);
+    EXPECT_THROW(ValorFixo(std::nan(""), 2, 14), EFiscECFCMDInvalido);
+    EXPECT_EQ(ValorFixo(9999.999, 3, 7), "9999999");
+    EXPECT_THROW(ValorFixo(9999.9995, 3, 7), EFiscECFCMDInvalido);  // rounds up to 10000,000
 }
 
 TEST(ValorFixo, ScalesAndRoundsHalvesToEven) {
@@ -29,7 +46,6 @@ TEST(ValorFixo, ScalesAndRoundsHalvesToEven) {
         {1.005, 2, 4, "0100"},
         {0.1 + 0.2, 2, 4, "0030"},  // binary noise does not leak into the digits
         {18, 2, 4, "1800"},
-        {123456.78, 2, 6, "123456"},  // too long: leftmost digits
     };
     for (const auto& c : casos)
         EXPECT_EQ(ValorFixo(c.valor, c.casas, c.largura), c.texto) << c.valor;

@@ -107,22 +107,69 @@ TEST(Faults, ASlowPrinterAcknowledgesAtOnceAndRepliesLate) {
     EXPECT_EQ(printer.host().Read(3, 300), "\x06\x00\x00"s);
 }
 
+TEST(Faults, AFaultArmedForTheKthFrameHitsThatFrameOnly) {
+    EmulatorHarness printer("mp4000");
+    printer.Control("at 2 nak\nat 4 late 400");
+    EXPECT_EQ(printer.Command("\x13").ack, 0x06);    // frame 1
+    EXPECT_EQ(printer.Command(kOpen).ack, 0x15);     // frame 2: refused, not run
+    EXPECT_EQ(Coo(printer), "000000");               // frame 3
+    printer.host().Write(BuildFrame("\x13", true));  // frame 4: acknowledged, answered late
+    EXPECT_EQ(printer.host().Read(1, 2000), "\x06");
+    EXPECT_EQ(printer.host().Read(4, 150), "");
+    EXPECT_EQ(printer.host().Read(4, 3000).size(), 4u);
+    EXPECT_EQ(printer.Command(kOpen).ack, 0x06);  // frame 5: nothing armed
+}
+
+TEST(Faults, APrinterDyingBeforeOrAfterAFrameAnswersNothingMoreUntilReset) {
+    struct Caso {
+        const char* linha;
+        const char* coo;  // the coupon was opened only when the frame was carried out
+        const char* ack;
+    };
+    for (const Caso& c :
+         {Caso{"at 1 die-before", "000000", ""}, Caso{"at 1 die-after", "000001", "\x06"}}) {
+        EmulatorHarness printer("mp4000");
+        printer.Control(c.linha);
+        printer.host().Write(BuildFrame(kOpen, true));
+        EXPECT_EQ(printer.host().Read(1, 500), c.ack) << c.linha;
+        EXPECT_EQ(printer.host().Drain(300), "") << c.linha;  // no reply
+        printer.host().Write(BuildFrame("\x13", true));
+        EXPECT_EQ(printer.host().Read(1, 300), "") << c.linha;  // dead
+        printer.Control("reset");
+        EXPECT_EQ(Coo(printer), c.coo) << c.linha;
+    }
+}
+
+TEST(Faults, PaperRunningOutAtTheKthFrameStaysOut) {
+    EmulatorHarness printer("mp4000");
+    printer.Control("at 2 paper out");
+    EXPECT_EQ(printer.Command("\x13").st1 & 0x80, 0);
+    EXPECT_EQ(printer.Command(kOpen).st1 & 0x80, 0x80);
+    EXPECT_EQ(printer.Command(kOpen).st1 & 0x80, 0x80);
+    EXPECT_EQ(Coo(printer), "000000");
+}
+
 TEST(Faults, ABadControlLineIsReportedAndTheOthersApplied) {
     EmulatorHarness printer("mp4000");
-    printer.Control("# comment\nnak x\npaper low\nfly away\n");
+    printer.Control("# comment\nnak x\npaper low\nfly away\nat 0 nak\nat 2 fly\n");
     EXPECT_EQ(printer.Command("\x13").st1, 0x40);
     EXPECT_FALSE(printer.dir_.Exists("control"));
     auto errors = printer.Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\"nak x\""), std::string::npos);
     EXPECT_NE(errors[0].find("\"fly away\""), std::string::npos);
+    EXPECT_NE(errors[0].find("\"at 0 nak\""), std::string::npos);
+    EXPECT_NE(errors[0].find("\"at 2 fly\""), std::string::npos);
 }
 
 TEST(Faults, TheCommandLineSetsTheFirstFaults) {
-    EmulatorOptions options = ParseOptions({"--nak", "1", "--paper-low", "--print-ms", "5"});
+    EmulatorOptions options =
+        ParseOptions({"--nak", "1", "--paper-low", "--print-ms", "5", "--at", "2 garbage"});
     EmulatorHarness printer(options, At(2024, 3, 11));
     EXPECT_EQ(printer.host().Command("\x13", true).ack, 0x15);
+    EXPECT_EQ(printer.host().Command("\x13", true).ack, 0xA5);
     EXPECT_EQ(printer.host().Command("\x13", true).st1, 0x40);
+    EXPECT_THROW(ParseOptions({"--at", "x nak"}), std::invalid_argument);
 }
 
 TEST(Options, EveryOptionIsReadAndMistakesAreExplained) {

@@ -75,15 +75,115 @@ TEST_F(ZorvecfEcf, CouponFromTheCommandLineIsPrintedWithItsFooterAndZDataShowIts
         EXPECT_NE(dados.saida.find(linha), std::string::npos) << linha << "\n" << dados.saida;
 }
 
-TEST_F(ZorvecfEcf, PrinterRefusalEndsWithItsMessageAndTheCouponHint) {
-    Execucao e = Ecf({"cupom", "--item", "1;ARROZ;01;1;10,00", "--pagamento", "99:10,00"});
-    EXPECT_EQ(e.codigo, 1);
-    EXPECT_NE(e.erro.find("Erro: Forma de Pagamento: 99 inválida"), std::string::npos) << e.erro;
-    EXPECT_NE(e.erro.find("cancela-cupom"), std::string::npos);
-
-    Execucao c = Ecf({"cancela-cupom"});
-    EXPECT_EQ(c.codigo, 0) << c.erro;
+TEST_F(ZorvecfEcf, ArgumentsThePrinterWouldRefuseAreRefusedBeforeTheCouponOpens) {
+    struct Caso {
+        std::vector<std::string> args;
+        const char* mensagem;
+    };
+    const std::string pagamento = "01:10,00";
+    const Caso casos[] = {
+        {{"--item", "1;ARROZ;01;0;10,00"}, "Quantidade deve ser superior a 0."},
+        {{"--item", "1;ARROZ;01;-1;10,00"}, "Quantidade deve ser superior a 0."},
+        {{"--item", "1;ARROZ;01;0,0001;10,00"}, "Quantidade deve ser superior a 0."},
+        {{"--item", "1;ARROZ;01;1e308;10,00"}, "excede o máximo da impressora"},
+        {{"--item", "1;ARROZ;01;1;-10,00"}, "Valor Unitario deve ser superior a 0."},
+        {{"--item", "1;ARROZ;01;1;1234567,89"}, "Valor Unitario 1234567,89 excede o máximo"},
+        {{"--item", "1;ARROZ;ZZ;1;10,00"}, "Aliquota inválida: ZZ"},
+        {{"--item", "1;ARROZ;09;1;10,00"}, "Alíquota não programada na impressora: T09"},
+        {{"--item", "1;ARROZ;01;1;10,00", "--pagamento", "99:10,00"},
+         "Forma de Pagamento: 99 inválida"},
+        {{"--item", "1;ARROZ;01;1;10,00", "--pagamento", "02:0"}, "Valor do pagamento deve ser"},
+        {{"--item", "1;ARROZ;01;1;10,00", "--cpf", "abc\xF0\x9F\x98\x80"}, "CPF/CNPJ inválido"},
+        {{"--item", "1;ARROZ;01;1;10,00", "--cpf", "123"}, "CPF/CNPJ inválido"},
+    };
+    for (const Caso& c : casos) {
+        std::vector<std::string> args = {"cupom", "--pagamento", pagamento};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Execucao e = Ecf(args);
+        EXPECT_EQ(e.codigo, 1) << c.mensagem;
+        EXPECT_NE(e.erro.find(c.mensagem), std::string::npos) << e.erro;
+        EXPECT_EQ(e.erro.find("cancela-cupom"), std::string::npos) << e.erro;
+    }
+    // Nothing reached the fiscal memory: no document, no coupon left to cancel.
+    EXPECT_EQ(emulador->emulator().printer().state().counters.coo, 0);
     EXPECT_EQ(Ecf({"estado"}).saida, "Estado: Livre (estLivre)\n");
+}
+
+TEST_F(ZorvecfEcf, TextsReachThePrinterWithoutControlCharactersAndCutToTheirField) {
+    const std::string longa(300, 'X');
+    Execucao e = Ecf({"cupom", "--cpf", "111.444.777-35", "--nome", "JOSE\a\tSILVA", "--item",
+                      "1;ARROZ\n\tTIPO\x07 1;01;1;10,00", "--item", "2;" + longa + ";01;1;1,00",
+                      "--pagamento", "01:11,00", "--mensagem", "Volte\x1b sempre"});
+    ASSERT_EQ(e.codigo, 0) << e.erro;
+    const std::string papel = Papel();
+    for (const char* trecho : {"ARROZTIPO 1", "11144477735", "JOSESILVA", "Volte sempre"})
+        EXPECT_NE(papel.find(trecho), std::string::npos) << trecho << "\n" << papel;
+    EXPECT_NE(papel.find(std::string(29, 'X')), std::string::npos) << papel;
+    EXPECT_EQ(papel.find(std::string(30, 'X')), std::string::npos) << papel;
+    for (char c : {'\a', '\t', '\x1b'}) EXPECT_EQ(papel.find(c), std::string::npos) << int(c);
+}
+
+TEST_F(ZorvecfEcf, AfterAFailureOnTheCloseTheAdviceIsWhatThePrinterSays) {
+    const std::vector<std::string> cupom = {
+        "cupom", "--timeout", "1", "--item", "1;ARROZ;01;1;10,00", "--pagamento", "01:10,00"};
+    // The frames of a clean sale on a printer of its own.
+    long long quadros;
+    {
+        test::ScratchDir outro;
+        emulator::EmulatorOptions o;
+        o.state = outro.File("estado.json");
+        o.printMs = 0;
+        emulator::EmulatorThread limpo(o, relogio);
+        std::vector<std::string> a = {"--porta", limpo.DevicePath()};
+        a.insert(a.end(), cupom.begin(), cupom.end());
+        ASSERT_EQ(Roda(a).codigo, 0);
+        quadros = limpo.faults().frames();
+    }
+    // The reply of each of the last frames lost after the printer carried the frame out.
+    int emitidosComErro = 0;
+    for (long long k = quadros; k > quadros - 8 && k > 0; --k) {
+        test::ScratchDir d;
+        emulator::EmulatorOptions o;
+        o.state = d.File("estado.json");
+        o.printMs = 0;
+        emulator::EmulatorThread p(o, relogio);
+        p.faults().Apply("at " + std::to_string(k) + " late 1500");
+        std::vector<std::string> a = {"--porta", p.DevicePath()};
+        a.insert(a.end(), cupom.begin(), cupom.end());
+        Execucao e = Roda(a);
+        const auto* aberto = p.emulator().printer().OpenDocument();
+        const bool emitido = !aberto && p.emulator().printer().state().counters.coo == 1;
+        if (e.codigo == 0 || !emitido) continue;
+        ++emitidosComErro;
+        EXPECT_NE(e.erro.find("O cupom foi emitido (COO 000001)"), std::string::npos) << e.erro;
+        EXPECT_EQ(e.erro.find("cancela-cupom"), std::string::npos) << e.erro;
+    }
+    EXPECT_GT(emitidosComErro, 0);
+}
+
+TEST_F(ZorvecfEcf, CancelNamesTheCouponAndAnIssuedOneNeedsConfirmation) {
+    // A payment short of the total: the printer refuses the close and the coupon stays open.
+    Execucao e = Ecf({"cupom", "--item", "1;ARROZ;01;1;10,00", "--pagamento", "01:5,00"});
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_NE(e.erro.find("O cupom ficou aberto na impressora (COO 000001)"), std::string::npos)
+        << e.erro;
+    Execucao aberto = Ecf({"cancela-cupom"});
+    EXPECT_EQ(aberto.codigo, 0) << aberto.erro;
+    EXPECT_NE(aberto.saida.find("Cancelando o cupom aberto: COO 000001, total R$ 10,00"),
+              std::string::npos)
+        << aberto.saida;
+
+    ASSERT_EQ(Ecf({"cupom", "--item", "1;ARROZ;01;1;10,00", "--pagamento", "01:10,00"}).codigo, 0);
+    const int cancelados = emulador->emulator().printer().state().counters.cfc;
+    Execucao recusado = Ecf({"cancela-cupom"});
+    EXPECT_EQ(recusado.codigo, 1);
+    EXPECT_NE(recusado.erro.find("--confirmar"), std::string::npos) << recusado.erro;
+    EXPECT_NE(recusado.erro.find("COO 00000"), std::string::npos) << recusado.erro;
+    EXPECT_EQ(emulador->emulator().printer().state().counters.cfc, cancelados);
+    Execucao confirmado = Ecf({"cancela-cupom", "--confirmar"});
+    EXPECT_EQ(confirmado.codigo, 0) << confirmado.erro;
+    EXPECT_NE(confirmado.saida.find("Cancelando o último cupom emitido: COO "), std::string::npos);
+    EXPECT_EQ(emulador->emulator().printer().state().counters.cfc, cancelados + 1);
 }
 
 TEST_F(ZorvecfEcf, ReadingsAndTables) {
