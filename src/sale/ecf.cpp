@@ -116,11 +116,7 @@ void TECF::VenderItemECF(const std::string& Codigo, const std::string& Descricao
                          const std::string& ValorDescontoAcrescimo) {
     if (!Utiliza()) return;
     const std::string recebida = Aliquota;
-    std::string aliquota = Aliquota;
-    if (aliquota.empty() && janela_.Settings->UsarAliqPadraoQuandoProdForZero)
-        aliquota = aliqPadrao_;
-    if (aliquota.empty()) aliquota = "II";
-    aliquota = AliquotaParaImpressora(aliquota);
+    const std::string aliquota = AliquotaDoItem(Aliquota);
 
     const std::string codigo = PrimeirosCaracteres(Codigo, 13);
     const double desconto = Numero(ValorDescontoAcrescimo);
@@ -138,6 +134,41 @@ void TECF::VenderItemECF(const std::string& Codigo, const std::string& Descricao
         Reativar();
         fisc_.VendeItem(codigo, Descricao, aliquota, Numero(Qtd), Numero(ValorUnitario), desconto,
                         Unidade, tipo, "D", -1);
+    });
+}
+
+std::string TECF::AliquotaDoItem(const std::string& Aliquota) const {
+    std::string aliquota = Aliquota;
+    if (aliquota.empty() && janela_.Settings->UsarAliqPadraoQuandoProdForZero)
+        aliquota = aliqPadrao_;
+    if (aliquota.empty()) aliquota = "II";
+    return AliquotaParaImpressora(aliquota);
+}
+
+void TECF::VerificarItemECF(const std::string& Codigo, const std::string& Descricao,
+                            const std::string& Aliquota, const std::string& Qtd,
+                            const std::string& ValorUnitario, const std::string& Unidade) {
+    if (!Utiliza()) return;
+    ComConexao([&] {
+        Reativar();
+        fisc_.VerificaItem(PrimeirosCaracteres(Codigo, 13), Descricao, AliquotaDoItem(Aliquota),
+                           Numero(Qtd), Numero(ValorUnitario), 0, Unidade, "%", "D");
+    });
+}
+
+void TECF::VerificarPagamentoECF(const std::string& CodFormaPagto, const std::string& Valor) {
+    if (!Utiliza()) return;
+    ComConexao([&] {
+        Reativar();
+        fisc_.VerificaPagamento(CodFormaPagto, Numero(Valor));
+    });
+}
+
+void TECF::VerificarConsumidorECF(const std::string& CPF_CNPJ, const std::string& Nome) {
+    if (!Utiliza()) return;
+    ComConexao([&] {
+        Reativar();
+        fisc_.VerificaConsumidor(CPF_CNPJ, Nome, "");
     });
 }
 

@@ -47,6 +47,13 @@ class TECF {
                              const std::string& Valor);
     void FecharCupomECF(const std::string& MensagemPromocional);
     void CancelarCupomECF();
+    // The printer's checks of one item, the payment and the consumer, with the arguments
+    // VenderItemECF, EfetuarPagamentoECF and AbrirCupomECF would send; nothing is opened.
+    void VerificarItemECF(const std::string& Codigo, const std::string& Descricao,
+                          const std::string& Aliquota, const std::string& Qtd,
+                          const std::string& ValorUnitario, const std::string& Unidade);
+    void VerificarPagamentoECF(const std::string& CodFormaPagto, const std::string& Valor);
+    void VerificarConsumidorECF(const std::string& CPF_CNPJ, const std::string& Nome);
     // Opens the cash drawer, whether or not a fiscal printer is in use.
     void AbreGavetaECF();
     // Asks the printer whether a fiscal coupon is open (activating it when needed); a printer
@@ -71,6 +78,8 @@ class TECF {
     template <class Acao>
     void ComConexao(Acao&& acao);
     void LerRegraTotalItem();
+    // The aliquot code as VenderItemECF sends it: the default for an empty one, "0x" as "T0x".
+    std::string AliquotaDoItem(const std::string& Aliquota) const;
 
     TFiscECF& fisc_;
     TJanelaECF janela_;

@@ -1,5 +1,6 @@
 #include "ui/ligar_ecf.h"
 
+#include "core/number_format.h"
 #include "data/dm1.h"
 #include "ui/frm_zorvecf.h"
 
@@ -28,6 +29,18 @@ std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TDM1& dm) {
     hooks.RegraTotalItem = [e] { return e->RegraTotalItem(); };
     hooks.ECF.CancelarCupomECF = [e] { e->CancelarCupomECF(); };
     hooks.ECF.SituacaoCupomECF = [e](std::string* erro) { return e->SituacaoCupomECF(erro); };
+    // Every item, the payment and the consumer as the coupon would send them, checked by
+    // the printer component before anything is opened.
+    hooks.ECF.VerificarVendaECF = [e](const TVendaNaTela& tela) {
+        e->VerificarConsumidorECF(tela.CPFCNPJ, tela.NomeCliente);
+        for (const ItemVenda& item : tela.Venda.Itens())
+            e->VerificarItemECF(item.Codigo, DescricaoParaImpressora(item.Descricao),
+                                item.Aliquota, item.Quantidade, item.VlrUnitario, item.Unidade);
+        const TotaisVenda& totais = tela.Venda.Totais;
+        if (totais.VlrPago > Money())
+            e->VerificarPagamentoECF(tela.FormaPagamento.substr(0, 2),
+                                     FloatToStr(totais.VlrPago.ToDouble()));
+    };
     hooks.CancelarCupomECF = [e] { e->CancelarCupomECF(); };
     hooks.CarregarIndicesAliquotasImpressora = [e] { e->CarregarIndicesAliquotasImpressora(); };
     hooks.ECF.AbrirCupomECF = [e](const std::string& doc, const std::string& nome) {

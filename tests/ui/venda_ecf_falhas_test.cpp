@@ -138,6 +138,24 @@ TEST_F(VendaECFFalhas, TotalDoItemIgualAoDaImpressora) {
     EXPECT_EQ(papel.find("8,73"), std::string::npos) << papel;
 }
 
+// An item the printer would refuse (an aliquot it does not have) stops the sale before the
+// coupon opens: nothing to cancel, no rows, the sale on the screen.
+TEST_F(VendaECFFalhas, ItemQueAImpressoraRecusariaNaoAbreCupom) {
+    AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
+    AddProduct("2", "VINHO TINTO 750ML", "UN", 39.9, 0, "09");
+    OpenWithPrinter();
+    Sell("1");
+    Sell("2");
+    ClickPrint();
+    ASSERT_EQ(ui_.messages.size(), 2u) << ui_.LastMessage();
+    EXPECT_NE(ui_.LastMessage().find("T09"), std::string::npos) << ui_.LastMessage();
+    EXPECT_TRUE(chamadas.empty());
+    EXPECT_EQ(CuponsNoPapel(), 0);
+    EXPECT_EQ(RowsVD(), 0);
+    EXPECT_EQ(List("LstBxCodg").size(), 2);
+    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+}
+
 // A coupon left open when the program last went down is offered for cancelling at start.
 TEST_F(VendaECFFalhas, CupomAbertoNaPartidaECancelado) {
     {
