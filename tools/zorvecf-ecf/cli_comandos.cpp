@@ -255,6 +255,9 @@ std::string ConselhoAposFalha(TFiscECF& ecf, const CupomEmCurso& emCurso) {
     TFiscECFEstado estado = estDesconhecido;
     std::string coo;
     try {
+        // A printer that stopped answering was let go by the component: it is looked for
+        // again before it is asked.
+        if (!ecf.Ativo()) ecf.Ativar();
         for (int vez = 0; vez < 2; ++vez) {
             const TFiscECFEstado e = ecf.Estado();
             const std::string c = ecf.NumCupom();

@@ -200,6 +200,7 @@ class TFiscECFBematech : public TFiscECFClass {
     std::string TraduzirTagBloco(const std::string& ATag, const std::string& Conteudo) override;
 
   private:
+    void LerFormasPagamento();  // fills the list CarregaFormasPagamento has just made
     // One command: announces the reply length (0 status only, -1 variable), the wait for
     // the end of printing and, when positive, a longer time-out in seconds for this command.
     std::string Comando(const std::string& cmd, int tamanho = 0, int timeOut = 0,

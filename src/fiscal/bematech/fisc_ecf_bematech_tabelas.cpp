@@ -84,6 +84,17 @@ void TFiscECFBematech::ProgramaAliquota(double Aliquota, char Tipo, const std::s
 
 void TFiscECFBematech::CarregaFormasPagamento() {
     TFiscECFClass::CarregaFormasPagamento();
+    try {
+        LerFormasPagamento();
+    } catch (...) {
+        // A printer that did not answer leaves no empty list behind: the forms are read
+        // again on next use, once it answers.
+        fpFormasPagamento.reset();
+        throw;
+    }
+}
+
+void TFiscECFBematech::LerFormasPagamento() {
     if (fpModoST3) {
         const std::string r = Registrador(49);
         for (int i = 1; i <= 20; ++i) {
