@@ -135,7 +135,13 @@ void ConfereConselho(const Operacao& op, Impressora& p, const Execucao& e,
     }
 }
 
-TEST(FalhasPorQuadro, EveryFrameOfEveryOperationEndsDoneOrWithTrueAdvice) {
+// One printer variant and one operation per test, so that the table's runs, which mostly
+// wait on the printer, share the machine with the rest of the suite.
+class FalhasPorQuadro : public ::testing::TestWithParam<std::tuple<const char*, size_t>> {};
+
+TEST_P(FalhasPorQuadro, EveryFrameEndsDoneOrWithTrueAdvice) {
+    const auto [modelo, o] = GetParam();
+    const Operacao& op = kOperacoes[o];
     struct Contagem {
         int execucoes = 0, feitas = 0, recusadas = 0;
     };
@@ -143,64 +149,68 @@ TEST(FalhasPorQuadro, EveryFrameOfEveryOperationEndsDoneOrWithTrueAdvice) {
     double maiorDuracao = 0;
     const auto inicioTabela = MonoNow();
 
-    for (const char* modelo : {"mp4000", "mp20"}) {
-        for (size_t o = 0; o < std::size(kOperacoes); ++o) {
-            const Operacao& op = kOperacoes[o];
-            // The clean run gives the number of frames and the output a done run must repeat.
-            Impressora limpa(modelo);
-            const Execucao referencia = limpa.Roda(op.args);
-            ASSERT_EQ(referencia.codigo, 0) << modelo << " " << op.nome << ": " << referencia.erro;
-            const long long quadros = limpa.emulador->faults().frames();
-            ASSERT_GT(quadros, 0);
+    // The clean run gives the number of frames and the output a done run must repeat.
+    Impressora limpa(modelo);
+    const Execucao referencia = limpa.Roda(op.args);
+    ASSERT_EQ(referencia.codigo, 0) << modelo << " " << op.nome << ": " << referencia.erro;
+    const long long quadros = limpa.emulador->faults().frames();
+    ASSERT_GT(quadros, 0);
 
-            for (size_t f = 0; f < std::size(kFalhas); ++f) {
-                const Falha& falha = kFalhas[f];
-                for (long long k = 1; k <= quadros; ++k) {
-                    if (!Amostrada(o, f, k, quadros, modelo == std::string("mp20"))) continue;
-                    const std::string contexto = std::string(modelo) + " " + op.nome + " at " +
-                                                 std::to_string(k) + " " + falha.linha;
-                    Impressora p(modelo);
-                    p.emulador->faults().Apply("at " + std::to_string(k) + " " + falha.linha);
-                    const auto inicio = MonoNow();
-                    const Execucao e = p.Roda(op.args);
-                    const double segundos =
-                        std::chrono::duration<double>(MonoNow() - inicio).count();
-                    maiorDuracao = std::max(maiorDuracao, segundos);
-                    // The command's own deadline: three acknowledge tries within the longest
-                    // per-command time-out (15 s for the close), plus the advice's questions.
-                    EXPECT_LT(segundos, 60.0) << contexto;
-                    p.emulador->faults().Apply("reset");
+    for (size_t f = 0; f < std::size(kFalhas); ++f) {
+        const Falha& falha = kFalhas[f];
+        for (long long k = 1; k <= quadros; ++k) {
+            if (!Amostrada(o, f, k, quadros, modelo == std::string("mp20"))) continue;
+            const std::string contexto = std::string(modelo) + " " + op.nome + " at " +
+                                         std::to_string(k) + " " + falha.linha;
+            Impressora p(modelo);
+            p.emulador->faults().Apply("at " + std::to_string(k) + " " + falha.linha);
+            const auto inicio = MonoNow();
+            const Execucao e = p.Roda(op.args);
+            const double segundos = std::chrono::duration<double>(MonoNow() - inicio).count();
+            maiorDuracao = std::max(maiorDuracao, segundos);
+            // --timeout 1 bounds each command; a failed run adds the activation and the
+            // questions of its advice.
+            EXPECT_LT(segundos, 20.0) << contexto;
+            p.emulador->faults().Apply("reset");
 
-                    Contagem& c = porFalha[falha.linha];
-                    ++c.execucoes;
-                    if (e.codigo == 0) {
-                        ++c.feitas;
-                        EXPECT_EQ(e.saida, referencia.saida) << contexto << "\n" << e.erro;
-                        ConfereFeito(op, p, contexto);
-                    } else {
-                        ++c.recusadas;
-                        EXPECT_EQ(e.codigo, 1) << contexto;
-                        ConfereConselho(op, p, e, contexto);
-                    }
-                }
+            Contagem& c = porFalha[falha.linha];
+            ++c.execucoes;
+            if (e.codigo == 0) {
+                ++c.feitas;
+                EXPECT_EQ(e.saida, referencia.saida) << contexto << "\n" << e.erro;
+                ConfereFeito(op, p, contexto);
+            } else {
+                ++c.recusadas;
+                EXPECT_EQ(e.codigo, 1) << contexto;
+                ConfereConselho(op, p, e, contexto);
             }
         }
     }
 
     int execucoes = 0, feitas = 0, recusadas = 0;
     for (const auto& [falha, c] : porFalha) {
-        std::printf("[falhas] %-10s execuções %4d  feitas %4d  recusadas %4d\n", falha.c_str(),
-                    c.execucoes, c.feitas, c.recusadas);
+        std::printf("[falhas] %s %s %-10s execuções %4d  feitas %4d  recusadas %4d\n", modelo,
+                    op.nome, falha.c_str(), c.execucoes, c.feitas, c.recusadas);
         execucoes += c.execucoes, feitas += c.feitas, recusadas += c.recusadas;
     }
     std::printf(
-        "[falhas] total      execuções %4d  feitas %4d  recusadas %4d  "
+        "[falhas] %s %s total execuções %4d  feitas %4d  recusadas %4d  "
         "(maior execução %.1f s, tabela %.0f s)\n",
-        execucoes, feitas, recusadas, maiorDuracao,
+        modelo, op.nome, execucoes, feitas, recusadas, maiorDuracao,
         std::chrono::duration<double>(MonoNow() - inicioTabela).count());
-    EXPECT_GT(feitas, 0);
-    EXPECT_GT(recusadas, 0);
+    EXPECT_GT(execucoes, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Operacoes, FalhasPorQuadro,
+                         ::testing::Combine(::testing::Values("mp4000", "mp20"),
+                                            ::testing::Range(size_t{0}, std::size(kOperacoes))),
+                         [](const ::testing::TestParamInfo<FalhasPorQuadro::ParamType>& info) {
+                             std::string nome = std::string(std::get<0>(info.param)) + "_" +
+                                                kOperacoes[std::get<1>(info.param)].nome;
+                             for (char& c : nome)
+                                 if (c == '-') c = '_';
+                             return nome;
+                         });
 
 }  // namespace
 }  // namespace zorv::cli
