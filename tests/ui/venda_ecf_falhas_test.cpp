@@ -138,6 +138,31 @@ TEST_F(VendaECFFalhas, TotalDoItemIgualAoDaImpressora) {
     EXPECT_EQ(papel.find("8,73"), std::string::npos) << papel;
 }
 
+// No item, or an amount paid below the net total: refused before the printer opens a coupon.
+TEST_F(VendaECFFalhas, VendaSemItensOuPagaAMenosNaoAbreCupom) {
+    AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
+    OpenWithPrinter();
+    FocusOn("BitBtnImprimeCupom");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(ui_.LastMessage(), kMsgNenhumItem);
+
+    Sell("1");
+    FocusOn("EdtCodgItem");
+    Press(Qt::Key_Return);
+    ASSERT_EQ(FocusedName(), "EdtVlrPago");
+    Type("5");
+    Press(Qt::Key_Return);
+    FocusOn("BitBtnImprimeCupom");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(ui_.LastMessage(), kMsgValorPagoMenor);
+    EXPECT_EQ(FocusedName(), "EdtVlrPago");
+
+    EXPECT_TRUE(chamadas.empty());
+    EXPECT_EQ(CuponsNoPapel(), 0);
+    EXPECT_EQ(RowsVD(), 0);
+    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+}
+
 // An item the printer would refuse (an aliquot it does not have) stops the sale before the
 // coupon opens: nothing to cancel, no rows, the sale on the screen.
 TEST_F(VendaECFFalhas, ItemQueAImpressoraRecusariaNaoAbreCupom) {
