@@ -70,15 +70,8 @@ TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
 // no rows stored; once it answers again, the coupon it left open is offered for cancelling
 // and the sale is printed once.
 TEST_F(VendaECFEmulador, FalhaDaImpressoraNoMeioDoCupom) {
-    AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
-    AddProduct("2", "OLEO DE SOJA 900ML", "UN", 7.49, 0, "01");
-    OpenWithPrinter();
-    Sell("1");
-    Sell("2");
-    dm_->FiscECF1.OnDepoisVendeItem = [this](auto&&...) {
-        emulador_->faults().SetIgnore(1000);
-        dm_->FiscECF1.OnDepoisVendeItem = nullptr;
-    };
+    VendaDeDoisItens();
+    AposPrimeiroItem([this] { emulador_->faults().SetIgnore(1000); });
     ClickPrint();
 
     EXPECT_EQ(chamadas.size(), 3u);  // opened, two items tried, nothing after

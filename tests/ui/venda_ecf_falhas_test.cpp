@@ -39,11 +39,7 @@ TEST_F(VendaECFFalhas, VendaEmDinheiroComAsConfiguracoesDeUmaLojaNova) {
 
 // Enter, a click on "&IMPRIMIR", F8 and F10 pressed while the coupon prints start nothing.
 TEST_F(VendaECFFalhas, TeclasDuranteAImpressaoNaoComecamNada) {
-    AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
-    AddProduct("2", "OLEO DE SOJA 900ML", "UN", 7.49, 0, "01");
-    OpenWithPrinter();
-    Sell("1");
-    Sell("2");
+    VendaDeDoisItens();
     emulador_->faults().SetSlowMs(50);
     auto* imprimir = Find<QPushButton>("BitBtnImprimeCupom");
     int tentativas = 0;
@@ -69,15 +65,8 @@ TEST_F(VendaECFFalhas, TeclasDuranteAImpressaoNaoComecamNada) {
 // Paper out after the first item: the printer's own words reach the operator, the coupon is
 // not left open once paper is back, and the sale prints once.
 TEST_F(VendaECFFalhas, FimDePapelNoMeioDoCupom) {
-    AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
-    AddProduct("2", "OLEO DE SOJA 900ML", "UN", 7.49, 0, "01");
-    OpenWithPrinter();
-    Sell("1");
-    Sell("2");
-    dm_->FiscECF1.OnDepoisVendeItem = [this](auto&&...) {
-        emulador_->faults().Apply("paper out");
-        dm_->FiscECF1.OnDepoisVendeItem = nullptr;
-    };
+    VendaDeDoisItens();
+    AposPrimeiroItem([this] { emulador_->faults().Apply("paper out"); });
     ClickPrint();
     std::string mensagens;
     for (const std::string& texto : ui_.MessageTexts()) mensagens += texto + "\n";

@@ -95,6 +95,23 @@ class VendaECFEmulador : public SaleScreenTest {
         Press(Qt::Key_Return);
     }
 
+    // Two products on a screen connected to the printer, both sold.
+    void VendaDeDoisItens() {
+        AddProduct("1", "FEIJAO CARIOCA 1KG", "PC", 8.49, 0, "03");
+        AddProduct("2", "OLEO DE SOJA 900ML", "UN", 7.49, 0, "01");
+        OpenWithPrinter();
+        Sell("1");
+        Sell("2");
+    }
+    // Runs `acao` once, right after the printer took the first item of the coupon.
+    void AposPrimeiroItem(std::function<void()> acao) {
+        dm_->FiscECF1.OnDepoisVendeItem = [this, acao](auto&&...) {
+            const std::function<void()> agora = acao;  // the event is cleared under us
+            dm_->FiscECF1.OnDepoisVendeItem = nullptr;
+            agora();
+        };
+    }
+
     int RowsVD() {
         TTable& vd = dm_->TbVendas;
         if (!vd.Active()) vd.Open();
