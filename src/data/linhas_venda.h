@@ -1,9 +1,8 @@
-// The rows of one sale in the sales table VD: stored together, in one transaction, before the
-// document is printed, and removed together when the printing failed, so a sale is never
-// half-stored and a retry stores it once.
+// The rows of one sale in the sales table VD, stored in one transaction that stays open while
+// the document prints: they reach the file together when it printed, and not at all when it
+// failed or the program or the machine went down half-way. A retry stores them once.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,24 @@ struct TLinhaVenda {
     std::string Codigo1, Nome, Unidade, Qtde, PrcoUntr, PrcoTotl;
 };
 
-// Appends one VD row per line (operator, the same date and time on all, CODIGO2 empty), all
-// or none: a failure at any row rolls back the rows before it and is raised. Returns the
-// identities of the stored rows.
-std::vector<int64_t> GravarLinhasVenda(TDM1& dm, const std::string& usuario, TDateTime momento,
-                                       const std::vector<TLinhaVenda>& linhas);
+class TLinhasVendaPendentes {
+  public:
+    // Appends one VD row per line (operator, the same date and time on all, CODIGO2 empty)
+    // inside a transaction of its own; a failure at any row takes them all back and is raised.
+    TLinhasVendaPendentes(TDM1& dm, const std::string& usuario, TDateTime momento,
+                          const std::vector<TLinhaVenda>& linhas);
+    ~TLinhasVendaPendentes();  // takes the rows back unless confirmed
+    TLinhasVendaPendentes(const TLinhasVendaPendentes&) = delete;
+    TLinhasVendaPendentes& operator=(const TLinhasVendaPendentes&) = delete;
 
-// Removes the rows stored by GravarLinhasVenda, all or none.
-void ApagarLinhasVenda(TDM1& dm, const std::vector<int64_t>& ids);
+    // The document printed: the rows are committed. Raises when the engine refuses.
+    void Confirmar();
+    // The document did not print: the rows go.
+    void Desfazer();
+
+  private:
+    TDM1& dm_;
+    bool aberta_ = false;
+};
 
 }  // namespace zorv

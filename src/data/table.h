@@ -52,8 +52,6 @@ class TTable : public TDataSet {
     void Cancel();
     // Removes the current row; the next one (or the prior, at the end) becomes current.
     void Delete();
-    // The engine's identity of the current row (0 on an empty table or a new row).
-    int64_t RowId() const { return rowid_; }
 
     std::function<void(TTable&)> AfterInsert;
     std::function<void(TTable&)> BeforePost;

@@ -1,6 +1,7 @@
 #include "sale/venda_finalizacao.h"
 
 #include <exception>
+#include <memory>
 
 #include "core/clock.h"
 #include "core/number_format.h"
@@ -31,20 +32,32 @@ void Informar(const std::string& texto) {
     UI().MessageBox(texto, MsgIcon::Information, MsgButtons::OK);
 }
 
-std::vector<int64_t> GravarItens(TDM1& dm, const std::string& usuario,
-                                 const std::vector<ItemVenda>& itens) {
+// The sale's rows, pending until the document printed.
+std::unique_ptr<TLinhasVendaPendentes> GravarItens(TDM1& dm, const std::string& usuario,
+                                                   const std::vector<ItemVenda>& itens) {
     std::vector<TLinhaVenda> linhas;
     for (const ItemVenda& item : itens)
         linhas.push_back({item.Codigo, item.Descricao, item.Unidade, item.Quantidade,
                           item.VlrUnitario, item.VlrTotal});
-    return GravarLinhasVenda(dm, usuario, Now(), linhas);
+    return std::make_unique<TLinhasVendaPendentes>(dm, usuario, Now(), linhas);
 }
 
-// The rows of an attempt that printed nothing go away; a failure here is shown, since the
-// screen keeps the sale either way.
-void DesfazerItens(TDM1& dm, const std::vector<int64_t>& ids) {
+// The document printed: its rows are committed. The engine refusing them now cannot undo the
+// print, so the sale counts as done and the operator is told what was not stored.
+void ConfirmarItens(TLinhasVendaPendentes& linhas) {
     try {
-        ApagarLinhasVenda(dm, ids);
+        linhas.Confirmar();
+    } catch (const std::exception& e) {
+        UI().MessageBox(std::string(kMsgImpressaSemGravar) + e.what(), MsgIcon::Error,
+                        MsgButtons::OK);
+    }
+}
+
+// A document that did not print takes its rows back; a failure there is shown, since the
+// screen keeps the sale either way.
+void DesfazerItens(TLinhasVendaPendentes& linhas) {
+    try {
+        linhas.Desfazer();
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
@@ -210,17 +223,20 @@ TResultadoImpressao BitBtnImprimeCupomClick(
         if (!LiberarImpressora(ecf, true)) return TResultadoImpressao::Recusada;
     }
 
-    const std::vector<int64_t> linhas = GravarItens(dm, usuario, tela.Venda.Itens());
+    const std::unique_ptr<TLinhasVendaPendentes> linhas =
+        GravarItens(dm, usuario, tela.Venda.Itens());
 
     if (fiscal) {
         Etapa etapa = Etapa::Abertura;
         try {
             CupomFiscal(settings, tela, ecf, etapa);
         } catch (const std::exception& e) {
-            if (RecuperarCupom(ecf, etapa, e.what())) return TResultadoImpressao::Concluida;
-            DesfazerItens(dm, linhas);
-            return TResultadoImpressao::NaoImpressa;
+            if (!RecuperarCupom(ecf, etapa, e.what())) {
+                DesfazerItens(*linhas);
+                return TResultadoImpressao::NaoImpressa;
+            }
         }
+        ConfirmarItens(*linhas);
         return TResultadoImpressao::Concluida;
     }
 
@@ -231,9 +247,10 @@ TResultadoImpressao BitBtnImprimeCupomClick(
         // Nothing printed: the rows go and the sale stays on the screen for another try.
         UI().MessageBox(std::string(e.what()) + "\r\r" + kMsgVendaContinuaNaTela, MsgIcon::Error,
                         MsgButtons::OK);
-        DesfazerItens(dm, linhas);
+        DesfazerItens(*linhas);
         return TResultadoImpressao::NaoImpressa;
     }
+    ConfirmarItens(*linhas);
     return TResultadoImpressao::Concluida;
 }
 

@@ -1,8 +1,8 @@
-// "&IMPRIMIR" without the window: the checks, the confirmation, the sale rows stored in one
-// transaction before anything is printed, then the fiscal coupon through the bridge calls or
-// the "ORÇAMENTO" receipt. A document that could not be printed takes its rows away again
-// and leaves no coupon open, so the sale stays on the screen to be printed once the printer
-// is back. The sale screen calls it with what it shows.
+// "&IMPRIMIR" without the window: the checks, the confirmation, the sale rows stored before
+// anything is printed (in a transaction committed once the document printed), then the fiscal
+// coupon through the bridge calls or the "ORÇAMENTO" receipt. A document that could not be
+// printed takes its rows back and leaves no coupon open, so the sale stays on the screen to be
+// printed once the printer is back. The sale screen calls it with what it shows.
 #pragma once
 
 #include <functional>
@@ -38,6 +38,8 @@ constexpr char kMsgCupomAbertoCancelado[] =
     "O cupom fiscal que ficou aberto foi cancelado na impressora.";
 constexpr char kMsgVendaContinuaNaTela[] =
     "A venda não foi impressa e continua na tela: resolva o problema e imprima de novo.";
+constexpr char kMsgImpressaSemGravar[] =
+    "O documento foi impresso, mas as linhas da venda não puderam ser gravadas: ";
 constexpr char kMsgCupomEmitidoSemConfirmacao[] =
     "A impressora não confirmou o fim do cupom, mas informa que ele foi emitido.";
 

@@ -314,6 +314,28 @@ TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAbertoNemLinhas) {
     }
 }
 
+// While the coupon prints the rows are stored but not committed: a program or a machine that
+// goes down half-way leaves no rows of a sale that was never printed.
+TEST_F(VendaImprimirTest, LinhasSoChegamAoArquivoQuandoOCupomFoiImpresso) {
+    TwoProducts();
+    OpenRecording();
+    Sell("7891000100103");
+    Sell("7896005800027");
+    int vistasDuranteOCupom = -1;
+    w->Hooks.ECF.FecharCupomECF = [&](const std::string&) {
+        std::unique_ptr<TDM1> outro = NewDM1();  // another program on the same file
+        outro->TbVendas.Open();
+        vistasDuranteOCupom = outro->TbVendas.RecordCount();
+    };
+    ui_.answers.push_back(MsgAnswer::Yes);
+    ClickPrint();
+    EXPECT_EQ(vistasDuranteOCupom, 0);
+    EXPECT_EQ(RowsVD().size(), 2u);
+    std::unique_ptr<TDM1> depois = NewDM1();
+    depois->TbVendas.Open();
+    EXPECT_EQ(depois->TbVendas.RecordCount(), 2);
+}
+
 // Printed again once the printer is back, the sale is stored once.
 TEST_F(VendaImprimirTest, NovaTentativaGravaAsLinhasUmaSoVez) {
     TwoProducts();
