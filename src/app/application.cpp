@@ -87,7 +87,7 @@ void TApplication::CreateInstances() {
 
     CreateDataModule();
 
-    frmConfig_ = std::make_unique<TFrmConfig>();
+    frmConfig_ = std::make_unique<TFrmConfig>(FrmZorvECF->Settings);
     FrmConfig = frmConfig_.get();
     MakeSecondary(FrmConfig);
 

@@ -1,11 +1,191 @@
 #include "ui/frm_config.h"
 
-namespace zorv {
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
-TFrmConfig::TFrmConfig(QWidget* parent) : QDialog(parent) {
+namespace zorv {
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The label names its control, for screen readers and desktop test robots.
+QLabel* Rotulo(const char* texto, QWidget* controle, QWidget* pai) {
+    auto* label = new QLabel(QString::fromUtf8(texto), pai);
+    label->setBuddy(controle);
+    controle->setAccessibleName(QString::fromUtf8(texto));
+    return label;
+}
+
+}  // namespace
+
+TFrmConfig::TFrmConfig(TMainSettings& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings) {
     setObjectName("FrmConfig");
     setWindowTitle("Configuração");
     setModal(true);
+    CriarControles();
+}
+
+void TFrmConfig::CriarControles() {
+    // Two columns, so the window fits a counter's screen: the printer and the program on the
+    // left, the company and the tax percentages on the right.
+    auto* raiz = new QVBoxLayout(this);
+    auto* colunas = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    auto* direita = new QVBoxLayout;
+    colunas->addLayout(esquerda);
+    colunas->addLayout(direita);
+    raiz->addLayout(colunas);
+    std::map<std::string, QGridLayout*> grupos;
+    auto grade = [&](const char* titulo) -> QGridLayout* {
+        auto it = grupos.find(titulo);
+        if (it != grupos.end()) return it->second;
+        auto* caixa = new QGroupBox(QString::fromUtf8(titulo), this);
+        auto* g = new QGridLayout(caixa);
+        const std::string nome = titulo;
+        const bool aDireita =
+            nome.find("empresa") != std::string::npos || nome.find("IBPT") != std::string::npos;
+        (aDireita ? direita : esquerda)->addWidget(caixa);
+        return grupos[titulo] = g;
+    };
+    auto* soltas = new QGridLayout;  // the check boxes outside any group
+    esquerda->addLayout(soltas);
+
+    for (const TCampoConfig& campo : kCamposConfig) {
+        QGridLayout* g = *campo.grupo ? grade(campo.grupo) : soltas;
+        const int linha = g->rowCount();
+        const char* nomeGrupo = *campo.rotulo ? campo.rotulo : campo.grupo;
+        switch (campo.tipo) {
+            case TTipoCampo::Porta: {
+                auto* linhaPortas = new QHBoxLayout;
+                for (int i = 0; i < 4; ++i) {
+                    const QString porta = QString("COM%1").arg(i + 1);
+                    portas_[i] = new QRadioButton(porta, this);
+                    portas_[i]->setObjectName("RdBttn" + porta);
+                    linhaPortas->addWidget(portas_[i]);
+                }
+                g->addLayout(linhaPortas, linha, 0, 1, 2);
+                break;
+            }
+            case TTipoCampo::Texto:
+                if (std::string(campo.controle) == "CmbBxImprFiscal") {
+                    CmbBxImprFiscal = new QComboBox(this);
+                    CmbBxImprFiscal->setObjectName(campo.controle);
+                    CmbBxImprFiscal->setEditable(true);  // any other model name may be typed
+                    for (const char* modelo : kModelosImpressora) CmbBxImprFiscal->addItem(modelo);
+                    CmbBxImprFiscal->setAccessibleName(QString::fromUtf8(nomeGrupo).trimmed());
+                    g->addWidget(CmbBxImprFiscal, linha, 0, 1, 2);
+                } else {
+                    auto* edit = new QLineEdit(this);
+                    edit->setObjectName(campo.controle);
+                    textos_[campo.controle] = edit;
+                    if (*campo.rotulo) {
+                        g->addWidget(Rotulo(campo.rotulo, edit, this), linha, 0);
+                        g->addWidget(edit, linha, 1);
+                    } else {
+                        edit->setAccessibleName(QString::fromUtf8(campo.grupo).trimmed());
+                        g->addWidget(edit, linha, 0, 1, 2);
+                    }
+                }
+                break;
+            case TTipoCampo::Marcado:
+            case TTipoCampo::MarcadoSN: {
+                auto* caixa = new QCheckBox(this);  // its text is the label beside it
+                caixa->setObjectName(campo.controle);
+                marcados_[campo.controle] = caixa;
+                g->addWidget(caixa, linha, 0);
+                g->addWidget(Rotulo(campo.rotulo, caixa, this), linha, 1);
+                break;
+            }
+            case TTipoCampo::Decimais:
+                SpnEdtQtdeCasasDecimais = new QSpinBox(this);
+                SpnEdtQtdeCasasDecimais->setObjectName(campo.controle);
+                SpnEdtQtdeCasasDecimais->setRange(0, 3);
+                SpnEdtQtdeCasasDecimais->setValue(2);
+                g->addWidget(Rotulo(campo.rotulo, SpnEdtQtdeCasasDecimais, this), linha, 0);
+                g->addWidget(SpnEdtQtdeCasasDecimais, linha, 1);
+                break;
+        }
+    }
+
+    auto* email = new QLabel("CONFIGURAR EMAIL", this);
+    email->setObjectName("LbelConfigurarEmail");
+    email->setCursor(Qt::PointingHandCursor);
+    email->installEventFilter(this);
+    esquerda->addWidget(email);
+    esquerda->addStretch();
+    direita->addStretch();
+
+    auto* botoes = new QHBoxLayout;
+    auto botao = [&](const char* nome, const char* texto, auto acao) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(nome);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, acao);
+        botoes->addWidget(b);
+        return b;
+    };
+    botao("BttnRestaurar", "&Restaurar", [this] { Restaurar(); });
+    botao("BttnAplicar", "&Aplicar", [this] { BttnAplicarClick(); });
+    botao("BttnFechar", "&Fechar", [this] { reject(); });
+    botao("BttnDiversos", "&Diversos", [this] {
+        if (AbrirPrecos) AbrirPrecos();
+    });
+    raiz->addLayout(botoes);
+}
+
+bool TFrmConfig::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        watched->objectName() == "LbelConfigurarEmail") {
+        if (AbrirConfigEmail) AbrirConfigEmail();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmConfig::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Restaurar();
+    textos_.at("EdtRazaoSocial")->setFocus();
+}
+
+void TFrmConfig::Restaurar() {
+    const TFormConfig form = zorv::Restaurar(settings_);
+    for (auto& [nome, edit] : textos_) edit->setText(Q(form.Textos.at(nome)));
+    CmbBxImprFiscal->setEditText(Q(form.Textos.at("CmbBxImprFiscal")));
+    for (auto& [nome, caixa] : marcados_) caixa->setChecked(form.Marcados.at(nome));
+    // Exclusive buttons cannot all be unchecked one by one: the group lets go for a moment.
+    for (QRadioButton* porta : portas_) porta->setAutoExclusive(false);
+    for (int i = 0; i < 4; ++i) portas_[i]->setChecked(form.Porta == std::to_string(i + 1));
+    for (QRadioButton* porta : portas_) porta->setAutoExclusive(true);
+    SpnEdtQtdeCasasDecimais->setValue(form.Decimais);
+}
+
+TFormConfig TFrmConfig::Formulario() const {
+    TFormConfig form;
+    for (const auto& [nome, edit] : textos_) form.Textos[nome] = edit->text().toStdString();
+    form.Textos["CmbBxImprFiscal"] = CmbBxImprFiscal->currentText().toStdString();
+    for (const auto& [nome, caixa] : marcados_) form.Marcados[nome] = caixa->isChecked();
+    for (int i = 0; i < 4; ++i)
+        if (portas_[i]->isChecked()) form.Porta = std::to_string(i + 1);
+    form.Decimais = SpnEdtQtdeCasasDecimais->value();
+    return form;
+}
+
+void TFrmConfig::BttnAplicarClick() {
+    zorv::Aplicar(Formulario(), settings_);
 }
 
 }  // namespace zorv

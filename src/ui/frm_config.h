@@ -1,8 +1,20 @@
-// The settings window: edits the main window's in-memory settings and reaches the fiscal
-// operations and maintenance actions. One instance for the run, shown modally with F4.
+// The settings window: edits the main window's in-memory settings (never the file) through
+// the table of settings/campos_config.h, and reaches the other windows. One instance for the
+// run, shown modally with F4.
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "settings/campos_config.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
 
 namespace zorv {
 
@@ -10,7 +22,29 @@ class TFrmConfig : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TFrmConfig(QWidget* parent = nullptr);
+    explicit TFrmConfig(TMainSettings& settings, QWidget* parent = nullptr);
+
+    // Windows reached from here; an unset one does nothing.
+    std::function<void()> AbrirPrecos;       // "&Diversos"
+    std::function<void()> AbrirConfigEmail;  // "CONFIGURAR EMAIL"
+
+    void Restaurar();         // every control gets its setting's in-memory value
+    void BttnAplicarClick();  // every setting gets its control's value, in table order
+    TFormConfig Formulario() const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CriarControles();
+
+    TMainSettings& settings_;
+    std::map<std::string, QLineEdit*> textos_;
+    std::map<std::string, QCheckBox*> marcados_;
+    QComboBox* CmbBxImprFiscal = nullptr;
+    QSpinBox* SpnEdtQtdeCasasDecimais = nullptr;
+    QRadioButton* portas_[4] = {};
 };
 
 }  // namespace zorv

@@ -349,7 +349,8 @@ TEST_F(SaleScreenTest, CodeFieldOpensTheProductWindowOnEntryWhenConfigured) {
 }
 
 TEST_F(SaleScreenTest, F4OpensSettingsAndF6F8ReachThePrinterHooks) {
-    TFrmConfig config;
+    TMainSettings settings;
+    TFrmConfig config(settings);
     FrmConfig = &config;
     int settingsShown = 0, drawer = 0, cancels = 0;
     SetExibidorModal([&](QDialog& dialog) {
