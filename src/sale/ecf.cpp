@@ -44,8 +44,9 @@ void TECF::MostrarConexao() {
 }
 
 template <class Acao>
-void TECF::ComConexao(Acao&& acao) {
+void TECF::NaImpressora(Acao&& acao, bool reativar) {
     try {
+        if (reativar) Reativar();
         acao();
     } catch (...) {
         MostrarConexao();
@@ -89,7 +90,7 @@ void TECF::ConectarECF() {
     for (const PortaECF& p : kPortas)
         if (porta_ == p.numero) fisc_.SetPorta(p.porta);
 
-    ComConexao([&] { Reativar(); });
+    NaImpressora([] {});
     if (fisc_.Ativo() && Utiliza() && janela_.IndicesAliquotas->empty())
         CarregarIndicesAliquotasImpressora();
 }
@@ -103,8 +104,8 @@ void TECF::CarregarIndicesAliquotasImpressora() {
 }
 
 void TECF::AbrirCupomECF(const std::string& CPF_CNPJ, const std::string& Nome) {
-    ComConexao([&] {
-        Reativar();  // whatever the switch says
+    // Activated whatever the switch says.
+    NaImpressora([&] {
         if (Utiliza()) fisc_.AbreCupom(CPF_CNPJ, Nome, "", false);
     });
 }
@@ -130,8 +131,7 @@ void TECF::VenderItemECF(const std::string& Codigo, const std::string& Descricao
                             Descricao + "\r\rÍndices cadastrados:\r" + indices,
                         MsgIcon::Information, MsgButtons::OK);
 
-    ComConexao([&] {
-        Reativar();
+    NaImpressora([&] {
         fisc_.VendeItem(codigo, Descricao, aliquota, Numero(Qtd), Numero(ValorUnitario), desconto,
                         Unidade, tipo, "D", -1);
     });
@@ -149,8 +149,7 @@ void TECF::VerificarItemECF(const std::string& Codigo, const std::string& Descri
                             const std::string& Aliquota, const std::string& Qtd,
                             const std::string& ValorUnitario, const std::string& Unidade) {
     if (!Utiliza()) return;
-    ComConexao([&] {
-        Reativar();
+    NaImpressora([&] {
         fisc_.VerificaItem(PrimeirosCaracteres(Codigo, 13), Descricao, AliquotaDoItem(Aliquota),
                            Numero(Qtd), Numero(ValorUnitario), 0, Unidade, "%", "D");
     });
@@ -158,35 +157,25 @@ void TECF::VerificarItemECF(const std::string& Codigo, const std::string& Descri
 
 void TECF::VerificarPagamentoECF(const std::string& CodFormaPagto, const std::string& Valor) {
     if (!Utiliza()) return;
-    ComConexao([&] {
-        Reativar();
-        fisc_.VerificaPagamento(CodFormaPagto, Numero(Valor));
-    });
+    NaImpressora([&] { fisc_.VerificaPagamento(CodFormaPagto, Numero(Valor)); });
 }
 
 void TECF::VerificarConsumidorECF(const std::string& CPF_CNPJ, const std::string& Nome) {
     if (!Utiliza()) return;
-    ComConexao([&] {
-        Reativar();
-        fisc_.VerificaConsumidor(CPF_CNPJ, Nome, "");
-    });
+    NaImpressora([&] { fisc_.VerificaConsumidor(CPF_CNPJ, Nome, ""); });
 }
 
 void TECF::SubtotalizarCupomECF(const std::string& DescontoAcrescimo, const std::string& Valor) {
     if (!Utiliza()) return;
     // Everything not marked "A" is a discount; "-" before a negative text makes it no number.
     const double valor = DescontoAcrescimo == "A" ? Numero(Valor) : Numero("-" + Valor);
-    ComConexao([&] {
-        Reativar();
-        fisc_.SubtotalizaCupom(valor, "");
-    });
+    NaImpressora([&] { fisc_.SubtotalizaCupom(valor, ""); });
 }
 
 void TECF::EfetuarPagamentoECF(const std::string& CodFormaPagto, const std::string& Observacao,
                                const std::string& Valor) {
     if (!Utiliza()) return;
-    ComConexao([&] {
-        Reativar();
+    NaImpressora([&] {
         // "S" asks for a linked voucher where the payment form allows one: cash never does,
         // and asking for it there would leave the coupon open after the items.
         bool vinculado = false;
@@ -217,34 +206,22 @@ void TECF::FecharCupomECF(const std::string& MensagemPromocional) {
     rodape.Imposto.ValorAproximadoMunicipal = Percentual(s.IBPT_Perc_Mun) * (total / 100);
     rodape.Imposto.Fonte = "IBPT/FECOMERCIO (" + s.IBPT_Chave + ")";
     rodape.Imposto.ModoCompacto = true;
-    ComConexao([&] {
-        Reativar();
-        fisc_.FechaCupom(MensagemPromocional, 0);
-    });
+    NaImpressora([&] { fisc_.FechaCupom(MensagemPromocional, 0); });
 }
 
 void TECF::CancelarCupomECF() {
     if (!Utiliza()) return;
-    ComConexao([&] {
-        Reativar();
-        fisc_.CancelaCupom();
-    });
+    NaImpressora([&] { fisc_.CancelaCupom(); });
 }
 
 void TECF::AbreGavetaECF() {
-    ComConexao([&] {
-        if (Utiliza()) Reativar();
-        fisc_.AbreGaveta();
-    });
+    NaImpressora([&] { fisc_.AbreGaveta(); }, Utiliza());
 }
 
 TSituacaoCupom TECF::SituacaoCupomECF(std::string* erro) {
     try {
         TFiscECFEstado estado = estDesconhecido;
-        ComConexao([&] {
-            Reativar();
-            estado = fisc_.Estado();
-        });
+        NaImpressora([&] { estado = fisc_.Estado(); });
         return estado == estVenda || estado == estPagamento ? TSituacaoCupom::Aberto
                                                             : TSituacaoCupom::Livre;
     } catch (const std::exception& e) {

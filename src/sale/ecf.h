@@ -74,9 +74,10 @@ class TECF {
     // A component left inactive (never connected, or let go when the printer stopped
     // answering) is activated again before the next printer action.
     void Reativar();
-    // Runs a printer action; whatever happens, the connection label follows the component.
+    // Runs a printer action, activating the component first unless told not to; whatever
+    // happens, the connection label follows the component.
     template <class Acao>
-    void ComConexao(Acao&& acao);
+    void NaImpressora(Acao&& acao, bool reativar = true);
     void LerRegraTotalItem();
     // The aliquot code as VenderItemECF sends it: the default for an empty one, "0x" as "T0x".
     std::string AliquotaDoItem(const std::string& Aliquota) const;

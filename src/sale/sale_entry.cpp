@@ -26,28 +26,6 @@ void ManterPrecoArmazenado(TTable& produtos, const char* campo, double preco) {
     }
 }
 
-}  // namespace
-
-std::optional<ProdutoVenda> BuscarProduto(TDM1& dm, const std::string& codigo) {
-    TTable& pr = dm.TbProdutos;
-    Abrir(pr);
-    if (!pr.Locate("CODIGO1", codigo)) return std::nullopt;
-    return ProdutoVenda{
-        pr.FieldByName("NOME").AsString(),     pr.FieldByName("UNIDADE").AsString(),
-        pr.FieldByName("ALIQ_ECF").AsString(), pr.FieldByName("PRCO_VSTA").AsFloat(),
-        pr.FieldByName("PRCO_PRZO").AsFloat(),
-    };
-}
-
-std::optional<std::string> BuscarNomeCliente(TDM1& dm, const std::string& cpfCnpj) {
-    TTable& cl = dm.TbClientes;
-    Abrir(cl);
-    if (!cl.Locate("CNPJ_CPF", cpfCnpj)) return std::nullopt;
-    return cl.FieldByName("NOME").AsString();
-}
-
-namespace {
-
 // The limits of the quantity and the unit price; the message of the first one broken.
 CampoItem ForaDosLimites(const ItemAtual& item, bool impressoraFiscal) {
     struct Limite {
@@ -75,6 +53,24 @@ CampoItem ForaDosLimites(const ItemAtual& item, bool impressoraFiscal) {
 
 }  // namespace
 
+std::optional<ProdutoVenda> BuscarProduto(TDM1& dm, const std::string& codigo) {
+    TTable& pr = dm.TbProdutos;
+    Abrir(pr);
+    if (!pr.Locate("CODIGO1", codigo)) return std::nullopt;
+    return ProdutoVenda{
+        pr.FieldByName("NOME").AsString(),     pr.FieldByName("UNIDADE").AsString(),
+        pr.FieldByName("ALIQ_ECF").AsString(), pr.FieldByName("PRCO_VSTA").AsFloat(),
+        pr.FieldByName("PRCO_PRZO").AsFloat(),
+    };
+}
+
+std::optional<std::string> BuscarNomeCliente(TDM1& dm, const std::string& cpfCnpj) {
+    TTable& cl = dm.TbClientes;
+    Abrir(cl);
+    if (!cl.Locate("CNPJ_CPF", cpfCnpj)) return std::nullopt;
+    return cl.FieldByName("NOME").AsString();
+}
+
 std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
                                             const ParametrosItem& parametros, TVendaEmCurso& venda,
                                             CampoItem* recusado) {
@@ -95,7 +91,6 @@ std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
     ItemVenda linha = MontarItemVenda(item.Codigo, item.Descricao, item.Unidade, item.Quantidade,
                                       item.VlrUnitario, parametros.DecimaisPreco, item.Aliquota,
                                       parametros.AliqPadrECF, parametros.RegraTotal);
-    ValorDoTexto(linha.VlrTotal);  // a total beyond the range of money raises before any change
     ManterPrecoArmazenado(dm.TbProdutos, parametros.AVista ? "PRCO_VSTA" : "PRCO_PRZO",
                           item.VlrUnitario);
     venda.Adicionar(linha);

@@ -1,7 +1,6 @@
 #include "sale/venda_finalizacao.h"
 
 #include <exception>
-#include <memory>
 
 #include "core/clock.h"
 #include "core/number_format.h"
@@ -9,12 +8,13 @@
 #include "core/ui_services.h"
 #include "data/linhas_venda.h"
 #include "data/verifica_cnpj_cpf.h"
+#include "fiscal/driver/texto_ecf.h"
+#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 namespace {
 
 constexpr const char* kCodigosFormaPagamento[] = {"01", "02", "03", "04", "05", "06", "07"};
-constexpr std::string_view kPontuacaoDocumento = ".-/ ";
 
 bool FormaPagamentoValida(const std::string& forma) {
     for (const char* codigo : kCodigosFormaPagamento)
@@ -32,14 +32,13 @@ void Informar(const std::string& texto) {
     UI().MessageBox(texto, MsgIcon::Information, MsgButtons::OK);
 }
 
-// The sale's rows, pending until the document printed.
-std::unique_ptr<TLinhasVendaPendentes> GravarItens(TDM1& dm, const std::string& usuario,
-                                                   const std::vector<ItemVenda>& itens) {
+// The VD rows of the items, as the lists show them.
+std::vector<TLinhaVenda> LinhasDaVenda(const std::vector<ItemVenda>& itens) {
     std::vector<TLinhaVenda> linhas;
     for (const ItemVenda& item : itens)
         linhas.push_back({item.Codigo, item.Descricao, item.Unidade, item.Quantidade,
                           item.VlrUnitario, item.VlrTotal});
-    return std::make_unique<TLinhasVendaPendentes>(dm, usuario, Now(), linhas);
+    return linhas;
 }
 
 // The document printed: its rows are committed. The engine refusing them now cannot undo the
@@ -161,13 +160,10 @@ std::string DescricaoParaImpressora(const std::string& descricao) {
 }
 
 bool DocumentoConsumidorValido(const std::string& cpfCnpj) {
-    std::string digitos;
-    for (char c : cpfCnpj) {
-        if (kPontuacaoDocumento.find(c) != std::string_view::npos) continue;
-        if (c < '0' || c > '9') return false;
-        digitos += c;
-    }
-    if (digitos.empty()) return cpfCnpj.find_first_not_of(' ') == std::string::npos;
+    // The punctuation the printer component removes before sending the document.
+    const std::string digitos = TFiscECF::DocumentoSemPontuacao(cpfCnpj);
+    if (digitos.empty()) return Trim(cpfCnpj).empty();
+    if (digitos.find_first_not_of("0123456789") != std::string::npos) return false;
     return TVerificaCnpjCpf(digitos).Verificar();
 }
 
@@ -223,8 +219,8 @@ TResultadoImpressao BitBtnImprimeCupomClick(
         if (!LiberarImpressora(ecf, true)) return TResultadoImpressao::Recusada;
     }
 
-    const std::unique_ptr<TLinhasVendaPendentes> linhas =
-        GravarItens(dm, usuario, tela.Venda.Itens());
+    // Pending until the document printed.
+    TLinhasVendaPendentes linhas(dm, usuario, Now(), LinhasDaVenda(tela.Venda.Itens()));
 
     if (fiscal) {
         Etapa etapa = Etapa::Abertura;
@@ -232,11 +228,11 @@ TResultadoImpressao BitBtnImprimeCupomClick(
             CupomFiscal(settings, tela, ecf, etapa);
         } catch (const std::exception& e) {
             if (!RecuperarCupom(ecf, etapa, e.what())) {
-                DesfazerItens(*linhas);
+                DesfazerItens(linhas);
                 return TResultadoImpressao::NaoImpressa;
             }
         }
-        ConfirmarItens(*linhas);
+        ConfirmarItens(linhas);
         return TResultadoImpressao::Concluida;
     }
 
@@ -247,10 +243,10 @@ TResultadoImpressao BitBtnImprimeCupomClick(
         // Nothing printed: the rows go and the sale stays on the screen for another try.
         UI().MessageBox(std::string(e.what()) + "\r\r" + kMsgVendaContinuaNaTela, MsgIcon::Error,
                         MsgButtons::OK);
-        DesfazerItens(*linhas);
+        DesfazerItens(linhas);
         return TResultadoImpressao::NaoImpressa;
     }
-    ConfirmarItens(*linhas);
+    ConfirmarItens(linhas);
     return TResultadoImpressao::Concluida;
 }
 

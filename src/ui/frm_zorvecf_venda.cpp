@@ -157,7 +157,6 @@ void TFrmZorvECF::LigarTeclado() {
 
 bool TFrmZorvECF::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
-    if (TGuardaImpressao::Ativa(*this)) return true;  // nothing starts inside a printer action
     auto* key = static_cast<QKeyEvent*>(event);
     auto* controle = qobject_cast<QWidget*>(watched);
     if (!controle) return false;
@@ -210,7 +209,6 @@ void TFrmZorvECF::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFrmZorvECF::Operacao(ControleVenda controle, TeclaVenda tecla) {
-    if (TGuardaImpressao::Ativa(*this)) return;
     for (AcaoTecla acao : AcoesDaTecla(tecla, controle)) {
         ExecutarPasso([&] {
             switch (acao) {
@@ -478,7 +476,8 @@ void TFrmZorvECF::LimparDados() {
 }
 
 void TFrmZorvECF::BitBtnImprimeCupomClick() {
-    if (TGuardaImpressao::Ativa(*this)) return;  // a second click while the first prints
+    // A click made by code bypasses the guard's event filter: a second one is refused here.
+    if (TGuardaImpressao::Ativa(*this)) return;
     LerValoresDigitados();
     TVendaNaTela tela{Venda, S(EdtCPFCNPJClie->text()), NomeClienteCupom,
                       S(CmbBxFormaPgto->currentText()), CkBxExibirMsg->isChecked()};

@@ -141,7 +141,9 @@ std::string Cpf(const std::string& base) {
 }
 
 void GravarConfiguracaoInicial(const std::string& ini) {
-    for (const ConfigDemo& c : kConfig) GravarConfiguracao(ini, "Config", c.valor, c.chave);
+    std::vector<ChaveValor> valores;
+    for (const ConfigDemo& c : kConfig) valores.push_back({c.chave, c.valor});
+    GravarConfiguracoes(ini, "Config", valores);  // one write of the file
     std::ofstream formas(ResolveProgramFile("FormaPgt.opc"), std::ios::trunc);
     for (const char* forma : kFormasPagamento) formas << forma << "\r\n";
 }

@@ -1,10 +1,8 @@
 #include "fiscal/driver/log_ecf.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -100,14 +98,15 @@ std::string MascaraDocumentosFormatados(const std::string& linha) {
 
 void AnexaLinhaLog(const std::string& caminho, const std::string& linha, int64_t tamanhoMaximo,
                    int copias) {
-    struct stat info {};
-    if (tamanhoMaximo > 0 && ::stat(caminho.c_str(), &info) == 0 && info.st_size >= tamanhoMaximo) {
+    namespace fs = std::filesystem;
+    std::error_code erro;  // the log never stops the printer: file errors are ignored
+    const auto tamanho = fs::file_size(caminho, erro);
+    if (tamanhoMaximo > 0 && !erro && tamanho >= static_cast<uintmax_t>(tamanhoMaximo)) {
         const int n = std::max(copias, 1);
-        std::remove((caminho + "." + std::to_string(n)).c_str());
-        for (int i = n - 1; i >= 1; --i)
-            std::rename((caminho + "." + std::to_string(i)).c_str(),
-                        (caminho + "." + std::to_string(i + 1)).c_str());
-        std::rename(caminho.c_str(), (caminho + ".1").c_str());
+        auto copia = [&](int i) { return caminho + "." + std::to_string(i); };
+        fs::remove(copia(n), erro);
+        for (int i = n - 1; i >= 1; --i) fs::rename(copia(i), copia(i + 1), erro);
+        fs::rename(caminho, copia(1), erro);
     }
     std::ofstream arq(caminho, std::ios::binary | std::ios::app);
     arq << linha;
