@@ -18,6 +18,7 @@
 #include "ui/frm_pesquisa_produtos.h"
 #include "ui/frm_zorvecf.h"
 #include "ui/instances.h"
+#include "ui/ligar_config.h"
 #include "ui/ligar_ecf.h"
 
 namespace zorv {
@@ -90,6 +91,7 @@ void TApplication::CreateInstances() {
     frmConfig_ = std::make_unique<TFrmConfig>(FrmZorvECF->Settings);
     FrmConfig = frmConfig_.get();
     MakeSecondary(FrmConfig);
+    operacoesFiscais_ = LigarConfig(*FrmConfig, *DM1);
 
     frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>();
     FrmPesquisaProdutos = frmPesquisaProdutos_.get();

@@ -9,6 +9,7 @@ namespace zorv {
 class QtUIServices;
 class TFrmZorvECF;
 class TFrmConfig;
+class TOperacoesFiscais;
 class TFrmPesquisaProdutos;
 class TFrmBackup;
 class TFrmAguarde;
@@ -49,6 +50,7 @@ class TApplication {
     std::unique_ptr<TDM1> dm1_;
     std::unique_ptr<TECF> ecf_;  // the bridge to the printer, over dm1_
     std::unique_ptr<TFrmConfig> frmConfig_;
+    std::unique_ptr<TOperacoesFiscais> operacoesFiscais_;  // the settings window's duties
     std::unique_ptr<TFrmPesquisaProdutos> frmPesquisaProdutos_;
     std::unique_ptr<TFrmBackup> frmBackup_;
     std::unique_ptr<TFrmAguarde> frmAguarde_;

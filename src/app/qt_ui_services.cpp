@@ -90,8 +90,9 @@ QtUIServices::~QtUIServices() {
 
 MsgAnswer QtUIServices::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
                                    const std::string& caption) {
+    // Texts break lines with CR LF as the printer's messages do; the box wants LF alone.
     QMessageBox box(BoxIcon(icon), caption.empty() ? DefaultMessageCaption(icon) : Q(caption),
-                    Q(text), QMessageBox::NoButton, mainWindow_);
+                    Q(text).remove('\r'), QMessageBox::NoButton, mainWindow_);
     std::map<QAbstractButton*, MsgAnswer> answers;
     QAbstractButton* escape = nullptr;
     MsgAnswer closing = ClosedBoxAnswer(buttons);

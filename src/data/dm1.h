@@ -120,6 +120,9 @@ class TDM1 {
     void ConfigurarFiscECF1();
     void PrepararArquivo(TDatabase& database);
     int64_t ProximoContador();
+
+  public:
+    // The settings file in use.
     std::string ArquivoConfiguracao() const;
 };
 

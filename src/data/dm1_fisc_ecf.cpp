@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "core/config_store.h"
+#include "core/paths.h"
 #include "core/ui_services.h"
 #include "data/dm1.h"
 
@@ -81,6 +83,12 @@ void TDM1::ConfigurarFiscECF1() {
     }
     f.SetOnErrorSemPapel([this] { FiscECF1ErrorSemPapel(); });
     f.SetOnMsgPoucoPapel([this] { FiscECF1MsgPoucoPapel(); });
+
+    // The private key that signs the generated fiscal files: a PEM file of the shop's own,
+    // never part of the program. A relative name is taken from the program's folder.
+    const std::string chave =
+        LerConfiguracao(ArquivoConfiguracao(), "Assinatura", "", "ChavePrivada");
+    f.ArquivoChaveRSA = chave.empty() ? "" : ResolveProgramFile(chave);
 }
 
 void TDM1::FiscECF1ErrorAbreCupom(bool&) {

@@ -94,6 +94,24 @@ std::string TFiscEAD::LerArquivoChave(const std::string& NomeArquivo) {
     return pem;
 }
 
+void TFiscEAD::VerificarArquivoChave(const std::string& NomeArquivo) {
+    if (NomeArquivo.empty())
+        throw EFiscEADErro(
+            "A chave de assinatura dos arquivos fiscais não está configurada.\r\n"
+            "Informe o arquivo PEM da chave privada em [Assinatura] ChavePrivada do ZorvECF.ini.");
+    const std::string pem = LerArquivoChave(NomeArquivo);
+    if (pem.empty())
+        throw EFiscEADErro(
+            "Não foi possível ler a chave de assinatura dos arquivos fiscais:\r\n\"" + NomeArquivo +
+            "\"");
+    try {
+        LeChavePrivada(pem);
+    } catch (const EFiscEADErro&) {
+        throw EFiscEADErro("O arquivo \"" + NomeArquivo +
+                           "\" não contém uma chave privada RSA utilizável (PEM sem senha).");
+    }
+}
+
 void TFiscEAD::AssinarArquivoComEAD(const std::string& NomeArquivo) {
     std::string chave;
     if (OnGetChavePrivada) OnGetChavePrivada(chave);

@@ -36,6 +36,10 @@ class TFiscEAD {
 
     // The PEM text of a key file; empty when the file cannot be read.
     static std::string LerArquivoChave(const std::string& NomeArquivo);
+
+    // Refuses, with a message saying what to fix, a key file that is not named, cannot be
+    // read or holds no RSA private key; used before a file to be signed is written.
+    static void VerificarArquivoChave(const std::string& NomeArquivo);
 };
 
 }  // namespace zorv

@@ -356,6 +356,8 @@ class TFiscECF : public TFiscComponent {
     // Appends the signature line; the key comes from OnPAFGetKeyRSA, else from the PEM file
     // named by ArquivoChaveRSA.
     void AssinarArquivo(const std::string& NomeArquivo);
+    // Refuses a signing key AssinarArquivo could not use, before any file is made.
+    void VerificarChaveAssinatura();
     std::string ArquivoChaveRSA;
     void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "");
 

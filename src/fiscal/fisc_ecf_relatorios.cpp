@@ -106,12 +106,14 @@ void TFiscECF::ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal,
 
 void TFiscECF::GerarEspelhoLMF(const std::string& NomeArquivo, TDateTime DataInicial,
                                TDateTime DataFinal) {
+    VerificarChaveAssinatura();
     LeituraMemoriaFiscalSerial(DataInicial, DataFinal, NomeArquivo, false);
     AssinarArquivo(NomeArquivo);
 }
 
 void TFiscECF::GerarArquivoCotepe1704(const std::string& NomeArquivo, TDateTime DataInicial,
                                       TDateTime DataFinal) {
+    VerificarChaveAssinatura();
     ArquivoMFD_DLL(DataInicial, DataFinal, NomeArquivo, kTodosDocumentos, 1);
     AssinarArquivo(NomeArquivo);
 }
@@ -134,6 +136,13 @@ void TFiscECF::AssinarArquivo(const std::string& NomeArquivo) {
         if (Trim(chave).empty()) chave = TFiscEAD::LerArquivoChave(ArquivoChaveRSA);
     };
     ead.AssinarArquivoComEAD(NomeArquivo);
+}
+
+void TFiscECF::VerificarChaveAssinatura() {
+    if (OnPAFCalcEAD) return;  // the program signs by itself
+    std::string chave;
+    if (OnPAFGetKeyRSA) OnPAFGetKeyRSA(chave);
+    if (Trim(chave).empty()) TFiscEAD::VerificarArquivoChave(ArquivoChaveRSA);
 }
 
 void TFiscECF::ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) {

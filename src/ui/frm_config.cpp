@@ -2,16 +2,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "settings/operacoes_fiscais.h"
+#include "ui/guarda_impressao.h"
 
 namespace zorv {
 namespace {
@@ -126,6 +131,7 @@ void TFrmConfig::CriarControles() {
     email->installEventFilter(this);
     esquerda->addWidget(email);
     esquerda->addStretch();
+    direita->addWidget(CriarOpcoes());
     direita->addStretch();
 
     auto* botoes = new QHBoxLayout;
@@ -144,6 +150,72 @@ void TFrmConfig::CriarControles() {
         if (AbrirPrecos) AbrirPrecos();
     });
     raiz->addLayout(botoes);
+}
+
+QWidget* TFrmConfig::CriarOpcoes() {
+    auto* grupo = new QGroupBox(" Opções ", this);
+    auto* g = new QGridLayout(grupo);
+    auto botao = [&](const char* nome, const char* texto, auto acao) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(nome);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, acao);
+        return b;
+    };
+    g->addWidget(
+        botao("BttnReducaoZ", "Redução Z", [this] { NaImpressora(&TOperacoesFiscais::ReducaoZ); }),
+        0, 0);
+    g->addWidget(
+        botao("BttnLeituraX", "Leitura X", [this] { NaImpressora(&TOperacoesFiscais::LeituraX); }),
+        0, 1);
+    g->addWidget(botao("BttnAliquotas", "Alíquotas",
+                       [this] {
+                           if (AbrirAliquotas) AbrirAliquotas();
+                       }),
+                 0, 2);
+    CmbBxOutrasOpcoes = new QComboBox(this);
+    CmbBxOutrasOpcoes->setObjectName("CmbBxOutrasOpcoes");
+    CmbBxOutrasOpcoes->setEditable(true);
+    for (const TOutraOpcao& opcao : kOutrasOpcoes)
+        CmbBxOutrasOpcoes->addItem(QString::fromUtf8(opcao.texto));
+    CmbBxOutrasOpcoes->setCurrentIndex(kOutraOpcaoInicial);
+    CmbBxOutrasOpcoes->setMinimumContentsLength(30);
+    CmbBxOutrasOpcoes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    g->addWidget(Rotulo("Outras opções", CmbBxOutrasOpcoes, this), 1, 0, 1, 3);
+    g->addWidget(CmbBxOutrasOpcoes, 2, 0, 1, 3);
+    g->addWidget(botao("BttnFazerOutrasOpcoes", "&Fazer", [this] { BttnFazerOutrasOpcoesClick(); }),
+                 3, 2);
+    return grupo;
+}
+
+void TFrmConfig::NaImpressora(void (TOperacoesFiscais::*acao)()) {
+    if (!Operacoes || TGuardaImpressao::Ativa(*this)) return;
+    TGuardaImpressao guarda(*this);
+    (Operacoes->*acao)();
+}
+
+void TFrmConfig::BttnFazerOutrasOpcoesClick() {
+    if (!Operacoes || TGuardaImpressao::Ativa(*this)) return;
+    TGuardaImpressao guarda(*this);
+    Operacoes->Fazer(CmbBxOutrasOpcoes->currentText().toStdString());
+}
+
+TEmpresaEmail TFrmConfig::EmpresaNaTela() const {
+    auto texto = [this](const char* nome) { return textos_.at(nome)->text().toStdString(); };
+    return {texto("EdtRazaoSocial"), texto("EdtEdrc"), texto("EdtBairro"),
+            texto("EdtCidade"),      texto("EdtUF"),   texto("EdtTlfn")};
+}
+
+void TFrmConfig::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.setObjectName("PopupMenu");
+    QAction* fechar = menu.addAction("Fechar Janela", this, [this] { reject(); });
+    fechar->setShortcut(Qt::Key_Escape);
+    if (PreencherMenuManutencao) {
+        menu.addSeparator();
+        PreencherMenuManutencao(menu);
+    }
+    menu.exec(event->globalPos());
 }
 
 bool TFrmConfig::eventFilter(QObject* watched, QEvent* event) {

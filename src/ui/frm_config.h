@@ -9,14 +9,18 @@
 #include <string>
 
 #include "settings/campos_config.h"
+#include "settings/oferta_email.h"
 
 class QCheckBox;
 class QComboBox;
+class QMenu;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
 namespace zorv {
+
+class TOperacoesFiscais;
 
 class TFrmConfig : public QDialog {
     Q_OBJECT
@@ -27,6 +31,14 @@ class TFrmConfig : public QDialog {
     // Windows reached from here; an unset one does nothing.
     std::function<void()> AbrirPrecos;       // "&Diversos"
     std::function<void()> AbrirConfigEmail;  // "CONFIGURAR EMAIL"
+    std::function<void()> AbrirAliquotas;    // "Alíquotas"
+    // Adds the registry maintenance actions to the pop-up menu, below "Fechar Janela".
+    std::function<void(QMenu&)> PreencherMenuManutencao;
+    // The printer's day-end duties of the " Opções " group; unset, its buttons do nothing.
+    TOperacoesFiscais* Operacoes = nullptr;
+
+    // The company fields as they stand on the screen, applied or not.
+    TEmpresaEmail EmpresaNaTela() const;
 
     void Restaurar();         // every control gets its setting's in-memory value
     void BttnAplicarClick();  // every setting gets its control's value, in table order
@@ -34,16 +46,22 @@ class TFrmConfig : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CriarControles();
+    QWidget* CriarOpcoes();
+    // Runs a printer duty with the window out of reach until the printer is done.
+    void NaImpressora(void (TOperacoesFiscais::*acao)());
+    void BttnFazerOutrasOpcoesClick();
 
     TMainSettings& settings_;
     std::map<std::string, QLineEdit*> textos_;
     std::map<std::string, QCheckBox*> marcados_;
     QComboBox* CmbBxImprFiscal = nullptr;
     QSpinBox* SpnEdtQtdeCasasDecimais = nullptr;
+    QComboBox* CmbBxOutrasOpcoes = nullptr;
     QRadioButton* portas_[4] = {};
 };
 

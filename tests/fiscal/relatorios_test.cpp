@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "fiscal/cupom_driver_gravador.h"
 #include "support/scratch_dir.h"
@@ -95,14 +96,25 @@ TEST_F(Relatorios, MirrorIsSignedWithTheKeyFileOfTheSetting) {
         std::system(
             ("openssl genrsa -out '" + dir.File("chave.pem") + "' 1024 >/dev/null 2>&1").c_str()),
         0);
-    // No key: the reading is written, unsigned, and the signer's error reaches the caller.
-    try {
-        ecf.GerarEspelhoLMF(dir.File("LMFC.txt"), EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 2));
-        FAIL();
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Erro ao ler a Chave");
+    // No key, an unreadable one or a file that is no key: refused before the printer is read,
+    // so nothing is written.
+    const std::pair<std::string, std::string> semChave[] = {
+        {"", "não está configurada"},
+        {dir.File("falta.pem"), "Não foi possível ler a chave"},
+        {dir.File("chave.txt"), "não contém uma chave privada RSA"},
+    };
+    dir.Write("chave.txt", "isto não é uma chave");
+    for (const auto& [arquivo, mensagem] : semChave) {
+        ecf.ArquivoChaveRSA = arquivo;
+        try {
+            ecf.GerarEspelhoLMF(dir.File("LMFC.txt"), EncodeDate(2026, 3, 1),
+                                EncodeDate(2026, 3, 2));
+            FAIL() << arquivo;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(mensagem), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.File("LMFC.txt")));
     }
-    EXPECT_EQ(dir.Read("LMFC.txt"), "LEITURA DA MEMORIA FISCAL\r\nTOTAL 12,30\r\n");
 
     ecf.ArquivoChaveRSA = dir.File("chave.pem");
     ecf.GerarEspelhoLMF(dir.File("LMFC.txt"), EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 2));

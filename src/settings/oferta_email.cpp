@@ -1,0 +1,78 @@
+#include "settings/oferta_email.h"
+
+#include <stdexcept>
+
+#include "core/config_store.h"
+#include "core/ui_services.h"
+#include "sale/orcamento.h"
+
+namespace zorv {
+namespace {
+
+constexpr char kSecao[] = "Email";
+
+constexpr char kIntroducaoCotepe[] =
+    "Segue anexo o arquivo gerado conforme Ato Cotepe 17/04, extraído da impressora fiscal do "
+    "contribuinte abaixo identificado:<br><br>Nome: ";
+constexpr char kIntroducaoEspelho[] =
+    "Segue anexo o arquivo espelho da Leitura da Memória Fiscal, extraído da impressora fiscal "
+    "do contribuinte abaixo identificado:<br><br>Nome: ";
+
+// The maker's signature, one line each.
+constexpr const char* kAssinatura[] = {
+    "Zorv Comércio - Automação Comercial",
+    kEnderecoWebOrcamento,
+    "facebook.com/zorvcomercio",
+    "instagram.com/zorvcomercio",
+};
+
+}  // namespace
+
+std::string CorpoEmailArquivo(TArquivoEnviado tipo, const TEmpresaEmail& empresa) {
+    std::string corpo =
+        tipo == TArquivoEnviado::Cotepe1704 ? kIntroducaoCotepe : kIntroducaoEspelho;
+    corpo += empresa.RazaoSocial + "<br>";
+    corpo += "Endereço: " + empresa.Endereco + "<br>";
+    corpo += "Bairro: " + empresa.Bairro + "<br>";
+    corpo += "Cidade/Estado: " + empresa.Cidade + "/" + empresa.UF + "<br>";
+    corpo += "Telefone: " + empresa.Telefone + "<br>";
+    corpo += "<br><br><br><br>";
+    corpo += "Arquivo gerado pelo aplicativo ZorvECF<br>";
+    for (const char* linha : kAssinatura) corpo += std::string(linha) + "<br>";
+    return corpo;
+}
+
+void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string& porta) {
+    const size_t doisPontos = smtp.find(':');
+    host = smtp.substr(0, doisPontos);
+    porta = doisPontos == std::string::npos ? "" : smtp.substr(doisPontos + 1, 5);
+}
+
+void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
+                        const TEmpresaEmail& empresa, const std::string& arquivoIni,
+                        const TEnviarEmail& enviar) {
+    if (!enviar) throw std::runtime_error("O envio de email não está disponível.");
+    if (UI().MessageBox("Deseja enviar os arquivos gerados por email?", MsgIcon::Confirmation,
+                        MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    const std::string proposto =
+        LerConfiguracao(arquivoIni, kSecao, kDestinatarioPadraoEnvio, "UltmEmailEnviado");
+    const std::string destinatario =
+        UI().InputBox("Enviar email para", "Informe o email do destinatário", proposto);
+    if (!destinatario.empty())
+        GravarConfiguracao(arquivoIni, kSecao, destinatario, "UltmEmailEnviado");
+
+    TEmailArquivo email;
+    SepararServidorSMTP(LerConfiguracao(arquivoIni, kSecao, kSMTPPadraoEnvio, "SMTP"), email.Host,
+                        email.Porta);
+    email.Conta = LerConfiguracao(arquivoIni, kSecao, kContaPadraoEnvio, "Conta");
+    email.Senha = LerSenhaConfiguracao(arquivoIni, kSecao, "Senha");
+    email.Destinatario = destinatario;
+    email.Assunto = "Arquivos ECF";
+    email.Corpo = CorpoEmailArquivo(tipo, empresa);
+    email.Anexo = arquivo;
+    enviar(email);
+    UI().MessageBox("Processo concluído.", MsgIcon::Information);
+}
+
+}  // namespace zorv

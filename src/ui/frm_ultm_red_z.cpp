@@ -1,0 +1,52 @@
+#include "ui/frm_ultm_red_z.h"
+
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/ui_services.h"
+#include "fiscal/fisc_ecf.h"
+#include "settings/operacoes_fiscais.h"
+#include "settings/relatorio_ultima_rz.h"
+
+namespace zorv {
+
+TFrmUltmRedZ::TFrmUltmRedZ(TFiscECF& FiscECF1, QWidget* parent) : QDialog(parent), fisc_(FiscECF1) {
+    setObjectName("FrmUltmRedZ");
+    setWindowTitle("Zorv:    Dados da Última Redução Z");
+    auto* layout = new QVBoxLayout(this);
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName("Memo");
+    Memo->setAccessibleName("Dados da Última Redução Z");
+    Memo->setReadOnly(true);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(Memo);
+    auto* executar = new QPushButton("&Executar", this);
+    executar->setObjectName("BttnExecutar");
+    executar->setAutoDefault(false);
+    connect(executar, &QPushButton::clicked, this, &TFrmUltmRedZ::BttnExecutarClick);
+    layout->addWidget(executar, 0, Qt::AlignRight);
+    resize(560, 600);
+}
+
+void TFrmUltmRedZ::BttnExecutarClick() {
+    std::string retorno;
+    try {
+        retorno = ImpressoraAtiva(fisc_).DadosUltimaReducaoZ();  // fills the Z data record too
+    } catch (const std::exception& e) {
+        UI().MessageBox(e.what(), MsgIcon::Error);
+        return;  // the previous report stays
+    }
+    QString texto;
+    for (const std::string& linha : RelatorioUltimaReducaoZ(fisc_.DadosReducaoZClass(), retorno))
+        texto += QString::fromStdString(linha) + '\n';
+    Memo->setPlainText(texto);
+}
+
+QString TFrmUltmRedZ::Texto() const {
+    return Memo->toPlainText();
+}
+
+}  // namespace zorv

@@ -1,0 +1,27 @@
+// The last Z-reduction report window: empty until "&Executar" asks the printer and shows the
+// report; a failed reading keeps the text that was there.
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+namespace zorv {
+
+class TFiscECF;
+
+class TFrmUltmRedZ : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TFrmUltmRedZ(TFiscECF& FiscECF1, QWidget* parent = nullptr);
+
+    void BttnExecutarClick();
+    QString Texto() const;
+
+  private:
+    TFiscECF& fisc_;
+    QPlainTextEdit* Memo = nullptr;
+};
+
+}  // namespace zorv

@@ -1,0 +1,31 @@
+#include "ui/ligar_config.h"
+
+#include "core/paths.h"
+#include "data/dm1.h"
+#include "ui/bema_cons_aliq.h"
+#include "ui/exibir_modal.h"
+#include "ui/frm_config.h"
+#include "ui/frm_ultm_red_z.h"
+
+namespace zorv {
+
+std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm) {
+    auto operacoes =
+        std::make_unique<TOperacoesFiscais>(dm.FiscECF1, dm.ArquivoConfiguracao(), ProgramFolder());
+    TFrmConfig* config = &janela;
+    operacoes->Empresa = [config] { return config->EmpresaNaTela(); };
+    operacoes->AbrirUltimaReducaoZ = [config, &dm] {
+        TFrmUltmRedZ relatorio(dm.FiscECF1, config);  // made for each opening
+        ExibirModal(relatorio);
+    };
+    janela.Operacoes = operacoes.get();
+    janela.AbrirAliquotas = [config, &dm] {
+        // One listing window, a child of the settings window, read again at each activation.
+        auto* listagem = config->findChild<TBema_ConsAliq*>();
+        if (!listagem) listagem = new TBema_ConsAliq(dm.FiscECF1, config);
+        ExibirModal(*listagem);
+    };
+    return operacoes;
+}
+
+}  // namespace zorv
