@@ -206,15 +206,19 @@ TEmpresaEmail TFrmConfig::EmpresaNaTela() const {
             texto("EdtCidade"),      texto("EdtUF"),   texto("EdtTlfn")};
 }
 
-void TFrmConfig::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    menu.setObjectName("PopupMenu");
+void TFrmConfig::MontarMenu(QMenu& menu) {
     QAction* fechar = menu.addAction("Fechar Janela", this, [this] { reject(); });
     fechar->setShortcut(Qt::Key_Escape);
     if (PreencherMenuManutencao) {
         menu.addSeparator();
         PreencherMenuManutencao(menu);
     }
+}
+
+void TFrmConfig::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.setObjectName("PopupMenu");
+    MontarMenu(menu);
     menu.exec(event->globalPos());
 }
 

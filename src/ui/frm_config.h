@@ -37,6 +37,9 @@ class TFrmConfig : public QDialog {
     // The printer's day-end duties of the " Opções " group; unset, its buttons do nothing.
     TOperacoesFiscais* Operacoes = nullptr;
 
+    // The pop-up menu: "Fechar Janela", then the maintenance actions.
+    void MontarMenu(QMenu& menu);
+
     // The company fields as they stand on the screen, applied or not.
     TEmpresaEmail EmpresaNaTela() const;
 

@@ -6,11 +6,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
+#include "fiscal/fisc_ecf.h"
+#include "settings/operacoes_fiscais.h"
+#include "ui/acessibilidade.h"
 #include "ui/frm_config.h"
 
 namespace zorv::test {
@@ -73,16 +77,43 @@ TEST_F(FrmConfigTest, FecharDiscardsAndAplicarCopiesTheControlsBack) {
 }
 
 TEST_F(FrmConfigTest, EveryInputIsNamedByItsLabel) {
-    for (QWidget* campo : janela.findChildren<QWidget*>()) {
-        const bool entrada = qobject_cast<QLineEdit*>(campo) || qobject_cast<QCheckBox*>(campo) ||
-                             qobject_cast<QSpinBox*>(campo) || qobject_cast<QComboBox*>(campo);
-        if (!entrada || campo->parent() == nullptr || qobject_cast<QComboBox*>(campo->parent()) ||
-            qobject_cast<QSpinBox*>(campo->parent()))
-            continue;  // the edit inside a combo or spin box belongs to it
-        EXPECT_FALSE(campo->accessibleName().isEmpty()) << campo->objectName().toStdString();
-    }
+    Mostrar();
+    EXPECT_EQ(CamposSemRotulo(janela), std::vector<std::string>{});
     EXPECT_EQ(Achar<QLineEdit>("EdtRazaoSocial")->accessibleName(), "Razão Social");
     EXPECT_EQ(Achar<QCheckBox>("CkBxMultiUsuario")->accessibleName(), "Multi-usuário");
+    EXPECT_EQ(Achar<QComboBox>("CmbBxOutrasOpcoes")->accessibleName(), "Outras opções");
+}
+
+TEST_F(FrmConfigTest, FazerRunsTheOptionShownInTheListAndTheMenuClosesTheWindow) {
+    TFiscECF ecf;
+    TOperacoesFiscais operacoes(ecf, "", "");
+    int abertas = 0;
+    operacoes.AbrirUltimaReducaoZ = [&] { ++abertas; };
+    janela.Operacoes = &operacoes;
+    Mostrar();
+    auto* opcoes = Achar<QComboBox>("CmbBxOutrasOpcoes");
+    ASSERT_EQ(opcoes->count(), 9);
+    EXPECT_EQ(opcoes->currentIndex(), 2);
+    opcoes->setCurrentIndex(6);  // the separator
+    Clicar("BttnFazerOutrasOpcoes");
+    opcoes->setEditText("Consultar dados");
+    Clicar("BttnFazerOutrasOpcoes");
+    EXPECT_EQ(abertas, 0);
+    opcoes->setCurrentIndex(8);
+    Clicar("BttnFazerOutrasOpcoes");
+    EXPECT_EQ(abertas, 1);
+
+    // The pop-up menu: "Fechar Janela", then the maintenance actions.
+    janela.PreencherMenuManutencao = [](QMenu& menu) { menu.addAction("Verificar"); };
+    QMenu menu;
+    janela.MontarMenu(menu);
+    const auto itens = menu.actions();
+    ASSERT_EQ(itens.size(), 3);
+    EXPECT_EQ(itens[0]->text(), "Fechar Janela");
+    EXPECT_TRUE(itens[1]->isSeparator());
+    EXPECT_EQ(itens[2]->text(), "Verificar");
+    itens[0]->trigger();
+    EXPECT_FALSE(janela.isVisible());
 }
 
 }  // namespace

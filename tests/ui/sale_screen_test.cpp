@@ -7,6 +7,7 @@
 #include "core/config_store.h"
 #include "sale/sale_keys.h"
 #include "sale_screen_fixture.h"
+#include "ui/acessibilidade.h"
 #include "ui/frm_cad_clientes_rapido.h"
 #include "ui/frm_config.h"
 #include "ui/frm_pesquisa_produtos.h"
@@ -519,6 +520,11 @@ TEST_F(SaleScreenTest, ScreenHasEveryCaptionAndFitsCommonScreens) {
         QRect inPanel(child->mapTo(panel, QPoint(0, 0)), child->size());
         EXPECT_TRUE(panel->rect().contains(inPanel)) << child->objectName().toStdString();
     }
+}
+
+TEST_F(SaleScreenTest, EveryInputIsNamedByItsLabel) {
+    Open();
+    EXPECT_EQ(CamposSemRotulo(*w), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ constexpr ClienteDemo kClientes[] = {
     {"453178287", "FRANCISCA LIMA COSTA", "56.789.012-3"},
 };
 
+constexpr char kChaveDemo[] = "chave-demo.pem";
+
 std::string Ean13(const std::string& corpo) {
     int soma = 0;
     for (size_t i = 0; i < 12; ++i) soma += (corpo[i] - '0') * (i % 2 ? 3 : 1);
@@ -177,6 +179,11 @@ int Executar(const std::string& link) {
     const bool primeiraVez = !std::filesystem::exists(ini);
     if (primeiraVez) GravarConfiguracaoInicial(ini);
     GravarConfiguracao(ini, "Portas", link, "COM1");
+    // The demo's signing key for the generated fiscal files, made by demo-run; a shop sets its
+    // own.
+    if (LerConfiguracao(ini, "Assinatura", "", "ChavePrivada").empty() &&
+        std::filesystem::exists(ResolveProgramFile(kChaveDemo)))
+        GravarConfiguracao(ini, "Assinatura", kChaveDemo, "ChavePrivada");
 
     ConfiguracaoDM1 configuracao;
     configuracao.FonteDados = LerConfiguracao(ini, "Config", configuracao.FonteDados, "FonteDados");
