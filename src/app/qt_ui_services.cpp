@@ -88,11 +88,21 @@ QtUIServices::~QtUIServices() {
     if (hourglass_) QApplication::restoreOverrideCursor();
 }
 
+QWidget* QtUIServices::Dono() const {
+    // A box asked for by a secondary window (the settings window, say) sits over it, so the
+    // window manager does not raise the main window over the one that asked. The wait
+    // windows are not owners: they go when their work ends.
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool espera = modal && (modal == static_cast<QWidget*>(pleaseWait_) ||
+                                  (waitWindow_ && modal == waitWindow_.get()));
+    return modal && !espera ? modal : mainWindow_;
+}
+
 MsgAnswer QtUIServices::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
                                    const std::string& caption) {
     // Texts break lines with CR LF as the printer's messages do; the box wants LF alone.
     QMessageBox box(BoxIcon(icon), caption.empty() ? DefaultMessageCaption(icon) : Q(caption),
-                    Q(text).remove('\r'), QMessageBox::NoButton, mainWindow_);
+                    Q(text).remove('\r'), QMessageBox::NoButton, Dono());
     std::map<QAbstractButton*, MsgAnswer> answers;
     QAbstractButton* escape = nullptr;
     MsgAnswer closing = ClosedBoxAnswer(buttons);
@@ -116,7 +126,7 @@ std::string QtUIServices::InputBox(const std::string& caption, const std::string
 
 bool QtUIServices::InputQuery(const std::string& caption, const std::string& prompt,
                               std::string& value) {
-    QInputDialog dialog(mainWindow_);
+    QInputDialog dialog(Dono());
     dialog.setWindowTitle(Q(caption));
     dialog.setLabelText(Q(prompt));
     dialog.setTextValue(Q(value));
@@ -131,15 +141,14 @@ std::optional<std::string> QtUIServices::OpenFileDialog(const std::string& title
                                                         const std::string& filter,
                                                         const std::string& initialDir) {
     QString file =
-        QFileDialog::getOpenFileName(mainWindow_, Q(title), DialogFolder(initialDir), Q(filter));
+        QFileDialog::getOpenFileName(Dono(), Q(title), DialogFolder(initialDir), Q(filter));
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
 }
 
 std::optional<std::string> QtUIServices::BrowseFolder(const std::string& title,
                                                       const std::string& initialDir) {
-    QString folder =
-        QFileDialog::getExistingDirectory(mainWindow_, Q(title), DialogFolder(initialDir));
+    QString folder = QFileDialog::getExistingDirectory(Dono(), Q(title), DialogFolder(initialDir));
     if (folder.isEmpty()) return std::nullopt;
     return folder.toStdString();
 }

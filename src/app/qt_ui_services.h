@@ -50,6 +50,9 @@ class QtUIServices final : public UIServices {
     TWaitWindow* WaitWindow() const { return waitWindow_.get(); }
 
   private:
+    // The window boxes and dialogs belong to: the modal window in front, else the main one.
+    QWidget* Dono() const;
+
     QWidget* mainWindow_ = nullptr;
     TFrmAguarde* pleaseWait_ = nullptr;
     std::unique_ptr<TWaitWindow> waitWindow_;

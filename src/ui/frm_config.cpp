@@ -1,5 +1,6 @@
 #include "ui/frm_config.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -128,6 +129,7 @@ void TFrmConfig::CriarControles() {
     auto* email = new QLabel("CONFIGURAR EMAIL", this);
     email->setObjectName("LbelConfigurarEmail");
     email->setCursor(Qt::PointingHandCursor);
+    email->setStyleSheet("color: #0a3d8f; text-decoration: underline;");  // looks clickable
     email->installEventFilter(this);
     esquerda->addWidget(email);
     esquerda->addStretch();
@@ -179,8 +181,12 @@ QWidget* TFrmConfig::CriarOpcoes() {
     for (const TOutraOpcao& opcao : kOutrasOpcoes)
         CmbBxOutrasOpcoes->addItem(QString::fromUtf8(opcao.texto));
     CmbBxOutrasOpcoes->setCurrentIndex(kOutraOpcaoInicial);
+    CmbBxOutrasOpcoes->lineEdit()->setCursorPosition(0);  // the start of a long entry shows
     CmbBxOutrasOpcoes->setMinimumContentsLength(30);
     CmbBxOutrasOpcoes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The open list shows every entry whole, wider than the field when it must be.
+    CmbBxOutrasOpcoes->view()->setMinimumWidth(CmbBxOutrasOpcoes->view()->sizeHintForColumn(0) +
+                                               24);
     g->addWidget(Rotulo("Outras opções", CmbBxOutrasOpcoes, this), 1, 0, 1, 3);
     g->addWidget(CmbBxOutrasOpcoes, 2, 0, 1, 3);
     g->addWidget(botao("BttnFazerOutrasOpcoes", "&Fazer", [this] { BttnFazerOutrasOpcoesClick(); }),
