@@ -113,6 +113,7 @@ void TFiscECF::GerarEspelhoLMF(const std::string& NomeArquivo, TDateTime DataIni
 
 void TFiscECF::GerarArquivoCotepe1704(const std::string& NomeArquivo, TDateTime DataInicial,
                                       TDateTime DataFinal) {
+    VerificaMFD();  // a printer without a detail tape says so before the key is looked at
     VerificarChaveAssinatura();
     ArquivoMFD_DLL(DataInicial, DataFinal, NomeArquivo, kTodosDocumentos, 1);
     AssinarArquivo(NomeArquivo);
