@@ -35,8 +35,16 @@ TCfgEmail LerCfgEmail(const std::string& arquivo) {
     cfg.SMTP = Ler(arquivo, kSMTP);
     cfg.Conta = Ler(arquivo, kConta);
     cfg.RequerConexaoSegura = Ler(arquivo, kRequerConexaoSegura) == "S";
-    cfg.Senha = LerSenhaConfiguracao(arquivo, kSecaoEmail, kSenha);
+    try {
+        cfg.Senha = LerSenhaEmail(arquivo);
+    } catch (const std::runtime_error& e) {
+        cfg.ErroSenha = e.what();
+    }
     return cfg;
+}
+
+std::string LerSenhaEmail(const std::string& arquivo) {
+    return LerSenhaConfiguracao(arquivo, kSecaoEmail, kSenha);
 }
 
 bool SMTPTemPorta(const std::string& smtp) {

@@ -27,11 +27,18 @@ struct TCfgEmail {
     std::string Conta;
     std::string Senha;  // in the clear in memory only
     bool RequerConexaoSegura = true;
+    // Set when the stored password could not be opened (Senha is then empty): what to tell
+    // the operator, who types the password again.
+    std::string ErroSenha;
 };
 
-// The six keys with the window's defaults. A protected password that cannot be opened raises
-// std::runtime_error with the message of LerSenhaConfiguracao.
+// The six keys with the window's defaults. A protected password that cannot be opened reads as
+// empty, with the reason in ErroSenha; the other keys are read all the same.
 TCfgEmail LerCfgEmail(const std::string& arquivo = kArquivoConfiguracao);
+
+// The account password in the clear, for the sending ("" when missing). Raises
+// std::runtime_error, naming key and file, when the protected value cannot be opened.
+std::string LerSenhaEmail(const std::string& arquivo = kArquivoConfiguracao);
 
 // Whether the server names its port after a ":", the condition for writing the settings.
 bool SMTPTemPorta(const std::string& smtp);

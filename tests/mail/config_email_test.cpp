@@ -70,6 +70,18 @@ TEST(CfgEmail, ServerWithoutPortIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(home.Read("ZorvECF.ini"), antes);
 }
 
+TEST(CfgEmail, DamagedPasswordReadsEmptyWithTheReasonAndTheOtherKeysStay) {
+    ScratchHome home;
+    ScratchKeyFile chave;
+    GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "ENC1:AAAAdanificada==", "Senha");
+    GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "smtp.loja.test:587", "SMTP");
+    const TCfgEmail cfg = LerCfgEmail();
+    EXPECT_EQ(cfg.Senha, "");
+    EXPECT_NE(cfg.ErroSenha.find("danificada"), std::string::npos) << cfg.ErroSenha;
+    EXPECT_EQ(cfg.SMTP, "smtp.loja.test:587");
+    EXPECT_THROW(LerSenhaEmail(), std::runtime_error);
+}
+
 TEST(CfgEmail, CertificateAuthorityFileIsResolvedAgainstTheProgramFolder) {
     ScratchHome home;
     GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "ca-da-loja.pem", kChaveCertificadoCA);
