@@ -10,6 +10,9 @@
 
 namespace zorv {
 
+// The program's settings file, in the program's folder.
+constexpr char kArquivoConfiguracao[] = "ZorvECF.ini";
+
 // The key's value, or `defaultValue` when the file, section or key is missing or unreadable.
 std::string LerConfiguracao(const std::string& fileName, const std::string& section,
                             const std::string& defaultValue, const std::string& key);

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/config_store.h"
+
 namespace zorv {
 
-constexpr char kArquivoConfiguracao[] = "ZorvECF.ini";
 constexpr char kSecaoConfig[] = "Config";
 
 // Company name used until one is configured (window title, receipt header).

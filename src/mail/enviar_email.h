@@ -1,0 +1,33 @@
+// Sending one e-mail of the program (the fiscal files to the shop's accountant): fills the
+// SMTP client from the arguments and section "Email" of ZorvECF.ini, sends it under the
+// please-wait window and tells the operator the outcome through the UI services.
+#pragma once
+
+#include <string>
+
+#include "mail/fisc_mail.h"
+
+namespace zorv {
+
+constexpr char kCaptionEnviandoEmail[] = "Enviando email...";
+constexpr char kMsgEmailEnviado[] = "Email enviado com sucesso!";
+
+// The body as sent: an HTML page around it unless it already holds "<html>" (any case).
+std::string CorpoEmailHtml(const std::string& corpo);
+
+// The client filled from the arguments and the settings, as EnviarEmail sends it; raises
+// std::invalid_argument (in Portuguese) for what cannot make a message.
+TFiscMail PrepararEmail(const std::string& host, const std::string& porta, const std::string& conta,
+                        const std::string& senha, const std::string& destinatario,
+                        const std::string& assunto, const std::string& corpo,
+                        const std::string& anexo, const std::string& anexo2);
+
+// `host` may still carry ":port"; the port argument, when not empty, wins over it, and
+// without either the port is 587. `anexo` and `anexo2` are file paths, skipped when empty or
+// missing. Returns nothing: success and failure are shown in message boxes.
+void EnviarEmail(const std::string& host, const std::string& porta, const std::string& conta,
+                 const std::string& senha, const std::string& destinatario,
+                 const std::string& assunto, const std::string& corpo, const std::string& anexo,
+                 const std::string& anexo2 = "");
+
+}  // namespace zorv

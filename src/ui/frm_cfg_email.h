@@ -1,0 +1,45 @@
+// The e-mail settings window: edits section "Email" of ZorvECF.ini (sender, server with its
+// port, account, protected password, secure connection). Opened modally from the settings
+// window's "CONFIGURAR EMAIL" through AbrirCfgEmail, created for each opening.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "core/config_store.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace zorv {
+
+class TFrmCfgEmail : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Reads the keys of `arquivo` (with the window's defaults) into the fields.
+    explicit TFrmCfgEmail(QWidget* parent = nullptr,
+                          const std::string& arquivo = kArquivoConfiguracao);
+
+    // Writes the six keys, unless the server names no port; the window stays open.
+    void BttnAplicarClick();
+    // Closes without writing ("&Fechar", "Fechar Tela", Esc).
+    void BttnFecharClick();
+
+  private:
+    std::string arquivo_;
+    QLineEdit* EdtRemetente;
+    QLineEdit* EdtEndereco;
+    QLineEdit* EdtSMTP;
+    QLineEdit* EdtConta;
+    QLineEdit* EdtSenha;
+    QCheckBox* ChckBxRequerConexaoSegura;
+    QPushButton* BttnAplicar;
+    QPushButton* BttnFechar;
+};
+
+// Shows the e-mail settings window modally over `parent` and frees it when it closes.
+void AbrirCfgEmail(QWidget* parent, const std::string& arquivo = kArquivoConfiguracao);
+
+}  // namespace zorv
