@@ -1,15 +1,13 @@
 #include "settings/oferta_email.h"
 
-#include <stdexcept>
-
 #include "core/config_store.h"
 #include "core/ui_services.h"
+#include "mail/config_email.h"
+#include "mail/enviar_email.h"
 #include "sale/orcamento.h"
 
 namespace zorv {
 namespace {
-
-constexpr char kSecao[] = "Email";
 
 constexpr char kIntroducaoCotepe[] =
     "Segue anexo o arquivo gerado conforme Ato Cotepe 17/04, extraído da impressora fiscal do "
@@ -42,6 +40,10 @@ std::string CorpoEmailArquivo(TArquivoEnviado tipo, const TEmpresaEmail& empresa
     return corpo;
 }
 
+void EnviarEmailArquivo(const TEmailArquivo& e) {
+    EnviarEmail(e.Host, e.Porta, e.Conta, e.Senha, e.Destinatario, e.Assunto, e.Corpo, e.Anexo);
+}
+
 void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string& porta) {
     const size_t doisPontos = smtp.find(':');
     host = smtp.substr(0, doisPontos);
@@ -51,27 +53,26 @@ void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string
 void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
                         const TEmpresaEmail& empresa, const std::string& arquivoIni,
                         const TEnviarEmail& enviar) {
-    if (!enviar) throw std::runtime_error("O envio de email não está disponível.");
     if (UI().MessageBox("Deseja enviar os arquivos gerados por email?", MsgIcon::Confirmation,
                         MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     const std::string proposto =
-        LerConfiguracao(arquivoIni, kSecao, kDestinatarioPadraoEnvio, "UltmEmailEnviado");
+        LerConfiguracao(arquivoIni, kSecaoEmail, kDestinatarioPadraoEnvio, "UltmEmailEnviado");
     const std::string destinatario =
         UI().InputBox("Enviar email para", "Informe o email do destinatário", proposto);
     if (!destinatario.empty())
-        GravarConfiguracao(arquivoIni, kSecao, destinatario, "UltmEmailEnviado");
+        GravarConfiguracao(arquivoIni, kSecaoEmail, destinatario, "UltmEmailEnviado");
 
     TEmailArquivo email;
-    SepararServidorSMTP(LerConfiguracao(arquivoIni, kSecao, kSMTPPadraoEnvio, "SMTP"), email.Host,
-                        email.Porta);
-    email.Conta = LerConfiguracao(arquivoIni, kSecao, kContaPadraoEnvio, "Conta");
-    email.Senha = LerSenhaConfiguracao(arquivoIni, kSecao, "Senha");
+    SepararServidorSMTP(LerConfiguracao(arquivoIni, kSecaoEmail, kSMTPPadraoEnvio, "SMTP"),
+                        email.Host, email.Porta);
+    email.Conta = LerConfiguracao(arquivoIni, kSecaoEmail, kContaPadraoEnvio, "Conta");
+    email.Senha = LerSenhaEmail(arquivoIni);
     email.Destinatario = destinatario;
     email.Assunto = "Arquivos ECF";
     email.Corpo = CorpoEmailArquivo(tipo, empresa);
     email.Anexo = arquivo;
-    enviar(email);
+    (enviar ? enviar : EnviarEmailArquivo)(email);
     UI().MessageBox("Processo concluído.", MsgIcon::Information);
 }
 

@@ -22,6 +22,9 @@ struct TEmailArquivo {
 // Sends the message and tells the operator how it went.
 using TEnviarEmail = std::function<void(const TEmailArquivo&)>;
 
+// The program's sender: SMTP with the settings of section "Email".
+void EnviarEmailArquivo(const TEmailArquivo& email);
+
 // Section "Email" values used when nothing was configured: the maker's server, account and
 // support mailbox.
 constexpr char kSMTPPadraoEnvio[] = "smtp.zorvcomercio.com.br:587";
@@ -35,7 +38,8 @@ std::string CorpoEmailArquivo(TArquivoEnviado tipo, const TEmpresaEmail& empresa
 void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string& porta);
 
 // Asks whether to send; then the recipient, proposed from and stored into UltmEmailEnviado of
-// `arquivoIni`; then sends through `enviar` and says "Processo concluído.".
+// `arquivoIni`; then sends through `enviar` (EnviarEmailArquivo when empty) and says
+// "Processo concluído." whatever the outcome, which the sender has already told.
 void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
                         const TEmpresaEmail& empresa, const std::string& arquivoIni,
                         const TEnviarEmail& enviar);

@@ -20,7 +20,7 @@ class TOperacoesFiscais {
 
     // The company fields as the settings window shows them, for the e-mail body.
     std::function<TEmpresaEmail()> Empresa;
-    // Sends the generated file; unset, the offer says that e-mail is not available.
+    // Sends the generated file; unset, the program's SMTP sender.
     TEnviarEmail EnviarEmail;
     // Opens the last Z-reduction window.
     std::function<void()> AbrirUltimaReducaoZ;

@@ -4,6 +4,7 @@
 #include "data/dm1.h"
 #include "ui/bema_cons_aliq.h"
 #include "ui/exibir_modal.h"
+#include "ui/frm_cfg_email.h"
 #include "ui/frm_config.h"
 #include "ui/frm_ultm_red_z.h"
 
@@ -19,6 +20,8 @@ std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm) {
         ExibirModal(relatorio);
     };
     janela.Operacoes = operacoes.get();
+    const std::string ini = dm.ArquivoConfiguracao();
+    janela.AbrirConfigEmail = [config, ini] { AbrirCfgEmail(config, ini); };
     janela.AbrirAliquotas = [config, &dm] {
         // One listing window, a child of the settings window, read again at each activation.
         auto* listagem = config->findChild<TBema_ConsAliq*>();
