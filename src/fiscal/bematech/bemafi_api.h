@@ -22,10 +22,11 @@ using Bematech_FI_FechaPortaSerial_t = int BEMAFI_CALL();
 // The fiscal file of the detail-tape memory for a period. Tipo "D" (dates dd/mm/yyyy),
 // "Z" (4-digit reduction numbers) or "C" (6-digit COOs); Finalidade 1 is the Ato Cotepe
 // 17/04 layout. Origem empty: read the printer; else a file made by DownloadMFD.
-using Bematech_FI_ArquivoMFDPath_t = int BEMAFI_CALL(
-    const char* Origem, const char* Destino, const char* Inicial, const char* Final,
-    const char* Tipo, const char* Usuario, int Finalidade, const char* ChavePublica,
-    const char* ChavePrivada, int ArquivoUnico);
+using Bematech_FI_ArquivoMFDPath_t = int BEMAFI_CALL(const char* Origem, const char* Destino,
+                                                     const char* Inicial, const char* Final,
+                                                     const char* Tipo, const char* Usuario,
+                                                     int Finalidade, const char* ChavePublica,
+                                                     const char* ChavePrivada, int ArquivoUnico);
 // The detail-tape memory into a file. Tipo "0": all of it; "1": the dates Inicial..Final.
 using Bematech_FI_DownloadMFD_t = int BEMAFI_CALL(const char* Arquivo, const char* Tipo,
                                                   const char* Inicial, const char* Final,
@@ -42,11 +43,11 @@ using Bematech_FI_EspelhoMFD_t = int BEMAFI_CALL(const char* Arquivo, const char
 // The fiscal memory into a file.
 using Bematech_FI_DownloadMF_t = int BEMAFI_CALL(const char* Arquivo);
 // The Sintegra file of one month (mm, yyyy) with the company's data.
-using Bematech_FI_RelatorioSintegraMFD_t = int BEMAFI_CALL(
-    int Registros, const char* Arquivo, const char* Mes, const char* Ano,
-    const char* RazaoSocial, const char* Endereco, const char* Numero, const char* Complemento,
-    const char* Bairro, const char* Cidade, const char* CEP, const char* Telefone,
-    const char* Fax, const char* Contato);
+using Bematech_FI_RelatorioSintegraMFD_t =
+    int BEMAFI_CALL(int Registros, const char* Arquivo, const char* Mes, const char* Ano,
+                    const char* RazaoSocial, const char* Endereco, const char* Numero,
+                    const char* Complemento, const char* Bairro, const char* Cidade,
+                    const char* CEP, const char* Telefone, const char* Fax, const char* Contato);
 // The complete SPED registers of a period from a file made by DownloadMFD.
 using Bematech_FI_GeraRegistrosSpedCompleto_t = int BEMAFI_CALL(
     const char* ArquivoMFD, const char* Arquivo, const char* Inicial, const char* Final,

@@ -195,15 +195,13 @@ class TFiscECFBematech : public TFiscECFClass {
     void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
 
     // --- files made through the printer maker's library (the component's PathDLL)
-    void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal,
-                        const std::string& NomeArquivo,
+    void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
                         TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos) override;
     void EspelhoMFD_DLL(int COOInicial, int COOFinal, const std::string& NomeArquivo,
                         TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos) override;
     // Finality 0 to 4 through ArquivoMFDPath (1: Ato Cotepe 17/04), 7 the Sintegra file of
     // one month, 8 the SPED registers; 5 and 6 do nothing.
-    void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal,
-                        const std::string& NomeArquivo,
+    void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
                         TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos,
                         int Finalidade = 0) override;
     // The counters are COOs.

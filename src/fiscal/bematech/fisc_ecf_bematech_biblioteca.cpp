@@ -12,9 +12,9 @@
 #include "core/biblioteca_dinamica.h"
 #include "core/config_store.h"
 #include "fiscal/bematech/bemafi_api.h"
-#include "fiscal/bematech/parametros.h"
 #include "fiscal/bematech/fisc_ecf_bematech.h"
 #include "fiscal/bematech/library_messages.h"
+#include "fiscal/bematech/parametros.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "fiscal/driver/nome_cat52.h"
@@ -119,10 +119,10 @@ void TFiscECFBematech::GravaIniBiblioteca(const std::string& ini, const std::str
     GravarConfiguracoes(ini, "Sistema", valores);
 }
 
-void TFiscECFBematech::ExecutaBiblioteca(const std::vector<std::string>& apagar,
-                                         const std::string& pastaSaida,
-                                         const std::vector<std::string>& funcoes,
-                                         const std::function<void(BibliotecaFabricante&)>& chamada) {
+void TFiscECFBematech::ExecutaBiblioteca(
+    const std::vector<std::string>& apagar, const std::string& pastaSaida,
+    const std::vector<std::string>& funcoes,
+    const std::function<void(BibliotecaFabricante&)>& chamada) {
     const bool estavaAtivo = Ativo();
     Desativar();
     // The printer gets a moment between the driver's last command and the library's first.
@@ -193,17 +193,16 @@ void TFiscECFBematech::ArquivoMFDPath(const std::string& Inicial, const std::str
                                       int Finalidade) {
     const std::string usuario = NumUsuario();
     const std::string rotulo = "xBematech_FI_ArquivoMFDPath";
-    ExecutaBiblioteca({NomeArquivo}, ExtraiPasta(NomeArquivo), {"Bematech_FI_ArquivoMFDPath"},
-                      [&](BibliotecaFabricante& lib) {
-                          auto f = lib.Funcao<Bematech_FI_ArquivoMFDPath_t>(
-                              "Bematech_FI_ArquivoMFDPath");
-                          VerificaRetorno(
-                              f("", NomeArquivo.c_str(), Inicial.c_str(), Final.c_str(),
-                                Tipo.c_str(), usuario.c_str(), Finalidade,
-                                ECF()->ChavePublica.c_str(), ECF()->ChavePrivada.c_str(), 1),
-                              rotulo);
-                          VerificaArquivo(NomeArquivo, rotulo);
-                      });
+    ExecutaBiblioteca(
+        {NomeArquivo}, ExtraiPasta(NomeArquivo), {"Bematech_FI_ArquivoMFDPath"},
+        [&](BibliotecaFabricante& lib) {
+            auto f = lib.Funcao<Bematech_FI_ArquivoMFDPath_t>("Bematech_FI_ArquivoMFDPath");
+            VerificaRetorno(f("", NomeArquivo.c_str(), Inicial.c_str(), Final.c_str(), Tipo.c_str(),
+                              usuario.c_str(), Finalidade, ECF()->ChavePublica.c_str(),
+                              ECF()->ChavePrivada.c_str(), 1),
+                            rotulo);
+            VerificaArquivo(NomeArquivo, rotulo);
+        });
 }
 
 void TFiscECFBematech::ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal,
@@ -244,9 +243,8 @@ void TFiscECFBematech::RelatorioSintegra(TDateTime DataInicial, TDateTime DataFi
                           // The company's data are placeholders: the file is for the
                           // printer's registers, not for the shop's own declaration.
                           VerificaRetorno(f(63, NomeArquivo.c_str(), mes.c_str(), ano.c_str(),
-                                            "RAZAO SOCIAL", "ENDERECO", "0", "", "BAIRRO",
-                                            "CIDADE", "00000000", "0000000000", "0000000000",
-                                            "CONTATO"),
+                                            "RAZAO SOCIAL", "ENDERECO", "0", "", "BAIRRO", "CIDADE",
+                                            "00000000", "0000000000", "0000000000", "CONTATO"),
                                           rotulo);
                           VerificaArquivo(NomeArquivo, rotulo);
                       });
@@ -263,18 +261,18 @@ void TFiscECFBematech::RegistrosSped(TDateTime DataInicial, TDateTime DataFinal,
         [&](BibliotecaFabricante& lib) {
             const std::string rotuloMFD = "xBematech_FI_DownloadMFD";
             auto download = lib.Funcao<Bematech_FI_DownloadMFD_t>("Bematech_FI_DownloadMFD");
-            VerificaRetorno(download(mfd.c_str(), "1", inicial.c_str(), final.c_str(),
-                                     usuario.c_str()),
-                            rotuloMFD);
+            VerificaRetorno(
+                download(mfd.c_str(), "1", inicial.c_str(), final.c_str(), usuario.c_str()),
+                rotuloMFD);
             VerificaArquivo(mfd, rotuloMFD);
             const std::string rotulo = "xBematech_FI_GeraRegistrosSpedCompleto";
             auto sped = lib.Funcao<Bematech_FI_GeraRegistrosSpedCompleto_t>(
                 "Bematech_FI_GeraRegistrosSpedCompleto");
             // Placeholder company data, as for the Sintegra file.
-            VerificaRetorno(sped(mfd.c_str(), NomeArquivo.c_str(), inicial.c_str(),
-                                 final.c_str(), "A", "0", "RAZAO SOCIAL", "00000000000000",
-                                 "SP", "ISENTO", "3550308", ""),
-                            rotulo);
+            VerificaRetorno(
+                sped(mfd.c_str(), NomeArquivo.c_str(), inicial.c_str(), final.c_str(), "A", "0",
+                     "RAZAO SOCIAL", "00000000000000", "SP", "ISENTO", "3550308", ""),
+                rotulo);
             VerificaArquivo(NomeArquivo, rotulo);
         });
 }
@@ -305,16 +303,16 @@ void TFiscECFBematech::EspelhoMFD(const std::string& Inicial, const std::string&
                                   const std::string& Tipo, const std::string& NomeArquivo) {
     const std::string usuario = NumUsuario();
     const std::string rotulo = "Bematech_FI_EspelhoMFD";
-    ExecutaBiblioteca({NomeArquivo}, ExtraiPasta(NomeArquivo), {"Bematech_FI_EspelhoMFD"},
-                      [&](BibliotecaFabricante& lib) {
-                          auto f = lib.Funcao<Bematech_FI_EspelhoMFD_t>("Bematech_FI_EspelhoMFD");
-                          VerificaRetorno(f(NomeArquivo.c_str(), Inicial.c_str(), Final.c_str(),
-                                            Tipo.c_str(), usuario.c_str(),
-                                            ECF()->ChavePublica.c_str(),
-                                            ECF()->ChavePrivada.c_str()),
-                                          rotulo);
-                          VerificaArquivo(NomeArquivo, rotulo);
-                      });
+    ExecutaBiblioteca(
+        {NomeArquivo}, ExtraiPasta(NomeArquivo), {"Bematech_FI_EspelhoMFD"},
+        [&](BibliotecaFabricante& lib) {
+            auto f = lib.Funcao<Bematech_FI_EspelhoMFD_t>("Bematech_FI_EspelhoMFD");
+            VerificaRetorno(
+                f(NomeArquivo.c_str(), Inicial.c_str(), Final.c_str(), Tipo.c_str(),
+                  usuario.c_str(), ECF()->ChavePublica.c_str(), ECF()->ChavePrivada.c_str()),
+                rotulo);
+            VerificaArquivo(NomeArquivo, rotulo);
+        });
 }
 
 void TFiscECFBematech::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal,
@@ -322,8 +320,8 @@ void TFiscECFBematech::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal
     EspelhoMFD(Data(DataInicial), Data(DataFinal), "D", NomeArquivo);
 }
 
-void TFiscECFBematech::EspelhoMFD_DLL(int COOInicial, int COOFinal,
-                                      const std::string& NomeArquivo, TFiscECFTipoDocumentoSet) {
+void TFiscECFBematech::EspelhoMFD_DLL(int COOInicial, int COOFinal, const std::string& NomeArquivo,
+                                      TFiscECFTipoDocumentoSet) {
     EspelhoMFD(Zeros(COOInicial, 6), Zeros(COOFinal, 6), "C", NomeArquivo);
 }
 
