@@ -95,9 +95,11 @@ BEMAFI_EXPORTA int BEMAFI_CALL Bematech_FI_FechaPortaSerial() {
     return Executa([] { Atual().conexao.Fechar(); });
 }
 
-BEMAFI_EXPORTA int BEMAFI_CALL Bematech_FI_ArquivoMFDPath(
-    const char* Origem, const char* Destino, const char* Inicial, const char* Final,
-    const char* Tipo, const char*, int Finalidade, const char*, const char*, int) {
+BEMAFI_EXPORTA int BEMAFI_CALL Bematech_FI_ArquivoMFDPath(const char* Origem, const char* Destino,
+                                                          const char* Inicial, const char* Final,
+                                                          const char* Tipo, const char*,
+                                                          int Finalidade, const char*, const char*,
+                                                          int) {
     return Executa([&] {
         // Only the Ato Cotepe 17/04 layout is made here.
         if (Finalidade != 1 || Texto(Destino).empty())
@@ -121,8 +123,8 @@ BEMAFI_EXPORTA int BEMAFI_CALL Bematech_FI_DownloadMFD(const char* Arquivo, cons
             // Documents of the period ("1": dates) or COO range ("2"); the fiscal memory
             // stays whole, the day's gross sales need the reduction before.
             const auto reducoes = memoria.estado.reductions;
-            memoria = Filtra(memoria, Filtro::De(tipo == "1" ? "D" : "C", Texto(Inicial),
-                                                 Texto(Final)));
+            memoria =
+                Filtra(memoria, Filtro::De(tipo == "1" ? "D" : "C", Texto(Inicial), Texto(Final)));
             memoria.estado.reductions = reducoes;
             if (memoria.estado.documents.empty())
                 throw ErroBiblioteca(kSemInformacoes, "nenhum documento no período");
@@ -164,8 +166,7 @@ BEMAFI_EXPORTA int BEMAFI_CALL Bematech_FI_EspelhoMFD(const char* Arquivo, const
 // The exported functions have exactly the types the driver calls them through.
 static_assert(std::is_same_v<decltype(Bematech_FI_VersaoDll), Bematech_FI_VersaoDll_t>);
 static_assert(std::is_same_v<decltype(Bematech_FI_ReloadINIFile), Bematech_FI_ReloadINIFile_t>);
-static_assert(
-    std::is_same_v<decltype(Bematech_FI_AbrePortaSerial), Bematech_FI_AbrePortaSerial_t>);
+static_assert(std::is_same_v<decltype(Bematech_FI_AbrePortaSerial), Bematech_FI_AbrePortaSerial_t>);
 static_assert(
     std::is_same_v<decltype(Bematech_FI_FechaPortaSerial), Bematech_FI_FechaPortaSerial_t>);
 static_assert(std::is_same_v<decltype(Bematech_FI_ArquivoMFDPath), Bematech_FI_ArquivoMFDPath_t>);

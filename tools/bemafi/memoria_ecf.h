@@ -25,8 +25,7 @@ struct Filtro {
     int inicial = 0, final = 0;
 
     // Raises ErroBiblioteca(-2) on a type or a value it cannot read.
-    static Filtro De(const std::string& tipo, const std::string& inicial,
-                     const std::string& final);
+    static Filtro De(const std::string& tipo, const std::string& inicial, const std::string& final);
     static Filtro Dia(TDateTime dia);
     bool Aceita(const emulator::Document& doc, const emulator::FiscalState& estado) const;
     bool Aceita(const emulator::Reduction& z) const;

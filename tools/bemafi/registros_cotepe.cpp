@@ -178,14 +178,22 @@ void Cupom(std::string& saida, const MemoriaECF& m, const Document& doc) {
 // The two-letter name of a document other than a fiscal coupon.
 const char* Denominacao(DocKind kind) {
     switch (kind) {
-        case DocKind::NonFiscal: return "CN";
-        case DocKind::Report: return "RG";
-        case DocKind::Linked: return "CC";
-        case DocKind::LeituraX: return "LX";
-        case DocKind::ReducaoZ: return "RZ";
-        case DocKind::MemoryReading: return "MF";
-        case DocKind::Cancel: return "NC";
-        default: return "  ";
+        case DocKind::NonFiscal:
+            return "CN";
+        case DocKind::Report:
+            return "RG";
+        case DocKind::Linked:
+            return "CC";
+        case DocKind::LeituraX:
+            return "LX";
+        case DocKind::ReducaoZ:
+            return "RZ";
+        case DocKind::MemoryReading:
+            return "MF";
+        case DocKind::Cancel:
+            return "NC";
+        default:
+            return "  ";
     }
 }
 
@@ -219,7 +227,7 @@ std::string CodigoTotalizador(const std::string& aliquota,
     static constexpr struct {
         const char* chave;
         const char* codigo;
-    } kNaoTributados[] = {{"FF", "F1"}, {"II", "I1"}, {"NN", "N1"},
+    } kNaoTributados[] = {{"FF", "F1"},  {"II", "I1"},  {"NN", "N1"},
                           {"SF", "FS1"}, {"SI", "IS1"}, {"SN", "NS1"}};
     for (const auto& n : kNaoTributados)
         if (aliquota == n.chave) return n.codigo;
