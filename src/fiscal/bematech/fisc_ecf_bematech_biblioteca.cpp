@@ -116,7 +116,11 @@ void Apaga(const std::string& arquivo) {
 void TFiscECFBematech::GravaIniBiblioteca(const std::string& ini, const std::string& pastaSaida) {
     std::vector<ChaveValor> valores = {{"Porta", Device()->Porta()}, {"ControlePorta", "1"}};
     if (!pastaSaida.empty()) valores.push_back({"Path", pastaSaida});
-    GravarConfiguracoes(ini, "Sistema", valores);
+    try {
+        GravarConfiguracoes(ini, "Sistema", valores);
+    } catch (const std::exception& e) {
+        throw EFiscECFErro("Erro ao gravar " + ini + "\r\n" + e.what());
+    }
 }
 
 void TFiscECFBematech::ExecutaBiblioteca(
@@ -131,8 +135,6 @@ void TFiscECFBematech::ExecutaBiblioteca(
 
     const std::string pasta = ComBarra(ECF()->PathDLL);
     const std::string ini = pasta + kArquivoIni;
-    std::error_code ec;
-    if (std::filesystem::exists(ini, ec)) GravaIniBiblioteca(ini, pastaSaida);
 
     const std::string caminho = pasta + NomeArquivoBiblioteca(kNomeBiblioteca);
     std::unique_ptr<BibliotecaFabricante> lib;
@@ -143,6 +145,8 @@ void TFiscECFBematech::ExecutaBiblioteca(
         if (estavaAtivo) Ativar();
     };
     try {
+        std::error_code ec;
+        if (std::filesystem::exists(ini, ec)) GravaIniBiblioteca(ini, pastaSaida);
         try {
             lib = std::make_unique<BibliotecaFabricante>(CarregarBiblioteca(caminho), caminho);
         } catch (const std::runtime_error& e) {
