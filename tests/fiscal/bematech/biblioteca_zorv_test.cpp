@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/config_store.h"
 #include "ecf-emulator/fiscal_state_json.h"
 #include "fiscal/bematech/driver_fixture.h"
 #include "fiscal/bematech/emulator_run.h"
@@ -228,6 +229,20 @@ TEST_F(BibliotecaZorv, PeriodWithoutMovementGivesTheLibraryResult) {
     EXPECT_FALSE(pasta.Exists("vazio.txt"));
     EXPECT_TRUE(driver().Ativo());
     EXPECT_NO_THROW(driver().NumCupom());
+}
+
+TEST_F(BibliotecaZorv, LibraryFindsTheComPortThroughTheProgramsSettings) {
+    test::ScratchHome home;
+    GravarConfiguracao(home.File("ZorvECF.ini"), "Portas", run->Porta(), "COM1");
+    ecf.Desativar();
+    ecf.SetPorta("COM1");
+    ecf.Ativar();
+    Cupom({{"7891000100103", "ARROZ TIPO 1 5KG", "01", 1, 21.9}});
+    ecf.ArquivoMFD_DLL(EncodeDate(2024, 3, 11), EncodeDate(2024, 3, 11), pasta.File("c.txt"),
+                       kTodosDocumentos, 1);
+    EXPECT_EQ(LerConfiguracao(pasta.File("BemaFi32.INI"), "Sistema", "", "Porta"), "COM1");
+    EXPECT_EQ(Registros(pasta.Read("c.txt"), "E14").size(), 1u);
+    EXPECT_TRUE(driver().Ativo());
 }
 
 TEST_F(BibliotecaZorv, MirrorIsThePaperOfTheDocuments) {
