@@ -99,6 +99,15 @@ TEST_F(BibliotecaFabricante, OlderVersionIsRefusedComparedAsNumbers) {
     VerificaDevolvido(false);
 }
 
+TEST_F(BibliotecaFabricante, PortThatDoesNotOpenIsStillClosedAfterwards) {
+    Usa("PORTA_FALHA");
+    EXPECT_EQ(Erro([&] { CotepeDe11a12(); }),
+              "Erro em Bematech_FI_AbrePortaSerial\r\nCod.: -5 - Erro ao Abrir a Porta de "
+              "Comunicação");
+    VerificaDevolvido(true);
+    EXPECT_EQ(Chamadas().size(), 5u);  // opened once: -5 is not retried
+}
+
 TEST_F(BibliotecaFabricante, FileCallAnsweringZeroGivesTheLibraryResultText) {
     Usa("ARQUIVO_FALHA");
     EXPECT_EQ(Erro([&] { CotepeDe11a12(); }),

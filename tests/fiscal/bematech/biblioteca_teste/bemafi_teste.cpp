@@ -4,6 +4,7 @@
 //   SEM_ARQUIVO_MFD      lacks Bematech_FI_ArquivoMFDPath
 //   VERSAO_ANTIGA        reports version "6,1,1,5"
 //   PORTA_MENOS_4        Bematech_FI_AbrePortaSerial answers -4 the first time
+//   PORTA_FALHA          Bematech_FI_AbrePortaSerial always answers -5
 //   ARQUIVO_FALHA        the file calls answer 0
 //   ARQUIVO_NAO_GERADO   the file calls answer 1 without writing anything
 // Without any of them it writes one line naming the call into the file asked for.
@@ -74,6 +75,8 @@ int BEMAFI_CALL Bematech_FI_AbrePortaSerial() {
     Registra("AbrePortaSerial " + std::string(ini ? "com INI" : "sem INI"));
 #if defined(PORTA_MENOS_4)
     if (chamadas == 1) return -4;
+#elif defined(PORTA_FALHA)
+    return -5;
 #endif
     return 1;
 }
