@@ -1,6 +1,7 @@
 // The data module's fiscal printer component: its settings and the handlers of its error and
 // paper events, each showing one fixed message.
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "core/config_store.h"
@@ -76,6 +77,17 @@ void TDM1::ConfigurarFiscECF1() {
     // Parameters of a tape mirror; no mirror is attached, so they have no effect.
     f.MemoParams = {"[Cabecalho]", "[Cabecalho_Item]", "[Rodape]",         "[Formato]",
                     "Colunas=48",  "HTML=1",           "HTML_Title_Size=4"};
+
+    // The printer maker's library: its folder, and the key pair it is handed (the private
+    // key kept protected in the file, like the passwords).
+    const std::string ini = ArquivoConfiguracao();
+    const std::string pastaDLL = LerConfiguracao(ini, "BibliotecaECF", "", "Pasta");
+    f.PathDLL = pastaDLL.empty() ? "" : ResolveProgramFile(pastaDLL);
+    f.ChavePublica = LerConfiguracao(ini, "BibliotecaECF", "", "ChavePublica");
+    try {
+        f.ChavePrivada = LerSenhaConfiguracao(ini, "BibliotecaECF", "ChavePrivada");
+    } catch (const std::runtime_error&) {  // unreadable: the library gets no key
+    }
 
     for (const EventoErro& e : kEventosErro) {
         HandlerErro handler = e.handler;

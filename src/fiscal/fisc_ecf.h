@@ -359,6 +359,11 @@ class TFiscECF : public TFiscComponent {
     // Refuses a signing key AssinarArquivo could not use, before any file is made.
     void VerificarChaveAssinatura();
     std::string ArquivoChaveRSA;
+    // The folder of the printer maker's library (empty: the system's search path) and the
+    // key pair the library is handed for its files, 256 hexadecimal digits each.
+    std::string PathDLL;
+    std::string ChavePublica;
+    std::string ChavePrivada;
     void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "");
 
     const std::string& MensagemRodape() const { return fMensagemRodape; }

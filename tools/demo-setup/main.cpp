@@ -3,7 +3,10 @@
 // a database with a small grocery's products and clients; later runs keep what is there and
 // only point COM1 at the emulator again.
 //
-//   zorv-demo-setup EMULATOR_LINK
+//   zorv-demo-setup EMULATOR_LINK [LIBRARY_FOLDER]
+//
+// With LIBRARY_FOLDER every run also points the component at the tree's maker's library
+// there, which makes the CAT 52 and Ato Cotepe 17/04 files from the emulator's memory.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -174,7 +177,7 @@ void CadastrarProdutosEClientes(TDM1& dm) {
     }
 }
 
-int Executar(const std::string& link) {
+int Executar(const std::string& link, const std::string& pastaBiblioteca) {
     const std::string ini = ResolveProgramFile("ZorvECF.ini");
     const bool primeiraVez = !std::filesystem::exists(ini);
     if (primeiraVez) GravarConfiguracaoInicial(ini);
@@ -184,6 +187,10 @@ int Executar(const std::string& link) {
     if (LerConfiguracao(ini, "Assinatura", "", "ChavePrivada").empty() &&
         std::filesystem::exists(ResolveProgramFile(kChaveDemo)))
         GravarConfiguracao(ini, "Assinatura", kChaveDemo, "ChavePrivada");
+
+    // The maker's library of the tree, for the legal files of the settings window.
+    if (!pastaBiblioteca.empty())
+        GravarConfiguracao(ini, "BibliotecaECF", pastaBiblioteca, "Pasta");
 
     ConfiguracaoDM1 configuracao;
     configuracao.FonteDados = LerConfiguracao(ini, "Config", configuracao.FonteDados, "FonteDados");
@@ -202,12 +209,12 @@ int Executar(const std::string& link) {
 }  // namespace zorv
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("uso: zorv-demo-setup CAMINHO_DA_IMPRESSORA\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("uso: zorv-demo-setup CAMINHO_DA_IMPRESSORA [PASTA_DA_BIBLIOTECA]\n", stderr);
         return 2;
     }
     try {
-        return zorv::Executar(argv[1]);
+        return zorv::Executar(argv[1], argc == 3 ? argv[2] : "");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zorv-demo-setup: %s\n", e.what());
         return 1;

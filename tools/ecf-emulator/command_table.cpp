@@ -53,6 +53,8 @@ const CommandInfo kCommands[] = {
     {88,  "LerDadosUltimaReducaoMFD",           621,             false, false, true,  &FP::LerDadosReducaoMfd},
     {93,  "DescontoAcrescimoItemAnterior",      0,               false, true,  true,  &FP::DescontoAcrescimoItem},
     {102, "EncerraVinculado",                   0,               true,  true,  true,  &FP::EncerraVinculado},
+    // Not a command of the real printer: the emulator hands over its memories (see README).
+    {kComandoEntregaMemoria, "EntregaMemoria",  kReplyVariable,  false, false, true,  &FP::EntregaMemoria},
 };
 // clang-format on
 

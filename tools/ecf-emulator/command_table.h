@@ -13,6 +13,11 @@ namespace zorv::emulator {
 constexpr int kReplyVariable = -1;  // status first, payload, ETX
 constexpr int kReplyDepends = -2;   // decided by the parameters, see ShapeOf
 
+// An extension of the emulator, unknown to the real printer: the fiscal memory and the
+// detail-tape memory as JSON, in pieces (memory_export_command.cpp).
+constexpr uint8_t kComandoEntregaMemoria = 0xF5;
+constexpr size_t kPedacoEntregaMemoria = 4096;
+
 using Handler = std::string (FiscalPrinter::*)(Params&);
 
 struct CommandInfo {

@@ -89,6 +89,7 @@ class FiscalPrinter {
     std::string LinhaCupomVinculado(Params& p);
     std::string EncerraVinculado(Params& p);  // 102
     std::string Comando62(Params& p);         // the sub-commands of 62
+    std::string EntregaMemoria(Params& p);    // the emulator's own, see the README
 
   private:
     const PrinterModel& model_;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "fiscal/driver/fisc_ecf_class.h"
 
@@ -192,6 +194,25 @@ class TFiscECFBematech : public TFiscECFClass {
                           TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos) override;
     void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
 
+    // --- files made through the printer maker's library (the component's PathDLL)
+    void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos) override;
+    void EspelhoMFD_DLL(int COOInicial, int COOFinal, const std::string& NomeArquivo,
+                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos) override;
+    // Finality 0 to 4 through ArquivoMFDPath (1: Ato Cotepe 17/04), 7 the Sintegra file of
+    // one month, 8 the SPED registers; 5 and 6 do nothing.
+    void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos,
+                        int Finalidade = 0) override;
+    // The counters are COOs.
+    void ArquivoMFD_DLL(int ContInicial, int ContFinal, const std::string& NomeArquivo,
+                        TFiscECFTipoDocumentoSet Documentos = kTodosDocumentos,
+                        int Finalidade = 0) override;
+    void ArquivoMF_DLL(const std::string& NomeArquivo) override;
+    void ArquivoMFD_DLL(const std::string& NomeArquivo) override;
+    void ArquivosCAT52_DLL(const std::string& Pasta, TDateTime DataInicial,
+                           TDateTime DataFinal) override;
+
     // --- field widths of the item form the next sale will use
     TFiscECFLimitesCampos LimitesCampos() override;
 
@@ -200,6 +221,20 @@ class TFiscECFBematech : public TFiscECFClass {
     std::string TraduzirTagBloco(const std::string& ATag, const std::string& Conteudo) override;
 
   private:
+    // The maker's library: one operation between letting go of the port and taking it back.
+    class BibliotecaFabricante;
+    void ExecutaBiblioteca(const std::vector<std::string>& apagar, const std::string& pastaSaida,
+                           const std::vector<std::string>& funcoes,
+                           const std::function<void(BibliotecaFabricante&)>& chamada);
+    void GravaIniBiblioteca(const std::string& ini, const std::string& pastaSaida);
+    void ArquivoMFDPath(const std::string& Inicial, const std::string& Final,
+                        const std::string& Tipo, const std::string& NomeArquivo, int Finalidade);
+    void EspelhoMFD(const std::string& Inicial, const std::string& Final, const std::string& Tipo,
+                    const std::string& NomeArquivo);
+    void RelatorioSintegra(TDateTime DataInicial, TDateTime DataFinal,
+                           const std::string& NomeArquivo);
+    void RegistrosSped(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo);
+
     void LerFormasPagamento();  // fills the list CarregaFormasPagamento has just made
     // One command: announces the reply length (0 status only, -1 variable), the wait for
     // the end of printing and, when positive, a longer time-out in seconds for this command.

@@ -10,6 +10,7 @@
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_class.h"
 #include "fiscal/driver/listas_ecf.h"
+#include "fiscal/driver/nome_cat52.h"
 #include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
 
@@ -31,11 +32,6 @@ bool ComecaComVersao(const std::string& linha) {
             return false;
     }
     return true;
-}
-
-char DigitoCAT52(int n) {
-    if (n < 10) return static_cast<char>('0' + (n < 0 ? 0 : n));
-    return n <= 35 ? static_cast<char>('A' + n - 10) : 'Z';
 }
 
 }  // namespace
@@ -293,18 +289,11 @@ TDateTime TFiscECFClass::DataHoraSB() {
 
 void TFiscECFClass::ArquivosCAT52_DLL(const std::string& Pasta, TDateTime DataInicial,
                                       TDateTime DataFinal) {
-    std::string serie = Trim(NumSerie());
-    if (serie.size() > 5) serie = serie.substr(serie.size() - 5);
-    serie = std::string(5 - serie.size(), '0') + serie;
-    std::string marca = CodigoMarca.substr(0, 3);
-    marca += std::string(3 - marca.size(), '1');
-
+    const std::string serie = NumSerie();
     TDateTime dia = DateOf(DataInicial);
     do {
-        DateParts p = DecodeDateTime(dia);
-        std::string nome = marca + serie + "." + DigitoCAT52(p.day) + DigitoCAT52(p.month) +
-                           DigitoCAT52(p.year % 100);
-        ArquivoMFD_DLL(dia, dia, Pasta + nome, kTodosDocumentos, 6);
+        ArquivoMFD_DLL(dia, dia, Pasta + NomeArquivoCAT52(CodigoMarca, serie, dia),
+                       kTodosDocumentos, 6);
         dia = IncDay(dia, 1);
     } while (dia <= DateOf(DataFinal));
 }
