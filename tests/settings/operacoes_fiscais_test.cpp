@@ -282,6 +282,33 @@ TEST_F(OperacoesFiscais, FilesOfTheMakersLibraryReportItsFailureWithoutSuccess) 
     EXPECT_EQ(ui.LastMessage().find("sucesso"), std::string::npos);
 }
 
+TEST_F(OperacoesFiscais, CotepeFileIsNamedForTheFinalDayAndSigned) {
+    const char* build = std::getenv("ZORVECF_BUILD_DIR");
+    ASSERT_NE(build, nullptr) << "run through ctest";
+    fs::create_directory(pasta.File("biblioteca"));
+    fs::create_symlink(std::string(build) + "/bemafi/libbemafi32.so",
+                       pasta.File("biblioteca/libbemafi32.so"));
+    ecf.PathDLL = pasta.File("biblioteca");
+    ASSERT_EQ(
+        std::system(
+            ("openssl genrsa -out '" + pasta.File("chave.pem") + "' 1024 2>/dev/null").c_str()),
+        0);
+    ecf.ArquivoChaveRSA = pasta.File("chave.pem");
+    VendeCupom();
+
+    ui.inputs = {std::string("11/03/2024"), std::string("11/03/2024")};
+    Responde({MsgAnswer::Yes, MsgAnswer::OK, MsgAnswer::No});
+    operacoes.GerarCotepe1704();
+    const std::string arquivo = pasta.File("Arquivos/Cotepe1704/Cotepe_2024_03_11.txt");
+    ASSERT_EQ(ui.messages.size(), 3u) << ui.LastMessage();
+    EXPECT_EQ(ui.messages[1].text, "Arquivos gerados com sucesso em:\r\n \"" + arquivo + "\"");
+    EXPECT_EQ(ui.pleaseWaitCaptions.back(), "Gerando arquivos Ato Cotepe...");
+    EXPECT_EQ(ui.inputBoxes.front().caption, "Geração arquivo ECF - Ato Cotepe 17/04");
+    const std::string conteudo = pasta.Read("Arquivos/Cotepe1704/Cotepe_2024_03_11.txt");
+    EXPECT_NE(conteudo.find("E14"), std::string::npos);  // the coupon sold
+    EXPECT_NE(conteudo.rfind("\r\nEAD"), std::string::npos);
+}
+
 TEST_F(OperacoesFiscais, FazerRunsOnlyTheOptionOfThatExactText) {
     int abertas = 0;
     operacoes.AbrirUltimaReducaoZ = [&] { ++abertas; };
