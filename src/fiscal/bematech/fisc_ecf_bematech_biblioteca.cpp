@@ -87,6 +87,9 @@ std::string Zeros(int n, size_t largura) {
     return t.size() >= largura ? t : std::string(largura - t.size(), '0') + t;
 }
 
+// The library's answer for a period with nothing to read.
+constexpr int kSemInformacoes = -28;
+
 void VerificaRetorno(int retorno, const std::string& rotulo) {
     if (retorno != 1)
         throw EFiscECFErro("Erro ao executar " + rotulo + ".\r\n" +
@@ -357,12 +360,23 @@ void TFiscECFBematech::ArquivosCAT52_DLL(const std::string& Pasta, TDateTime Dat
             VerificaArquivo(mfd, rotuloMFD);
             auto gera = lib.Funcao<Bematech_FI_GeraRegistrosCAT52MFD_t>(
                 "Bematech_FI_GeraRegistrosCAT52MFD");
+            // A day without movement (the shop closed) has no file of its own and is passed
+            // over; only a period with no movement at all is the library's "nothing" answer.
+            int gerados = 0;
+            std::string semMovimento;
             for (TDateTime d : dias) {
                 const std::string rotulo = "xBematech_FI_GeraRegistrosCAT52MFD " + Data(d);
-                VerificaRetorno(gera(mfd.c_str(), Data(d).c_str()), rotulo);
+                const int retorno = gera(mfd.c_str(), Data(d).c_str());
+                if (retorno == kSemInformacoes) {
+                    if (semMovimento.empty()) semMovimento = rotulo;
+                    continue;
+                }
+                VerificaRetorno(retorno, rotulo);
                 if (!serie.empty())
                     VerificaArquivo(Pasta + NomeArquivoCAT52(CodigoMarca, serie, d), rotulo);
+                ++gerados;
             }
+            if (gerados == 0) VerificaRetorno(kSemInformacoes, semMovimento);
         });
 }
 

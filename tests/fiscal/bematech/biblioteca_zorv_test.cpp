@@ -208,8 +208,11 @@ TEST_F(BibliotecaZorv, Cat52MakesOneFilePerDayNamedForTheDay) {
         if (dia < 13) driver().ReducaoZ();
     }
     ASSERT_EQ(Estado().serial.substr(Estado().serial.size() - 5), "00001");
-    ecf.GerarArquivosCAT52(pasta.path(), EncodeDate(2024, 3, 11), EncodeDate(2024, 3, 13));
+    // The 10th and the 14th had no movement (the shop closed): no file, and no failure.
+    ecf.GerarArquivosCAT52(pasta.path(), EncodeDate(2024, 3, 10), EncodeDate(2024, 3, 14));
     EXPECT_TRUE(driver().Ativo());
+    EXPECT_FALSE(pasta.Exists("BE100001.A3O"));
+    EXPECT_FALSE(pasta.Exists("BE100001.E3O"));
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(pasta.Exists(nomes[i])) << nomes[i];
         const auto e14 = Registros(pasta.Read(nomes[i]), "E14");
@@ -227,6 +230,12 @@ TEST_F(BibliotecaZorv, PeriodWithoutMovementGivesTheLibraryResult) {
               "Erro ao executar xBematech_FI_ArquivoMFDPath.\r\nCod.: -28 - Não há Informações "
               "para serem Impressas !");
     EXPECT_FALSE(pasta.Exists("vazio.txt"));
+    EXPECT_EQ(Erro([&] {
+                  ecf.GerarArquivosCAT52(pasta.path(), EncodeDate(2024, 1, 1),
+                                         EncodeDate(2024, 1, 2));
+              }),
+              "Erro ao executar xBematech_FI_DownloadMFD.\r\nCod.: -28 - Não há Informações "
+              "para serem Impressas !");
     EXPECT_TRUE(driver().Ativo());
     EXPECT_NO_THROW(driver().NumCupom());
 }
