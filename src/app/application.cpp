@@ -91,7 +91,7 @@ void TApplication::CreateInstances() {
     FrmConfig = frmConfig_.get();
     MakeSecondary(FrmConfig);
 
-    frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>();
+    frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>(*DM1, *FrmZorvECF);
     FrmPesquisaProdutos = frmPesquisaProdutos_.get();
     MakeSecondary(FrmPesquisaProdutos);
 

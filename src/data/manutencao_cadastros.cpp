@@ -10,6 +10,7 @@
 #include "core/system_error_text.h"
 #include "core/text_codec.h"
 #include "data/dm1.h"
+#include "data/product_code.h"
 #include "data/sql_statement.h"
 
 namespace zorv {
@@ -82,6 +83,12 @@ class Lotes {
     TDatabase& database_;
     bool aberto_ = false;
 };
+
+void GuardarContador(TTable& cd, int64_t valor) {
+    cd.Edit();
+    cd.FieldByName("CODIGO_PRODUTO").SetAsInteger(valor);
+    cd.Post();
+}
 
 }  // namespace
 
@@ -167,9 +174,7 @@ void RecodificarProdutos(TDM1& dm, const ProgressoManutencao& progresso) {
         dm.PrepararProximosCodigos();
         TTable& cd = dm.TbProximosCodigos;
         cd.Refresh();
-        cd.Edit();
-        cd.FieldByName("CODIGO_PRODUTO").SetAsInteger(0);
-        cd.Post();
+        GuardarContador(cd, 0);
         for (;;) {
             lotes.Iniciar();
             std::vector<int64_t> lote;
@@ -178,14 +183,26 @@ void RecodificarProdutos(TDM1& dm, const ProgressoManutencao& progresso) {
             while (seguinte.Step()) lote.push_back(seguinte.ColumnInt(0));
             seguinte.Reset();
             if (lote.empty()) break;
+            // The batch holds the write lock, so the counter is read once and stored once.
+            TField& contador = cd.FieldByName("CODIGO_PRODUTO");
+            cd.Refresh();
+            int64_t numero = contador.AsInteger();
             for (int64_t id : lote) {
-                gravar.BindText(1, dm.CalcularCodigo());
+                std::string codigo;
+                while (codigo.size() != 13 && numero < kMaiorContadorCodigo)
+                    codigo = CalcularDV(CorpoCodigoInterno(++numero));
+                if (codigo.size() != 13) {
+                    GuardarContador(cd, numero);
+                    codigo = dm.CalcularCodigo();  // at the limit: its message, and the end
+                }
+                gravar.BindText(1, codigo);
                 gravar.BindInt(2, id);
                 gravar.Step();
                 gravar.Reset();
                 ultimo = id;
                 ++feitas;
             }
+            GuardarContador(cd, numero);
             lotes.Concluir();
             if (progresso) progresso(feitas, std::max(total, feitas));
         }
