@@ -43,10 +43,10 @@ constexpr char kItemVerificar[] =
     "fiscal";
 
 const std::vector<ColunaGrade> kColunas = {
-    {"Nome", ColunaProduto::Nome},          {"Unid.", ColunaProduto::Unidade},
-    {"À vista", ColunaProduto::Vista},      {"À prazo", ColunaProduto::Prazo},
-    {"Código 1", ColunaProduto::Codigo1},   {"Código 2", ColunaProduto::Codigo2},
-    {"Alíq. ECF", ColunaProduto::AliqEcf},  {"Alíq. Icms", ColunaProduto::AliqIcms},
+    {"Nome", ColunaProduto::Nome},         {"Unid.", ColunaProduto::Unidade},
+    {"À vista", ColunaProduto::Vista},     {"À prazo", ColunaProduto::Prazo},
+    {"Código 1", ColunaProduto::Codigo1},  {"Código 2", ColunaProduto::Codigo2},
+    {"Alíq. ECF", ColunaProduto::AliqEcf}, {"Alíq. Icms", ColunaProduto::AliqIcms},
 };
 
 }  // namespace
@@ -106,9 +106,12 @@ TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda, QWidget
     BttnSelecionar->setObjectName("BttnSelecionar");
     BttnSelecionar->setAutoDefault(false);
     BttnSelecionar->hide();
-    connect(BttnCadastrar, &QPushButton::clicked, this, [this] { ExecutarPasso([this] { Cadastrar(); }); });
-    connect(BttnSelecionar, &QPushButton::clicked, this, [this] { ExecutarPasso([this] { Selecionar(); }); });
-    connect(EdtNomeProduto, &QLineEdit::textChanged, this, [this] { ExecutarPasso([this] { Pesquisar(); }); });
+    connect(BttnCadastrar, &QPushButton::clicked, this,
+            [this] { ExecutarPasso([this] { Cadastrar(); }); });
+    connect(BttnSelecionar, &QPushButton::clicked, this,
+            [this] { ExecutarPasso([this] { Selecionar(); }); });
+    connect(EdtNomeProduto, &QLineEdit::textChanged, this,
+            [this] { ExecutarPasso([this] { Pesquisar(); }); });
     for (QRadioButton* modo : {RdBttnQualquerParte, RdBttnInicio})
         connect(modo, &QRadioButton::toggled, this, [this](bool marcado) {
             if (marcado) ExecutarPasso([this] { Pesquisar(); });
@@ -341,8 +344,12 @@ void TFrmPesquisaProdutos::Mover(int tecla) {
     if (!pesquisa_.Aberta() || pesquisa_.Carregadas() == 0) return;
     int linha = LinhaAtual();
     switch (tecla) {
-        case Qt::Key_Home: linha = 0; break;
-        case Qt::Key_PageUp: linha = std::max(0, linha - 1); break;
+        case Qt::Key_Home:
+            linha = 0;
+            break;
+        case Qt::Key_PageUp:
+            linha = std::max(0, linha - 1);
+            break;
         case Qt::Key_PageDown:
             if (linha + 1 >= pesquisa_.Carregadas()) modelo_->fetchMore({});
             linha = std::min(pesquisa_.Carregadas() - 1, linha + 1);
@@ -372,10 +379,11 @@ void TFrmPesquisaProdutos::AoSair(QWidget* anterior, QWidget* atual) {
 }
 
 void TFrmPesquisaProdutos::AoEntrar(QWidget* atual) {
-    for (QWidget* campo : {static_cast<QWidget*>(EdtNomeProduto), static_cast<QWidget*>(EdtCodigo1),
-                           static_cast<QWidget*>(EdtCodigo2), static_cast<QWidget*>(EdtUndd),
-                           static_cast<QWidget*>(CmbBxAliqPadr), static_cast<QWidget*>(EdtPrecoVista),
-                           static_cast<QWidget*>(EdtPrecoPrazo), static_cast<QWidget*>(EdtAliqIcms)})
+    for (QWidget* campo :
+         {static_cast<QWidget*>(EdtNomeProduto), static_cast<QWidget*>(EdtCodigo1),
+          static_cast<QWidget*>(EdtCodigo2), static_cast<QWidget*>(EdtUndd),
+          static_cast<QWidget*>(CmbBxAliqPadr), static_cast<QWidget*>(EdtPrecoVista),
+          static_cast<QWidget*>(EdtPrecoPrazo), static_cast<QWidget*>(EdtAliqIcms)})
         if (atual == campo) Aviso("");
 }
 

@@ -35,13 +35,13 @@ class TFrmPesquisaProdutos : public QDialog {
     ~TFrmPesquisaProdutos() override;
 
     // The actions of the window's keys and buttons.
-    void Pesquisar();                  // the name field changed
-    void Selecionar();                 // F1, "Selecionar"
-    void Alterar();                    // F3
-    void Cadastrar();                  // "Cadastrar"
-    void Apagar();                     // Ctrl+Del
-    void VerificarIndices();           // the pop-up item
-    void Mover(int tecla);             // Home, PgUp, PgDn, End
+    void Pesquisar();         // the name field changed
+    void Selecionar();        // F1, "Selecionar"
+    void Alterar();           // F3
+    void Cadastrar();         // "Cadastrar"
+    void Apagar();            // Ctrl+Del
+    void VerificarIndices();  // the pop-up item
+    void Mover(int tecla);    // Home, PgUp, PgDn, End
     void LimparCampos();
 
     bool Alteracao() const { return alteracao_; }

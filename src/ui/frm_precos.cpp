@@ -45,8 +45,10 @@ struct CampoEditor {
     const char* nome;
 };
 constexpr CampoEditor kEditor[] = {
-    {"CODIGO1", "Código 1", "DBEdtCodigo1"},       {"CODIGO2", "Código 2", "DBEdtCodigo2"},
-    {"NOME", "Nome", "DBEdtNome"},                 {"UNIDADE", "Unidade", "DBEdtUnidade"},
+    {"CODIGO1", "Código 1", "DBEdtCodigo1"},
+    {"CODIGO2", "Código 2", "DBEdtCodigo2"},
+    {"NOME", "Nome", "DBEdtNome"},
+    {"UNIDADE", "Unidade", "DBEdtUnidade"},
     {"PRCO_VSTA", "Preço à vista", "DBEdtPrecoVista"},
     {"PRCO_PRZO", "Preço à prazo", "DBEdtPrecoPrazo"},
     {"ALIQ_ECF", "Alíq. ECF", "DBEdtAliqEcf"},
@@ -219,20 +221,41 @@ void TFrmPrecos::Navegar(Operacao operacao) {
     TTable& pr = dm_.TbProdutos;
     pr.Open();
     switch (operacao) {
-        case Operacao::Primeiro: pr.Cancel(); pr.First(); break;
-        case Operacao::Anterior: pr.Cancel(); pr.Prior(); break;
-        case Operacao::Proximo: pr.Cancel(); pr.Next(); break;
-        case Operacao::Ultimo: pr.Cancel(); pr.Last(); break;
-        case Operacao::Inserir: pr.Cancel(); pr.Append(); break;
+        case Operacao::Primeiro:
+            pr.Cancel();
+            pr.First();
+            break;
+        case Operacao::Anterior:
+            pr.Cancel();
+            pr.Prior();
+            break;
+        case Operacao::Proximo:
+            pr.Cancel();
+            pr.Next();
+            break;
+        case Operacao::Ultimo:
+            pr.Cancel();
+            pr.Last();
+            break;
+        case Operacao::Inserir:
+            pr.Cancel();
+            pr.Append();
+            break;
         case Operacao::Excluir:
             if (UI().MessageBox(kConfirmaExclusao, MsgIcon::Confirmation, MsgButtons::OKCancel) !=
                 MsgAnswer::OK)
                 return;
             pr.Delete();
             break;
-        case Operacao::Editar: pr.Edit(); break;
-        case Operacao::Gravar: GravarRegistro(); break;
-        case Operacao::Cancelar: pr.Cancel(); break;
+        case Operacao::Editar:
+            pr.Edit();
+            break;
+        case Operacao::Gravar:
+            GravarRegistro();
+            break;
+        case Operacao::Cancelar:
+            pr.Cancel();
+            break;
     }
     MostrarRegistro();
 }

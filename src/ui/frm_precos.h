@@ -34,8 +34,17 @@ class TFrmPrecos : public QDialog {
     void EditarSelecionado();  // F1 in the search field
     void Gravar();             // "&Gravar"
     // The navigator's nine operations on PR.
-    enum class Operacao { Primeiro, Anterior, Proximo, Ultimo, Inserir, Excluir, Editar, Gravar,
-                          Cancelar };
+    enum class Operacao {
+        Primeiro,
+        Anterior,
+        Proximo,
+        Ultimo,
+        Inserir,
+        Excluir,
+        Editar,
+        Gravar,
+        Cancelar
+    };
     void Navegar(Operacao operacao);
 
     TPesquisaNome& Resultado() { return pesquisa_; }

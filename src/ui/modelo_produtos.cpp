@@ -33,14 +33,30 @@ QVariant TModeloProdutos::data(const QModelIndex& index, int role) const {
     const LinhaProduto& linha = pesquisa_.Linha(index.row());
     std::string texto;
     switch (campo) {
-        case ColunaProduto::Nome: texto = linha.NOME; break;
-        case ColunaProduto::Unidade: texto = linha.UNIDADE; break;
-        case ColunaProduto::Vista: texto = FormatFloat(",0.00", linha.PRCO_VSTA); break;
-        case ColunaProduto::Prazo: texto = FormatFloat(",0.00", linha.PRCO_PRZO); break;
-        case ColunaProduto::Codigo1: texto = linha.CODIGO1; break;
-        case ColunaProduto::Codigo2: texto = linha.CODIGO2; break;
-        case ColunaProduto::AliqEcf: texto = linha.ALIQ_ECF; break;
-        case ColunaProduto::AliqIcms: texto = FormatFloat(",0.000", linha.ALIQ_ICMS); break;
+        case ColunaProduto::Nome:
+            texto = linha.NOME;
+            break;
+        case ColunaProduto::Unidade:
+            texto = linha.UNIDADE;
+            break;
+        case ColunaProduto::Vista:
+            texto = FormatFloat(",0.00", linha.PRCO_VSTA);
+            break;
+        case ColunaProduto::Prazo:
+            texto = FormatFloat(",0.00", linha.PRCO_PRZO);
+            break;
+        case ColunaProduto::Codigo1:
+            texto = linha.CODIGO1;
+            break;
+        case ColunaProduto::Codigo2:
+            texto = linha.CODIGO2;
+            break;
+        case ColunaProduto::AliqEcf:
+            texto = linha.ALIQ_ECF;
+            break;
+        case ColunaProduto::AliqIcms:
+            texto = FormatFloat(",0.000", linha.ALIQ_ICMS);
+            break;
     }
     return QString::fromStdString(texto);
 }

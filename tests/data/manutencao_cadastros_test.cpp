@@ -37,14 +37,14 @@ class ManutencaoTest : public DataTest {
         TTable& pr = dm_->TbProdutos;
         pr.Open();
         for (pr.First(); !pr.Eof(); pr.Next())
-            produtos.push_back({pr.FieldByName("CODIGO1").AsString(),
-                                pr.FieldByName("NOME").AsString(),
-                                pr.FieldByName("UNIDADE").AsString(),
-                                pr.FieldByName("ALIQ_ECF").AsString()});
+            produtos.push_back(
+                {pr.FieldByName("CODIGO1").AsString(), pr.FieldByName("NOME").AsString(),
+                 pr.FieldByName("UNIDADE").AsString(), pr.FieldByName("ALIQ_ECF").AsString()});
         return produtos;
     }
 
-    void Add(const std::string& nome, const std::string& codigo1, const std::string& aliquota = "II") {
+    void Add(const std::string& nome, const std::string& codigo1,
+             const std::string& aliquota = "II") {
         TTable& pr = dm_->TbProdutos;
         pr.Open();
         pr.Append();
@@ -70,7 +70,9 @@ TEST_F(ManutencaoTest, ImportTakesRegister75NamesOnceWithNewCodes) {
         Registro75("ARROZ TIPO 1", "KG"),
         Registro75("ARROZ TIPO 1", "SC"),  // the same name again
         "50000000000000000000",
-        Registro75("P\xC3O DE A\xC7\xDA" "CAR", "UN"),  // cp1252 bytes
+        Registro75("P\xC3O DE A\xC7\xDA"
+                   "CAR",
+                   "UN"),  // cp1252 bytes
         "75short line",
         Registro75("FEIJ\xC3O", "KG").substr(0, 98),  // the unit cut short
         "90",
@@ -111,7 +113,8 @@ TEST_F(ManutencaoTest, MissingFileStopsTheImportWithTheReason) {
 
 TEST_F(ManutencaoTest, FailingRowStopsTheImportAndKeepsTheRowsBefore) {
     std::vector<std::string> linhas;
-    for (int i = 0; i < 2500; ++i) linhas.push_back(Registro75("PRODUTO " + std::to_string(i), "UN"));
+    for (int i = 0; i < 2500; ++i)
+        linhas.push_back(Registro75("PRODUTO " + std::to_string(i), "UN"));
     // The engine refuses the 2,300th product.
     sql::Exec(dm_->ABSDatabase1.Handle(),
               "CREATE TRIGGER RECUSA BEFORE INSERT ON PR WHEN NEW.NOME = 'PRODUTO 2299' "
@@ -157,7 +160,8 @@ TEST_F(ManutencaoTest, RecodingThreeProductsLeavesTheCounterAtThree) {
     RecodificarProdutos(*dm_);
     std::vector<std::string> codigos;
     for (const Produto& p : Produtos()) codigos.push_back(p.codigo1);
-    EXPECT_EQ(codigos, (std::vector<std::string>{"7890000000017", "7890000000024", "7890000000031"}));
+    EXPECT_EQ(codigos,
+              (std::vector<std::string>{"7890000000017", "7890000000024", "7890000000031"}));
     EXPECT_EQ(Counter(), 3);
 }
 
@@ -182,8 +186,9 @@ TEST_F(ManutencaoTest, IndexCheckUsesThePlainSubstringTestOfTheValidList) {
     struct Caso {
         const char* aliquota;
         bool valido;
-    } casos[] = {{"01", true}, {"09 - Alíquota: 7", true}, {"10", false}, {"II- Isento", true},
-                 {"SI - Isento ISSQN", false}, {"", false}, {"ii", false}};
+    } casos[] = {{"01", true},         {"09 - Alíquota: 7", true},   {"10", false},
+                 {"II- Isento", true}, {"SI - Isento ISSQN", false}, {"", false},
+                 {"ii", false}};
     for (const Caso& caso : casos)
         EXPECT_EQ(IndiceAliquotaValido(caso.aliquota, semImpressora), caso.valido) << caso.aliquota;
 
