@@ -277,9 +277,14 @@ void TFrmPrecos::EditarSelecionado() {
 }
 
 bool TFrmPrecos::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == EdtNomeProduto &&
+        !EdtNomeProduto->text().isEmpty()) {
+        // After the line edit's own handling, which may place the cursor instead.
+        QTimer::singleShot(0, EdtNomeProduto, [this] { EdtNomeProduto->selectAll(); });
+        return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn) return false;
     int key = static_cast<QKeyEvent*>(event)->key();
     bool f1 = key == Qt::Key_F1 && watched == EdtNomeProduto;
     bool mover = key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp ||
