@@ -5,6 +5,9 @@
 // same file. Also the old full read of QuProdutos, for comparison.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include "bench_support.h"
 #include "core/config_store.h"
 #include "data/dm1.h"
@@ -26,8 +29,14 @@ const std::string& File(int64_t rows) {
     std::string f = BenchFolder() + "/pr-names-" + std::to_string(rows) + ".abs";
     EnsureProducts(f, rows, 3);
     sql::Connection db = OpenPlain(f);
+    sql::Exec(db.get(), "PRAGMA cache_size = -65536");  // as the program's connection
     RegisterTextFunctions(db.get());
-    GarantirIndiceNomes(db.get());  // what the first search of the program does, once
+    // What the first search of the program does on an existing file, once.
+    auto start = std::chrono::steady_clock::now();
+    GarantirIndiceNomes(db.get());
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "name index of %lld rows ready in %.1f s\n", static_cast<long long>(rows),
+                 took.count());
     return files[rows] = f;
 }
 

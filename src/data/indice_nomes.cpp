@@ -36,7 +36,9 @@ std::string SqlCriar() {
 constexpr char kSqlPreencher[] =
     "INSERT OR IGNORE INTO PR_PEDACOS (T, ID) "
     "SELECT substr(U, P, 3), ID FROM (SELECT rowid AS ID, upper(NOME) AS U FROM PR "
-    "WHERE NOME IS NOT NULL), PR_PEDACOS_POSICOES WHERE P <= length(U) - 2";
+    "WHERE NOME IS NOT NULL), PR_PEDACOS_POSICOES WHERE P <= length(U) - 2 "
+    // In key order, so the index grows at its end instead of at random pages.
+    "ORDER BY 1, 2";
 
 bool TemIndice(sqlite3* db) {
     sql::Statement existe(db,
