@@ -19,19 +19,35 @@ std::string PedacosDe(const std::string& linha) {
            ".NOME) AS U), PR_PEDACOS_POSICOES WHERE P <= length(U) - 2";
 }
 
+// The postings of a row and the count of each of its pieces.
 std::string SqlCriar() {
-    std::string inserir = "INSERT OR IGNORE INTO PR_PEDACOS (T, ID) SELECT T, NEW.rowid FROM (" +
-                          PedacosDe("NEW") + "); ";
+    std::string inserir =
+        "INSERT OR IGNORE INTO PR_PEDACOS (T, ID) SELECT T, NEW.rowid FROM (" + PedacosDe("NEW") +
+        "); INSERT OR IGNORE INTO PR_PEDACOS_CONTAGEM (T, N) SELECT T, 0 FROM (" +
+        PedacosDe("NEW") + "); UPDATE PR_PEDACOS_CONTAGEM SET N = N + 1 WHERE T IN (" +
+        PedacosDe("NEW") + "); ";
     std::string apagar =
-        "DELETE FROM PR_PEDACOS WHERE ID = OLD.rowid AND T IN (" + PedacosDe("OLD") + "); ";
+        "UPDATE PR_PEDACOS_CONTAGEM SET N = N - 1 WHERE T IN (" + PedacosDe("OLD") +
+        "); DELETE FROM PR_PEDACOS WHERE ID = OLD.rowid AND T IN (" + PedacosDe("OLD") + "); ";
     return "CREATE TABLE PR_PEDACOS_POSICOES (P INTEGER PRIMARY KEY);"
            "CREATE TABLE PR_PEDACOS (T TEXT NOT NULL, ID INTEGER NOT NULL, PRIMARY KEY (T, ID)) "
+           "WITHOUT ROWID;"
+           "CREATE TABLE PR_PEDACOS_CONTAGEM (T TEXT NOT NULL PRIMARY KEY, N INTEGER NOT NULL) "
            "WITHOUT ROWID;"
            "CREATE TRIGGER PR_PEDACOS_AI AFTER INSERT ON PR BEGIN " +
            inserir + "END; CREATE TRIGGER PR_PEDACOS_AD AFTER DELETE ON PR BEGIN " + apagar +
            "END; CREATE TRIGGER PR_PEDACOS_AU AFTER UPDATE OF NOME ON PR BEGIN " + apagar +
            inserir + "END;";
 }
+
+// What an interrupted or older preparation may have left, dropped before creating it anew.
+constexpr char kSqlDescartar[] =
+    "DROP TRIGGER IF EXISTS PR_PEDACOS_AI; DROP TRIGGER IF EXISTS PR_PEDACOS_AD; "
+    "DROP TRIGGER IF EXISTS PR_PEDACOS_AU; DROP TABLE IF EXISTS PR_PEDACOS; "
+    "DROP TABLE IF EXISTS PR_PEDACOS_POSICOES; DROP TABLE IF EXISTS PR_PEDACOS_CONTAGEM;";
+
+constexpr char kSqlContar[] =
+    "INSERT INTO PR_PEDACOS_CONTAGEM (T, N) SELECT T, count(*) FROM PR_PEDACOS GROUP BY T";
 
 constexpr char kSqlPreencher[] =
     "INSERT OR IGNORE INTO PR_PEDACOS (T, ID) "
@@ -43,7 +59,7 @@ constexpr char kSqlPreencher[] =
 bool TemIndice(sqlite3* db) {
     sql::Statement existe(db,
                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                          "name = 'PR_PEDACOS'");
+                          "name = 'PR_PEDACOS_CONTAGEM'");
     return existe.Step() && existe.ColumnInt(0) > 0;
 }
 
@@ -56,6 +72,7 @@ void GarantirIndiceNomes(sqlite3* db) {
     if (propria) sql::Exec(db, "BEGIN IMMEDIATE");
     try {
         if (!TemIndice(db)) {
+            sql::Exec(db, kSqlDescartar);
             sql::Exec(db, SqlCriar());
             sql::Statement posicao(db, "INSERT INTO PR_PEDACOS_POSICOES (P) VALUES (?)");
             for (int p = 1; p <= kMaiorNomeIndexado; ++p) {
@@ -64,6 +81,7 @@ void GarantirIndiceNomes(sqlite3* db) {
                 posicao.Reset();
             }
             sql::Exec(db, kSqlPreencher);
+            sql::Exec(db, kSqlContar);
         }
         if (propria) sql::Exec(db, "COMMIT");
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "data/pesquisa_nome.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "data/indice_nomes.h"
@@ -48,7 +49,9 @@ void TPesquisaNome::Fechar() {
     aberta_ = false;
     fim_ = true;
     exato_ = false;
-    pedaco_.clear();
+    pedacos_.clear();
+    candidatos_.clear();
+    tentarVarredura_ = false;
 }
 
 void TPesquisaNome::Abrir(const std::string& texto, bool qualquerParte) {
@@ -60,7 +63,7 @@ void TPesquisaNome::Abrir(const std::string& texto, bool qualquerParte) {
     maiusculo.BindText(1, texto);
     maiusculo.Step();
     padrao_ = (qualquerParte ? "%" : "") + maiusculo.ColumnText(0) + "%";
-    EscolherPedaco();
+    EscolherPlano();
     aberta_ = true;
     fim_ = false;
     CarregarMais();
@@ -78,10 +81,8 @@ void TPesquisaNome::AbrirExato(const std::string& nome, const std::string& codig
     CarregarTudo();
 }
 
-// The rarest piece of the pattern by the index, counted only up to the limit; none (the name
-// order) when the pattern has no piece, every piece is frequent or the index is unavailable.
-void TPesquisaNome::EscolherPedaco() {
-    pedaco_.clear();
+// The pieces of the pattern, rarest first, by the counts kept beside the index.
+void TPesquisaNome::EscolherPlano() {
     std::vector<std::string> pedacos = PedacosDoPadrao(padrao_);
     if (pedacos.empty()) return;
     sqlite3* db = database_.Handle();
@@ -96,45 +97,62 @@ void TPesquisaNome::EscolherPedaco() {
         }
     }
     if (!indiceDisponivel_) return;
-    sql::Statement contar(db,
-                          "SELECT count(*) FROM (SELECT 1 FROM PR_PEDACOS WHERE T = ? LIMIT ?)");
-    int64_t menor = kLimitePedaco;
+    sql::Statement contar(db, "SELECT N FROM PR_PEDACOS_CONTAGEM WHERE T = ?");
+    std::vector<std::pair<int64_t, std::string>> contagens;
     for (const std::string& pedaco : pedacos) {
-        contar.Reset();
         contar.BindText(1, pedaco);
-        contar.BindInt(2, kLimitePedaco);
-        contar.Step();
-        int64_t n = contar.ColumnInt(0);
-        if (n < menor) {
-            menor = n;
-            pedaco_ = pedaco;
-        }
-        if (n == 0) break;
+        contagens.emplace_back(contar.Step() ? contar.ColumnInt(0) : 0, pedaco);
+        contar.Reset();
     }
+    std::stable_sort(contagens.begin(), contagens.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [n, pedaco] : contagens) candidatos_.push_back(pedaco);
+    if (contagens.front().first < limites_.pedacoRaro)
+        pedacos_ = candidatos_;
+    else
+        tentarVarredura_ = true;
+    if (pedacos_.size() > 3) pedacos_.resize(3);
 }
 
-int TPesquisaNome::CarregarMais(int quantas) {
-    if (!TemMais() || quantas <= 0) return 0;
+std::string TPesquisaNome::Sql(bool continuar) const {
     std::string sql = std::string("SELECT ") + kColunas;
     if (exato_) {
         sql +=
             " FROM PR WHERE UPPER(PR.NOME) = UPPER(:NOME) AND IFNULL(PR.CODIGO1, '') = :CODIGO1 "
             "AND IFNULL(PR.CODIGO2, '') = :CODIGO2";
-    } else if (!pedaco_.empty()) {
-        // The piece's rows first (CROSS JOIN keeps that order of the loops), confirmed by LIKE.
-        sql +=
-            " FROM PR_PEDACOS AS P CROSS JOIN PR ON PR.rowid = P.ID WHERE P.T = :PEDACO AND "
-            "UPPER(PR.NOME) LIKE :PADRAO";
+    } else if (!pedacos_.empty()) {
+        // The rarest piece's rows first (CROSS JOIN keeps that order of the loops), kept when
+        // they hold the next pieces too, and only then read from PR and confirmed by LIKE.
+        sql += " FROM PR_PEDACOS AS P CROSS JOIN PR ON PR.rowid = P.ID WHERE P.T = :PEDACO1";
+        for (size_t i = 1; i < pedacos_.size(); ++i)
+            sql += " AND EXISTS (SELECT 1 FROM PR_PEDACOS AS Q WHERE Q.T = :PEDACO" +
+                   std::to_string(i + 1) + " AND Q.ID = P.ID)";
+        sql += " AND UPPER(PR.NOME) LIKE :PADRAO";
     } else {
         sql += " FROM PR WHERE UPPER(PR.NOME) LIKE :PADRAO";
     }
-    bool continuar = !linhas_.empty();
     if (continuar) sql += kDepoisDe;
-    sql += kOrdem;
+    return sql + kOrdem;
+}
 
-    sql::Statement s(database_.Handle(), sql);
+namespace {
+
+// Stops a statement once its budget of engine steps is spent.
+int OrcamentoEsgotado(void* restante) {
+    return --*static_cast<int*>(restante) < 0;
+}
+
+}  // namespace
+
+// Reads up to `quantas` rows; with an `orcamento` (thousands of engine steps) it gives up
+// past it, reads nothing and returns -1.
+int TPesquisaNome::Ler(int quantas, int orcamento) {
+    bool continuar = !linhas_.empty();
+    sqlite3* db = database_.Handle();
+    sql::Statement s(db, Sql(continuar));
     Vincular(s, ":PADRAO", padrao_);
-    Vincular(s, ":PEDACO", pedaco_);
+    for (size_t i = 0; i < pedacos_.size(); ++i)
+        Vincular(s, (":PEDACO" + std::to_string(i + 1)).c_str(), pedacos_[i]);
     Vincular(s, ":NOME", nomeExato_);
     Vincular(s, ":CODIGO1", codigo1Exato_);
     Vincular(s, ":CODIGO2", codigo2Exato_);
@@ -143,13 +161,35 @@ int TPesquisaNome::CarregarMais(int quantas) {
         Vincular(s, ":ID", linhas_.back().Id);
     }
     Vincular(s, ":LINHAS", static_cast<int64_t>(quantas));
-    int lidas = 0;
-    while (s.Step()) {
-        linhas_.push_back(LerLinha(s));
-        ++lidas;
+    std::vector<LinhaProduto> lidas;
+    int restante = orcamento;
+    if (orcamento > 0) sqlite3_progress_handler(db, 1000, OrcamentoEsgotado, &restante);
+    try {
+        while (s.Step()) lidas.push_back(LerLinha(s));
+    } catch (const EDatabaseError&) {
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        if (orcamento > 0 && restante < 0) return -1;
+        throw;
     }
-    if (lidas < quantas) fim_ = true;
-    return lidas;
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    for (LinhaProduto& linha : lidas) linhas_.push_back(std::move(linha));
+    int n = static_cast<int>(lidas.size());
+    if (n < quantas) fim_ = true;
+    return n;
+}
+
+int TPesquisaNome::CarregarMais(int quantas) {
+    if (!TemMais() || quantas <= 0) return 0;
+    if (tentarVarredura_) {
+        // A frequent text fills its screenful early in name order; a text rare as a whole
+        // spends the budget and is read through its pieces instead.
+        tentarVarredura_ = false;
+        int lidas = Ler(quantas, limites_.orcamentoVarredura);
+        if (lidas >= 0) return lidas;
+        pedacos_.assign(candidatos_.begin(),
+                        candidatos_.begin() + std::min<size_t>(3, candidatos_.size()));
+    }
+    return Ler(quantas, 0);
 }
 
 void TPesquisaNome::CarregarTudo() {

@@ -19,14 +19,21 @@ struct LinhaProduto {
     double PRCO_VSTA = 0, PRCO_PRZO = 0, ALIQ_ICMS = 0;
 };
 
+// How a search chooses its way. A text whose rarest piece has fewer rows than
+// `pedacoRaro` reads that piece's rows; otherwise the name order is tried first, within
+// `orcamentoVarredura` thousand engine steps (a frequent text fills its screenful early),
+// and past that budget the rows of its rarest piece that also hold the next two pieces.
+struct LimitesPesquisaNome {
+    int64_t pedacoRaro = 5000;
+    int orcamentoVarredura = 300;
+};
+
 class TPesquisaNome {
   public:
     static constexpr int kLinhasPorPagina = 60;
-    // A piece with fewer rows than this is read instead of the name order; above it the
-    // text is frequent and the name order finds a screenful early.
-    static constexpr int kLimitePedaco = 3000;
 
-    explicit TPesquisaNome(TDatabase& database) : database_(database) {}
+    explicit TPesquisaNome(TDatabase& database, LimitesPesquisaNome limites = {})
+        : database_(database), limites_(limites) {}
 
     // The search of the operator's text: the pattern is the upper-cased text followed by "%",
     // preceded by "%" when `qualquerParte`; "%" and "_" typed act as wildcards. An empty text
@@ -48,14 +55,20 @@ class TPesquisaNome {
     const std::vector<LinhaProduto>& Linhas() const { return linhas_; }
 
     // How the open search reads: by a piece of the name index, or in name order.
-    bool UsaIndicePedacos() const { return !pedaco_.empty(); }
+    bool UsaIndicePedacos() const { return !pedacos_.empty(); }
 
   private:
-    void EscolherPedaco();
+    void EscolherPlano();
+    std::string Sql(bool continuar) const;
+    int Ler(int quantas, int orcamento);
 
     TDatabase& database_;
     std::vector<LinhaProduto> linhas_;
-    std::string padrao_, pedaco_;
+    LimitesPesquisaNome limites_;
+    std::string padrao_;
+    std::vector<std::string> pedacos_;     // the rarest pieces, rarest first (empty: name order)
+    std::vector<std::string> candidatos_;  // every piece of the text, rarest first
+    bool tentarVarredura_ = false;
     bool aberta_ = false, fim_ = true, exato_ = false;
     std::string nomeExato_, codigo1Exato_, codigo2Exato_;
     sqlite3* indiceVerificado_ = nullptr;  // the connection whose name index was checked

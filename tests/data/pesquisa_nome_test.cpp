@@ -103,16 +103,27 @@ TEST_F(PesquisaNomeTest, PieceIndexGivesTheScansRowsInItsOrderOnRandomTexts) {
     Add("d'água", "dagua2");
     dm_->ABSDatabase1.Commit();
 
-    int pelosPedacos = 0;
-    for (int i = 0; i < 300; ++i) {
-        std::string digitado = i == 0 ? "d'á" : texto(1 + random() % 5);
-        bool qualquerParte = random() % 2;
-        pesquisa_.Abrir(digitado, qualquerParte);
-        pelosPedacos += pesquisa_.UsaIndicePedacos();
-        EXPECT_EQ(Ids(pesquisa_), Varredura((qualquerParte ? "%" : "") + digitado + "%"))
-            << "'" << digitado << "' " << qualquerParte;
+    // The three ways: the rarest piece, the name order within its budget, and past the
+    // budget the rarest piece with the next two.
+    const LimitesPesquisaNome limites[] = {{}, {0, 1'000'000}, {0, 1}};
+    for (const LimitesPesquisaNome& limite : limites) {
+        TPesquisaNome pesquisa(dm_->ABSDatabase1, limite);
+        int pelosPedacos = 0;
+        for (int i = 0; i < 300; ++i) {
+            std::string digitado = i == 0 ? "d'á" : texto(1 + random() % 5);
+            bool qualquerParte = random() % 2;
+            pesquisa.Abrir(digitado, qualquerParte);
+            EXPECT_EQ(Ids(pesquisa), Varredura((qualquerParte ? "%" : "") + digitado + "%"))
+                << "'" << digitado << "' " << qualquerParte << " " << limite.pedacoRaro << "/"
+                << limite.orcamentoVarredura;
+            pelosPedacos += pesquisa.UsaIndicePedacos();
+        }
+        // Each way was taken by a good part of the texts.
+        if (limite.orcamentoVarredura == 1'000'000)
+            EXPECT_EQ(pelosPedacos, 0);
+        else
+            EXPECT_GT(pelosPedacos, 100);
     }
-    EXPECT_GT(pelosPedacos, 100);  // the comparison covered the index, not only the scan
 }
 
 TEST_F(PesquisaNomeTest, IndexFollowsInsertsAlterationsAndDeletions) {
@@ -130,15 +141,20 @@ TEST_F(PesquisaNomeTest, IndexFollowsInsertsAlterationsAndDeletions) {
     EXPECT_EQ(Nomes(pesquisa_), std::vector<std::string>{"FEIJÃO CARIOCA"});
     dm_->ApagarProduto("CAFÉ PRETO", "2", "");
     EXPECT_EQ(Contar("SELECT count(*) FROM PR_PEDACOS WHERE ID NOT IN (SELECT rowid FROM PR)"), 0);
+    // The counts that choose the rarest piece follow the postings.
+    EXPECT_EQ(Contar("SELECT count(*) FROM PR_PEDACOS_CONTAGEM C WHERE N != (SELECT count(*) "
+                     "FROM PR_PEDACOS P WHERE P.T = C.T)"),
+              0);
+    EXPECT_GT(Contar("SELECT count(*) FROM PR_PEDACOS_CONTAGEM WHERE N > 0"), 10);
     pesquisa_.Abrir("PRETO", true);
     EXPECT_TRUE(Nomes(pesquisa_).empty());
 }
 
 TEST_F(PesquisaNomeTest, ExistingFileGainsTheIndexOnItsFirstSearchWithEveryRow) {
     for (int i = 0; i < 50; ++i) Add("ARROZ TIPO " + std::to_string(i));
-    EXPECT_EQ(Contar("SELECT count(*) FROM sqlite_master WHERE name = 'PR_PEDACOS'"), 0);
+    EXPECT_EQ(Contar("SELECT count(*) FROM sqlite_master WHERE name LIKE 'PR_PEDACOS%'"), 0);
     pesquisa_.Abrir("TIPO 4", true);
-    EXPECT_EQ(Contar("SELECT count(*) FROM sqlite_master WHERE name = 'PR_PEDACOS'"), 1);
+    EXPECT_EQ(Contar("SELECT count(*) FROM sqlite_master WHERE name LIKE 'PR_PEDACOS%'"), 6);
     EXPECT_EQ(Contar("SELECT count(*) FROM PR"), 50);
     EXPECT_EQ(Nomes(pesquisa_).size(), 11u);  // 4 and 40..49
 }
