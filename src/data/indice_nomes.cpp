@@ -19,16 +19,21 @@ std::string PedacosDe(const std::string& linha) {
            ".NOME) AS U), PR_PEDACOS_POSICOES WHERE P <= length(U) - 2";
 }
 
+// The new count of each distinct piece of `linha`, each read by its key (the engine does
+// not always use the key for an IN over a sub-select inside a trigger).
+std::string Contagens(const std::string& linha, const char* passo) {
+    return "INSERT OR REPLACE INTO PR_PEDACOS_CONTAGEM (T, N) SELECT X.T, IFNULL((SELECT C.N "
+           "FROM PR_PEDACOS_CONTAGEM AS C WHERE C.T = X.T), 0) " +
+           std::string(passo) + " FROM (SELECT DISTINCT T FROM (" + PedacosDe(linha) + ")) AS X; ";
+}
+
 // The postings of a row and the count of each of its pieces.
 std::string SqlCriar() {
-    std::string inserir =
-        "INSERT OR IGNORE INTO PR_PEDACOS (T, ID) SELECT T, NEW.rowid FROM (" + PedacosDe("NEW") +
-        "); INSERT OR IGNORE INTO PR_PEDACOS_CONTAGEM (T, N) SELECT T, 0 FROM (" +
-        PedacosDe("NEW") + "); UPDATE PR_PEDACOS_CONTAGEM SET N = N + 1 WHERE T IN (" +
-        PedacosDe("NEW") + "); ";
-    std::string apagar =
-        "UPDATE PR_PEDACOS_CONTAGEM SET N = N - 1 WHERE T IN (" + PedacosDe("OLD") +
-        "); DELETE FROM PR_PEDACOS WHERE ID = OLD.rowid AND T IN (" + PedacosDe("OLD") + "); ";
+    std::string inserir = "INSERT OR IGNORE INTO PR_PEDACOS (T, ID) SELECT T, NEW.rowid FROM (" +
+                          PedacosDe("NEW") + "); " + Contagens("NEW", "+ 1");
+    std::string apagar = Contagens("OLD", "- 1") +
+                         "DELETE FROM PR_PEDACOS WHERE ID = OLD.rowid AND T IN (" +
+                         PedacosDe("OLD") + "); ";
     return "CREATE TABLE PR_PEDACOS_POSICOES (P INTEGER PRIMARY KEY);"
            "CREATE TABLE PR_PEDACOS (T TEXT NOT NULL, ID INTEGER NOT NULL, PRIMARY KEY (T, ID)) "
            "WITHOUT ROWID;"
