@@ -15,8 +15,11 @@ constexpr int kMaiorNomeIndexado = 512;
 // The pieces of the name of `linha` (NEW or OLD), cut from the statement's own upper(), so
 // that they are folded exactly as the search folds the names it confirms.
 std::string PedacosDe(const std::string& linha) {
-    return "SELECT substr(U, P, 3) AS T FROM (SELECT upper(" + linha +
-           ".NOME) AS U), PR_PEDACOS_POSICOES WHERE P <= length(U) - 2";
+    // Written without a sub-select for the upper-cased name: the engine then reads only the
+    // positions the name has, by their key.
+    std::string nome = "upper(" + linha + ".NOME)";
+    return "SELECT substr(" + nome + ", P, 3) AS T FROM PR_PEDACOS_POSICOES WHERE P <= length(" +
+           nome + ") - 2";
 }
 
 // The new count of each distinct piece of `linha`, each read by its key (the engine does
