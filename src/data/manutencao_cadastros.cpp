@@ -110,10 +110,8 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
     int64_t feitas = 0;
     try {
         for (const std::string& linha : linhas) {
-            if (++feitas % kLinhasPorLote == 0) {
-                lotes.Concluir();
-                if (progresso) progresso(feitas, resultado.linhas);
-            }
+            if (++feitas % kLinhasPorLote == 0) lotes.Concluir();
+            if (progresso && feitas % kLinhasPorAviso == 0) progresso(feitas, resultado.linhas);
             if (linha.compare(0, 2, "75") != 0) continue;
             std::string nome =
                 Cp1252ToUtf8(SemEspacosAFinal(Colunas(linha, kInicioNome, kFimNome)));
@@ -200,13 +198,14 @@ void RecodificarProdutos(TDM1& dm, const ProgressoManutencao& progresso) {
                 gravar.Step();
                 gravar.Reset();
                 ultimo = id;
-                ++feitas;
+                if (progresso && ++feitas % kLinhasPorAviso == 0)
+                    progresso(feitas, std::max(total, feitas));
             }
             GuardarContador(cd, numero);
             lotes.Concluir();
-            if (progresso) progresso(feitas, std::max(total, feitas));
         }
         lotes.Concluir();
+        if (progresso) progresso(feitas, std::max(total, feitas));
     } catch (...) {
         gravar.Reset();
         lotes.ManterAnteriores();

@@ -14,11 +14,13 @@ namespace zorv {
 class TDM1;
 class TTable;
 
-// Rows per transaction of the bulk actions.
-constexpr int kLinhasPorLote = 2000;
+// Rows per transaction of the bulk actions (each commit waits for the disk), and the lines
+// or rows between two progress reports.
+constexpr int kLinhasPorLote = 10000;
+constexpr int kLinhasPorAviso = 500;
 
-// Progress of a bulk action: `feitas` of `total` lines or rows, reported at the start and
-// after each batch.
+// Progress of a bulk action: `feitas` of `total` lines or rows, reported at the start, every
+// kLinhasPorAviso and at the end.
 using ProgressoManutencao = std::function<void(int64_t feitas, int64_t total)>;
 
 // What an import did.

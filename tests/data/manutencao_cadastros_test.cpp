@@ -112,17 +112,21 @@ TEST_F(ManutencaoTest, MissingFileStopsTheImportWithTheReason) {
 }
 
 TEST_F(ManutencaoTest, FailingRowStopsTheImportAndKeepsTheRowsBefore) {
+    // The engine refuses a product of the second batch.
+    const int falha = kLinhasPorLote + 299;
     std::vector<std::string> linhas;
-    for (int i = 0; i < 2500; ++i)
+    for (int i = 0; i < falha + 200; ++i)
         linhas.push_back(Registro75("PRODUTO " + std::to_string(i), "UN"));
-    // The engine refuses the 2,300th product.
     sql::Exec(dm_->ABSDatabase1.Handle(),
-              "CREATE TRIGGER RECUSA BEFORE INSERT ON PR WHEN NEW.NOME = 'PRODUTO 2299' "
-              "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
-    EXPECT_THROW(ImportarRegistro75(*dm_, Arquivo(linhas)), EDatabaseError);
+              "CREATE TRIGGER RECUSA BEFORE INSERT ON PR WHEN NEW.NOME = 'PRODUTO " +
+                  std::to_string(falha) + "' BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    int64_t avisos = 0;
+    EXPECT_THROW(ImportarRegistro75(*dm_, Arquivo(linhas), [&](int64_t, int64_t) { ++avisos; }),
+                 EDatabaseError);
     EXPECT_FALSE(dm_->ABSDatabase1.InTransaction());
-    EXPECT_EQ(dm_->TbProdutos.RecordCount(), 2299);
-    EXPECT_EQ(Produtos().back().nome, "PRODUTO 2298");
+    EXPECT_EQ(dm_->TbProdutos.RecordCount(), falha);
+    EXPECT_EQ(Produtos().back().nome, "PRODUTO " + std::to_string(falha - 1));
+    EXPECT_EQ(avisos, 1 + falha / kLinhasPorAviso);  // the start, then every few hundred lines
 }
 
 TEST_F(ManutencaoTest, DeleteAllLeavesACountOfZero) {
