@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <fmt/format.h>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>

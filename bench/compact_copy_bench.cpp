@@ -35,11 +35,14 @@ void BM_CompactCopy_Adapter(benchmark::State& state) {
 }
 
 void BM_CompactCopy_PlainSQL(benchmark::State& state) {
+    const std::string& source = File();  // built or checked before the timing starts
     std::string target = BenchFolder() + "/copy-plain.abs";
     for (auto _ : state) {
+        state.PauseTiming();
         std::filesystem::remove(target);
+        state.ResumeTiming();
         // Opened with the create flag, which ATTACH needs to make the new file.
-        sql::Connection db(sql::OpenKeyed(File(), kSenha, true));
+        sql::Connection db(sql::OpenKeyed(source, kSenha, true));
         sql::Statement attach(db.get(), "ATTACH DATABASE ? AS copia KEY ?");
         attach.BindText(1, target);
         attach.BindText(2, kSenha);

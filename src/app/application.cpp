@@ -93,7 +93,7 @@ void TApplication::CreateInstances() {
     MakeSecondary(FrmConfig);
     operacoesFiscais_ = LigarConfig(*FrmConfig, *DM1);
 
-    frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>();
+    frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>(*DM1, *FrmZorvECF);
     FrmPesquisaProdutos = frmPesquisaProdutos_.get();
     MakeSecondary(FrmPesquisaProdutos);
 

@@ -10,6 +10,7 @@
 #include "core/file_lock.h"
 #include "data/compact_pieces.h"
 #include "data/database.h"
+#include "data/indice_nomes.h"
 #include "data/sql_statement.h"
 
 namespace zorv {
@@ -44,8 +45,11 @@ class Copier {
             sql::Statement list(db_,
                                 "SELECT type, name, sql FROM src.sqlite_master "
                                 "WHERE sql IS NOT NULL ORDER BY rowid");
+            // The copy renumbers the rows of PR, so the name index would point at the wrong
+            // rows: it is left out and rebuilt on the copy's first search.
             while (list.Step())
-                schema.push_back({list.ColumnText(0), list.ColumnText(1), list.ColumnText(2)});
+                if (list.ColumnText(1).rfind(kPrefixoIndiceNomes, 0) != 0)
+                    schema.push_back({list.ColumnText(0), list.ColumnText(1), list.ColumnText(2)});
         }
         auto internal = [](const SchemaEntry& e) { return e.name.rfind("sqlite_", 0) == 0; };
         // Tables and their indexes first, so that rows and index entries are copied as they are.

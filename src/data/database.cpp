@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kBusyTimeoutSingleMs = 3000;
 constexpr int kBusyTimeoutSharedMs = 15000;
+constexpr int kCachePaginasKiB = -65536;  // negative: KiB, here 64 MiB
 
 }  // namespace
 
@@ -101,6 +102,9 @@ void TDatabase::Open() {
         throw EDatabaseError("O arquivo \"" + fileName_ +
                              "\" não é um banco de dados deste programa");
     UseRollbackJournal(db);
+    // The engine's default 2 MB page cache would decrypt the name index again on every
+    // search of a large registry.
+    sql::Exec(db, "PRAGMA cache_size = " + std::to_string(kCachePaginasKiB));
     RegisterTextFunctions(db);
     db_ = connection.Release();
 }

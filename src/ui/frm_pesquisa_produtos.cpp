@@ -1,11 +1,423 @@
 #include "ui/frm_pesquisa_produtos.h"
 
-namespace zorv {
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
 
-TFrmPesquisaProdutos::TFrmPesquisaProdutos(QWidget* parent) : QDialog(parent) {
+#include "core/config_store.h"
+#include "core/number_format.h"
+#include "core/ui_services.h"
+#include "data/dm1.h"
+#include "sale/main_settings.h"
+#include "ui/executar_passo.h"
+#include "ui/frm_zorvecf.h"
+#include "ui/modelo_produtos.h"
+#include "ui/rastreador_foco.h"
+
+namespace zorv {
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string S(const QString& text) {
+    return text.toStdString();
+}
+
+constexpr char kAjuda[] =
+    "F1= Selecionar     F3= Alterar     Ctrl+Del= Apagar     Esc= Sair     Home= Primeiro     "
+    "PgUp= Anterior     PgDn= Próximo     End= Último";
+constexpr char kItemVerificar[] =
+    "Verificar se todos os produtos possuem alíquotas com índices cadastrados na impressora "
+    "fiscal";
+
+const std::vector<ColunaGrade> kColunas = {
+    {"Nome", ColunaProduto::Nome},         {"Unid.", ColunaProduto::Unidade},
+    {"À vista", ColunaProduto::Vista},     {"À prazo", ColunaProduto::Prazo},
+    {"Código 1", ColunaProduto::Codigo1},  {"Código 2", ColunaProduto::Codigo2},
+    {"Alíq. ECF", ColunaProduto::AliqEcf}, {"Alíq. Icms", ColunaProduto::AliqIcms},
+};
+
+}  // namespace
+
+TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda, QWidget* parent)
+    : QDialog(parent), dm_(dm), venda_(venda), pesquisa_(dm.ABSDatabase1) {
     setObjectName("FrmPesquisaProdutos");
     setWindowTitle("Pesquisa/Cadastro de Produtos");
     setModal(true);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    auto edit = [this](const char* nome) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(nome);
+        e->installEventFilter(this);
+        return e;
+    };
+    RdBttnQualquerParte = new QRadioButton("&Qualquer parte do nome", this);
+    RdBttnQualquerParte->setObjectName("RdBttnQualquerParte");
+    RdBttnInicio = new QRadioButton("&Início do nome", this);
+    RdBttnInicio->setObjectName("RdBttnInicio");
+    RdBttnQualquerParte->setChecked(true);
+    EdtNomeProduto = edit("EdtNomeProduto");
+    EdtCodigo1 = edit("EdtCodigo1");
+    EdtCodigo2 = edit("EdtCodigo2");
+    EdtUndd = edit("EdtUndd");
+    CmbBxAliqPadr = new QComboBox(this);
+    CmbBxAliqPadr->setObjectName("CmbBxAliqPadr");
+    CmbBxAliqPadr->setEditable(true);
+    for (const std::string& entrada : ListaAliquotasSemImpressora())
+        CmbBxAliqPadr->addItem(Q(entrada));
+    CmbBxAliqPadr->setEditText("II- Isento");
+    CmbBxAliqPadr->installEventFilter(this);
+    EdtPrecoVista = edit("EdtPrecoVista");
+    EdtPrecoPrazo = edit("EdtPrecoPrazo");
+    EdtAliqIcms = edit("EdtAliqIcms");
+    LbelAviso = new QLabel("Itens cadastrados", this);
+    LbelAviso->setObjectName("LbelAviso");
+    LbelAviso->setAlignment(Qt::AlignCenter);
+
+    DBGrdProdutos = new QTableView(this);
+    DBGrdProdutos->setObjectName("DBGrdProdutos");
+    modelo_ = new TModeloProdutos(pesquisa_, kColunas, this);
+    DBGrdProdutos->setModel(modelo_);
+    DBGrdProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrdProdutos->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrdProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrdProdutos->verticalHeader()->setDefaultSectionSize(20);
+    DBGrdProdutos->horizontalHeader()->setStretchLastSection(true);
+    DBGrdProdutos->setColumnWidth(0, 300);
+    DBGrdProdutos->installEventFilter(this);
+
+    BttnCadastrar = new QPushButton("Cadastrar", this);
+    BttnCadastrar->setObjectName("BttnCadastrar");
+    BttnCadastrar->setAutoDefault(false);
+    BttnSelecionar = new QPushButton("Selecionar", this);
+    BttnSelecionar->setObjectName("BttnSelecionar");
+    BttnSelecionar->setAutoDefault(false);
+    BttnSelecionar->hide();
+    connect(BttnCadastrar, &QPushButton::clicked, this,
+            [this] { ExecutarPasso([this] { Cadastrar(); }); });
+    connect(BttnSelecionar, &QPushButton::clicked, this,
+            [this] { ExecutarPasso([this] { Selecionar(); }); });
+    connect(EdtNomeProduto, &QLineEdit::textChanged, this,
+            [this] { ExecutarPasso([this] { Pesquisar(); }); });
+    for (QRadioButton* modo : {RdBttnQualquerParte, RdBttnInicio})
+        connect(modo, &QRadioButton::toggled, this, [this](bool marcado) {
+            if (marcado) ExecutarPasso([this] { Pesquisar(); });
+        });
+
+    auto* modos = new QHBoxLayout;
+    modos->addWidget(new QLabel("PESQUISAR POR:", this));
+    modos->addWidget(RdBttnQualquerParte);
+    modos->addWidget(RdBttnInicio);
+    modos->addStretch();
+
+    auto* campos = new QGridLayout;
+    auto rotulo = [&](const char* texto, QWidget* campo, int linha, int coluna) {
+        auto* l = new QLabel(texto, this);
+        l->setBuddy(campo);
+        campos->addWidget(l, linha, coluna);
+        campos->addWidget(campo, linha + 1, coluna);
+    };
+    rotulo("Nome Produto", EdtNomeProduto, 0, 0);
+    campos->addWidget(EdtNomeProduto, 1, 0, 1, 4);
+    rotulo("Código 1", EdtCodigo1, 2, 0);
+    rotulo("Código 2", EdtCodigo2, 2, 1);
+    rotulo("Unidade", EdtUndd, 2, 2);
+    rotulo("Alíq. ECF", CmbBxAliqPadr, 2, 3);
+    rotulo("Preço à vista", EdtPrecoVista, 4, 0);
+    rotulo("Preço à prazo", EdtPrecoPrazo, 4, 1);
+    rotulo("Alíq. Icms", EdtAliqIcms, 4, 2);
+    campos->addWidget(BttnCadastrar, 5, 3);
+
+    auto* rodape = new QHBoxLayout;
+    auto* ajuda = new QLabel(kAjuda, this);
+    ajuda->setObjectName("LbelAjuda");
+    rodape->addWidget(ajuda, 1);
+    rodape->addWidget(BttnSelecionar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(modos);
+    layout->addLayout(campos);
+    layout->addWidget(LbelAviso);
+    layout->addWidget(DBGrdProdutos, 1);
+    layout->addLayout(rodape);
+    resize(900, 600);
+
+    foco_ = new TRastreadorFoco(this);
+    foco_->AoSair = [this](QWidget* anterior, QWidget* atual) { AoSair(anterior, atual); };
+    foco_->AoEntrar = [this](QWidget* atual) { AoEntrar(atual); };
+}
+
+TFrmPesquisaProdutos::~TFrmPesquisaProdutos() = default;
+
+void TFrmPesquisaProdutos::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ExecutarPasso([this] { FormShow(); });
+}
+
+void TFrmPesquisaProdutos::FormShow() {
+    std::string modo = LerConfiguracao(kArquivoConfiguracao, "Config", "S", "Pesquisa");
+    (modo == "S" ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
+    EdtNomeProduto->setFocus();
+    for (QLineEdit* preco : {EdtPrecoVista, EdtPrecoPrazo})
+        if (!preco->text().isEmpty())
+            preco->setText(Q(FormatFloat(venda_.FormatoPreco(), Numero(preco))));
+    CarregarAliquotasImpressora();
+}
+
+// The printer's aliquots, read at most once per run; without a printer the design list stays.
+void TFrmPesquisaProdutos::CarregarAliquotasImpressora() {
+    if (!venda_.Settings.UtilizaImpressoraFiscal || venda_.AliquotasCarregadas) return;
+    // Marked first: a failed reading is not retried at every showing.
+    venda_.AliquotasCarregadas = true;
+    dm_.FiscECF1.CarregaAliquotas();
+    QString texto = CmbBxAliqPadr->currentText();
+    CmbBxAliqPadr->clear();
+    for (const std::string& entrada : ListaAliquotasImpressora(dm_.FiscECF1.Aliquotas()))
+        CmbBxAliqPadr->addItem(Q(entrada));
+    CmbBxAliqPadr->setEditText(texto);
+}
+
+void TFrmPesquisaProdutos::done(int result) {
+    GravarConfiguracao(kArquivoConfiguracao, "Config", RdBttnQualquerParte->isChecked() ? "S" : "N",
+                       "Pesquisa");
+    QDialog::done(result);
+}
+
+void TFrmPesquisaProdutos::Aviso(const std::string& texto) {
+    LbelAviso->setText(Q(texto));
+}
+
+void TFrmPesquisaProdutos::MostrarResultado() {
+    modelo_->Recarregar();
+    if (pesquisa_.Carregadas() > 0) DBGrdProdutos->selectRow(0);
+}
+
+int TFrmPesquisaProdutos::LinhaAtual() const {
+    if (!pesquisa_.Aberta() || pesquisa_.Carregadas() == 0) return -1;
+    int linha = DBGrdProdutos->currentIndex().row();
+    return linha < 0 ? 0 : linha;
+}
+
+void TFrmPesquisaProdutos::Pesquisar() {
+    pesquisa_.Fechar();
+    modelo_->Recarregar();
+    if (EdtNomeProduto->text().isEmpty()) return;
+    try {
+        pesquisa_.Abrir(S(EdtNomeProduto->text()), RdBttnQualquerParte->isChecked());
+    } catch (const std::exception&) {
+        pesquisa_.Fechar();
+        Aviso(kMsgPesquisaNaoExecutada);
+    }
+    MostrarResultado();
+}
+
+double TFrmPesquisaProdutos::Numero(const QLineEdit* campo) const {
+    std::string texto;
+    for (char c : S(campo->text()))
+        if (c != '.') texto += c;  // thousands separators of the display format
+    return StrToFloatDef(texto, 0);
+}
+
+DadosProduto TFrmPesquisaProdutos::Campos() const {
+    DadosProduto d;
+    d.NOME = S(EdtNomeProduto->text());
+    d.CODIGO1 = S(EdtCodigo1->text());
+    d.CODIGO2 = S(EdtCodigo2->text());
+    d.UNIDADE = S(EdtUndd->text());
+    d.ALIQ_ECF = S(CmbBxAliqPadr->currentText());
+    d.PRCO_VSTA = Numero(EdtPrecoVista);
+    d.PRCO_PRZO = Numero(EdtPrecoPrazo);
+    d.ALIQ_ICMS = Numero(EdtAliqIcms);
+    return d;
+}
+
+void TFrmPesquisaProdutos::Cadastrar() {
+    DadosProduto dados = Campos();
+    if (dados.NOME.empty()) return;
+    if (UI().MessageBox(PerguntaCadastro(dados, alteracao_), MsgIcon::Confirmation,
+                        MsgButtons::YesCancel) != MsgAnswer::Yes)
+        return;
+    std::vector<std::string> lista;
+    for (int i = 0; i < CmbBxAliqPadr->count(); ++i) lista.push_back(S(CmbBxAliqPadr->itemText(i)));
+    if (venda_.IndicesAliquotas.empty()) venda_.IndicesAliquotas = IndicesDaLista(lista);
+    if (!IndiceAliquotaValido(dados.ALIQ_ECF, venda_.IndicesAliquotas)) {
+        UI().MessageBox(kMsgIndiceInexistente, MsgIcon::Information, MsgButtons::OK);
+        return;
+    }
+    pesquisa_.Fechar();
+    modelo_->Recarregar();
+    if (!dados.NOME.empty() && !dados.CODIGO1.empty()) {
+        try {
+            GravarProduto(dm_, dados, alteracao_);
+            alteracao_ = false;
+        } catch (const std::exception&) {
+            Aviso(kMsgNaoCadastrou);
+        }
+    }
+    try {
+        pesquisa_.AbrirExato(dados.NOME, dados.CODIGO1, dados.CODIGO2);
+    } catch (const std::exception&) {
+        pesquisa_.Fechar();
+        Aviso(kMsgPesquisaNaoExecutada);
+    }
+    MostrarResultado();
+    Selecionar();
+}
+
+void TFrmPesquisaProdutos::Selecionar() {
+    if (!pesquisa_.Aberta()) return;
+    if (pesquisa_.Carregadas() == 0) return Aviso(kMsgNenhumProduto);
+    const LinhaProduto linha = pesquisa_.Linha(LinhaAtual());
+    venda_.DefinirItemAtual(linha.CODIGO1, linha.UNIDADE,
+                            venda_.PrecoAVista() ? linha.PRCO_VSTA : linha.PRCO_PRZO, linha.NOME);
+    EdtNomeProduto->clear();
+    LimparCampos();
+    accept();
+}
+
+void TFrmPesquisaProdutos::LimparCampos() {
+    for (QLineEdit* campo : {EdtNomeProduto, EdtCodigo1, EdtCodigo2, EdtUndd}) campo->clear();
+    CmbBxAliqPadr->setEditText("");
+    EdtPrecoVista->setText(Q(FormatFloat(venda_.FormatoPreco(), 0)));
+    EdtPrecoPrazo->setText(Q(FormatFloat(venda_.FormatoPreco(), 0)));
+    EdtAliqIcms->setText(Q(FormatFloat(",0.000", 0)));
+}
+
+void TFrmPesquisaProdutos::Alterar() {
+    if (!pesquisa_.Aberta()) return;
+    if (pesquisa_.Carregadas() == 0) return;
+    alteracao_ = true;
+    const LinhaProduto linha = pesquisa_.Linha(LinhaAtual());
+    EdtNomeProduto->setText(Q(linha.NOME));  // searches again for that name
+    EdtUndd->setText(Q(linha.UNIDADE));
+    EdtCodigo1->setText(Q(linha.CODIGO1));
+    EdtCodigo2->setText(Q(linha.CODIGO2));
+    CmbBxAliqPadr->setEditText(Q(linha.ALIQ_ECF));
+    EdtPrecoVista->setText(Q(FormatFloat(venda_.FormatoPreco(), linha.PRCO_VSTA)));
+    EdtPrecoPrazo->setText(Q(FormatFloat(venda_.FormatoPreco(), linha.PRCO_PRZO)));
+    EdtAliqIcms->setText(Q(FormatFloat(",0.000", linha.ALIQ_ICMS)));
+}
+
+void TFrmPesquisaProdutos::Apagar() {
+    if (!pesquisa_.Aberta()) return;
+    if (pesquisa_.Carregadas() == 0) return Aviso(kMsgNenhumProduto);
+    const LinhaProduto linha = pesquisa_.Linha(LinhaAtual());
+    if (UI().MessageBox(PerguntaExclusao(linha), MsgIcon::Confirmation, MsgButtons::YesCancel) !=
+        MsgAnswer::Yes)
+        return;
+    if (linha.NOME.empty()) return;
+    pesquisa_.Fechar();
+    modelo_->Recarregar();
+    try {
+        dm_.ApagarProduto(linha.NOME, linha.CODIGO1, linha.CODIGO2);
+    } catch (const std::exception&) {
+        Aviso(kMsgRegistroNaoApagado);
+    }
+    Pesquisar();
+}
+
+void TFrmPesquisaProdutos::VerificarIndices() {
+    std::vector<LinhaProduto> linhas;
+    if (pesquisa_.Aberta()) {
+        pesquisa_.CarregarTudo();
+        modelo_->Recarregar();
+        linhas = pesquisa_.Linhas();
+    }
+    UI().MessageBox(VerificarIndicesProdutos(linhas, venda_.IndicesAliquotas), MsgIcon::Information,
+                    MsgButtons::OK);
+}
+
+void TFrmPesquisaProdutos::Mover(int tecla) {
+    if (!pesquisa_.Aberta() || pesquisa_.Carregadas() == 0) return;
+    int linha = LinhaAtual();
+    switch (tecla) {
+        case Qt::Key_Home:
+            linha = 0;
+            break;
+        case Qt::Key_PageUp:
+            linha = std::max(0, linha - 1);
+            break;
+        case Qt::Key_PageDown:
+            if (linha + 1 >= pesquisa_.Carregadas()) modelo_->fetchMore({});
+            linha = std::min(pesquisa_.Carregadas() - 1, linha + 1);
+            break;
+        case Qt::Key_End:
+            pesquisa_.CarregarTudo();
+            modelo_->Recarregar();
+            linha = pesquisa_.Carregadas() - 1;
+            break;
+    }
+    DBGrdProdutos->selectRow(linha);
+}
+
+void TFrmPesquisaProdutos::AoSair(QWidget* anterior, QWidget* atual) {
+    ExecutarPasso([&] {
+        if (anterior == EdtNomeProduto) {
+            bool mostra = pesquisa_.Aberta() && pesquisa_.Carregadas() > 0 &&
+                          pesquisa_.Linha(LinhaAtual()).NOME == S(EdtNomeProduto->text());
+            BttnSelecionar->setVisible(mostra);
+        } else if (anterior == EdtCodigo1) {
+            dm_.PrepararProximosCodigos();
+            if (EdtCodigo1->text().isEmpty()) EdtCodigo1->setText(Q(dm_.CalcularCodigo()));
+        } else if (anterior == EdtPrecoPrazo) {
+            if (alteracao_ && atual != BttnCadastrar) BttnCadastrar->setFocus();
+        }
+    });
+}
+
+void TFrmPesquisaProdutos::AoEntrar(QWidget* atual) {
+    for (QWidget* campo :
+         {static_cast<QWidget*>(EdtNomeProduto), static_cast<QWidget*>(EdtCodigo1),
+          static_cast<QWidget*>(EdtCodigo2), static_cast<QWidget*>(EdtUndd),
+          static_cast<QWidget*>(CmbBxAliqPadr), static_cast<QWidget*>(EdtPrecoVista),
+          static_cast<QWidget*>(EdtPrecoPrazo), static_cast<QWidget*>(EdtAliqIcms)})
+        if (atual == campo) Aviso("");
+}
+
+bool TFrmPesquisaProdutos::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QDialog::eventFilter(watched, event);
+    auto* tecla = static_cast<QKeyEvent*>(event);
+    int key = tecla->key();
+    bool ctrl = tecla->modifiers() & Qt::ControlModifier;
+    bool nossa = key == Qt::Key_F1 || key == Qt::Key_F3 || key == Qt::Key_Home ||
+                 key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                 (ctrl && key == Qt::Key_Delete);
+    if (!nossa) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();  // the window's key, not the field's
+        return true;
+    }
+    ExecutarPasso([&] {
+        if (key == Qt::Key_F1)
+            Selecionar();
+        else if (key == Qt::Key_F3)
+            Alterar();
+        else if (key == Qt::Key_Delete)
+            Apagar();
+        else
+            Mover(key);
+    });
+    return true;
+}
+
+void TFrmPesquisaProdutos::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(kItemVerificar, this, [this] { ExecutarPasso([this] { VerificarIndices(); }); });
+    menu.exec(event->globalPos());
 }
 
 }  // namespace zorv

@@ -1,16 +1,91 @@
 // The product search and registration window, opened from the sale screen (F3, or on entering
-// the code field) and kept for the whole run.
+// the code field) and kept for the whole run: search by name as the operator types,
+// registration and alteration with the printer aliquot, deletion, the aliquot index check and
+// the selection of a product into the sale screen.
 #pragma once
 
 #include <QDialog>
+#include <string>
+#include <vector>
+
+#include "data/cadastro_produtos.h"
+#include "data/pesquisa_nome.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
 
 namespace zorv {
+
+class TDM1;
+class TFrmZorvECF;
+class TModeloProdutos;
+class TRastreadorFoco;
 
 class TFrmPesquisaProdutos : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TFrmPesquisaProdutos(QWidget* parent = nullptr);
+    // `venda`: the sale screen that receives the product chosen and keeps, for the run, the
+    // valid aliquot indexes and whether the printer's aliquots were read.
+    TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda, QWidget* parent = nullptr);
+    ~TFrmPesquisaProdutos() override;
+
+    // The actions of the window's keys and buttons.
+    void Pesquisar();         // the name field changed
+    void Selecionar();        // F1, "Selecionar"
+    void Alterar();           // F3
+    void Cadastrar();         // "Cadastrar"
+    void Apagar();            // Ctrl+Del
+    void VerificarIndices();  // the pop-up item
+    void Mover(int tecla);    // Home, PgUp, PgDn, End
+    void LimparCampos();
+
+    bool Alteracao() const { return alteracao_; }
+    TPesquisaNome& Resultado() { return pesquisa_; }
+    int LinhaAtual() const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void FormShow();
+    void CarregarAliquotasImpressora();
+    void AoSair(QWidget* anterior, QWidget* atual);
+    void AoEntrar(QWidget* atual);
+    void Aviso(const std::string& texto);
+    void MostrarResultado();
+    DadosProduto Campos() const;
+    double Numero(const QLineEdit* campo) const;
+
+    TDM1& dm_;
+    TFrmZorvECF& venda_;
+    TPesquisaNome pesquisa_;
+    TModeloProdutos* modelo_;
+    TRastreadorFoco* foco_;
+    bool alteracao_ = false;
+    bool preenchendo_ = false;  // F3 fills the fields: the search it starts keeps them
+
+    QRadioButton* RdBttnQualquerParte;
+    QRadioButton* RdBttnInicio;
+    QLineEdit* EdtNomeProduto;
+    QLineEdit* EdtCodigo1;
+    QLineEdit* EdtCodigo2;
+    QLineEdit* EdtUndd;
+    QComboBox* CmbBxAliqPadr;
+    QLineEdit* EdtPrecoVista;
+    QLineEdit* EdtPrecoPrazo;
+    QLineEdit* EdtAliqIcms;
+    QLabel* LbelAviso;
+    QTableView* DBGrdProdutos;
+    QPushButton* BttnCadastrar;
+    QPushButton* BttnSelecionar;
 };
 
 }  // namespace zorv

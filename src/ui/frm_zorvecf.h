@@ -111,6 +111,8 @@ class TFrmZorvECF : public QWidget {
     void BitBtnImprimeCupomClick();  // "&IMPRIMIR"
     void BitBtnCancClick();          // "&cancelar"
     // The product window sets the current item (code, unit, unit price, description).
+    // The "à vista" option of the price type is selected (cash prices).
+    bool PrecoAVista() const;
     void DefinirItemAtual(const std::string& codigo, const std::string& unidade, double vlrUnitario,
                           const std::string& descricao);
 

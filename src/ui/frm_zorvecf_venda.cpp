@@ -408,6 +408,10 @@ void TFrmZorvECF::EdtCodgItemExit(QWidget* destino) {
     EdtVlrUntr->setText(Q(FormatFloat(formatoPreco_, preco)));
 }
 
+bool TFrmZorvECF::PrecoAVista() const {
+    return RdBttnVista->isChecked();
+}
+
 void TFrmZorvECF::DefinirItemAtual(const std::string& codigo, const std::string& unidade,
                                    double vlrUnitario, const std::string& descricao) {
     EdtCodgItem->setText(Q(codigo));

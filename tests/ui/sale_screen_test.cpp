@@ -301,7 +301,8 @@ TEST_F(SaleScreenTest, KeyPressIsNeutralisedButTypedCharactersGetThrough) {
 }
 
 TEST_F(SaleScreenTest, F2AndF3WorkOnlyInTheirFields) {
-    TFrmPesquisaProdutos produtos;
+    Open();
+    TFrmPesquisaProdutos produtos(*dm_, *w);
     FrmPesquisaProdutos = &produtos;
     std::vector<std::string> shown;
     SetExibidorModal([&](QDialog& dialog) {
@@ -311,7 +312,6 @@ TEST_F(SaleScreenTest, F2AndF3WorkOnlyInTheirFields) {
                             clientes->findChild<QLineEdit*>("Edit_cpf")->text().toStdString());
         return int(QDialog::Rejected);
     });
-    Open();
     FocusOn("EdtCodgItem");
     Press(Qt::Key_F2);
     EXPECT_TRUE(shown.empty());
@@ -331,14 +331,14 @@ TEST_F(SaleScreenTest, F2AndF3WorkOnlyInTheirFields) {
 
 TEST_F(SaleScreenTest, CodeFieldOpensTheProductWindowOnEntryWhenConfigured) {
     GravarConfiguracao(IniFile(), "Config", "S", "AbreCadProdutos");
-    TFrmPesquisaProdutos produtos;
+    Open();
+    TFrmPesquisaProdutos produtos(*dm_, *w);
     FrmPesquisaProdutos = &produtos;
     int opened = 0;
     SetExibidorModal([&](QDialog&) {
         ++opened;
         return int(QDialog::Rejected);
     });
-    Open();
     Press(Qt::Key_Tab);
     Press(Qt::Key_Tab);
     EXPECT_EQ(FocusedName(), "EdtCodgItem");

@@ -1,0 +1,218 @@
+#include "data/manutencao_cadastros.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "core/system_error_text.h"
+#include "core/text_codec.h"
+#include "data/dm1.h"
+#include "data/product_code.h"
+#include "data/sql_statement.h"
+
+namespace zorv {
+namespace {
+
+// Columns of register 75 (1-based, inclusive) that the import reads.
+constexpr size_t kInicioNome = 41, kFimNome = 93;
+constexpr size_t kInicioUnidade = 94, kFimUnidade = 99;
+
+std::string Colunas(const std::string& linha, size_t inicio, size_t fim) {
+    if (linha.size() < inicio) return "";
+    return linha.substr(inicio - 1, fim - inicio + 1);
+}
+
+std::string SemEspacosAFinal(std::string texto) {
+    texto.erase(texto.find_last_not_of(' ') + 1);
+    return texto;
+}
+
+std::vector<std::string> LerLinhas(const std::string& arquivo) {
+    std::ifstream in(arquivo, std::ios::binary);
+    if (!in) {
+        int erro = errno;
+        throw std::runtime_error("Não foi possível abrir o arquivo \"" + arquivo +
+                                 "\": " + SystemErrorText(erro));
+    }
+    std::vector<std::string> linhas;
+    std::string linha;
+    while (std::getline(in, linha)) {
+        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        linhas.push_back(std::move(linha));
+    }
+    if (in.bad()) {
+        int erro = errno;
+        throw std::runtime_error("Erro ao ler o arquivo \"" + arquivo +
+                                 "\": " + SystemErrorText(erro));
+    }
+    return linhas;
+}
+
+// One transaction per batch of rows. A failure commits what the batch already wrote (the
+// engine undid only the failing statement) and travels on.
+class Lotes {
+  public:
+    explicit Lotes(TDatabase& database) : database_(database) {}
+    ~Lotes() {
+        if (aberto_ && database_.InTransaction()) database_.Rollback();
+    }
+
+    void Iniciar() {
+        if (aberto_) return;
+        database_.StartTransaction(true);
+        aberto_ = true;
+    }
+    void Concluir() {
+        if (!aberto_) return;
+        aberto_ = false;
+        if (database_.InTransaction()) database_.Commit();
+    }
+    // After a failed row: keep the rows before it.
+    void ManterAnteriores() {
+        try {
+            Concluir();
+        } catch (const EDatabaseError&) {
+            // The error that stopped the action is the one to report.
+        }
+    }
+
+  private:
+    TDatabase& database_;
+    bool aberto_ = false;
+};
+
+void GuardarContador(TTable& cd, int64_t valor) {
+    cd.Edit();
+    cd.FieldByName("CODIGO_PRODUTO").SetAsInteger(valor);
+    cd.Post();
+}
+
+}  // namespace
+
+ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
+                                       const ProgressoManutencao& progresso) {
+    std::vector<std::string> linhas = LerLinhas(arquivo);
+    ResultadoImportacao resultado;
+    resultado.linhas = static_cast<int64_t>(linhas.size());
+    if (progresso) progresso(0, resultado.linhas);
+
+    dm.TbProdutos.Open();
+    dm.PrepararProximosCodigos();
+    sqlite3* db = dm.ABSDatabase1.Handle();
+    sql::Statement existe(db, "SELECT 1 FROM PR WHERE NOME = ? LIMIT 1");
+    sql::Statement inserir(db,
+                           "INSERT INTO PR (CODIGO1, NOME, UNIDADE, ALIQ_ECF, IMPRIME, PRCO_VSTA, "
+                           "PRCO_PRZO, ALIQ_ICMS) VALUES (?, ?, ?, ?, '', 0, 0, 0)");
+    Lotes lotes(dm.ABSDatabase1);
+    int64_t feitas = 0;
+    try {
+        for (const std::string& linha : linhas) {
+            if (++feitas % kLinhasPorLote == 0) lotes.Concluir();
+            if (progresso && feitas % kLinhasPorAviso == 0) progresso(feitas, resultado.linhas);
+            if (linha.compare(0, 2, "75") != 0) continue;
+            std::string nome =
+                Cp1252ToUtf8(SemEspacosAFinal(Colunas(linha, kInicioNome, kFimNome)));
+            // A line too short to hold a name would make a product nobody can find.
+            if (nome.empty()) continue;
+            lotes.Iniciar();
+            existe.BindText(1, nome);
+            bool jaExiste = existe.Step();
+            existe.Reset();
+            if (jaExiste) continue;
+            inserir.BindText(1, dm.CalcularCodigo());
+            inserir.BindText(2, nome);
+            inserir.BindText(3, Cp1252ToUtf8(Colunas(linha, kInicioUnidade, kFimUnidade)));
+            inserir.BindText(4, dm.Configuracao.AliqPadrECF);
+            inserir.Step();
+            inserir.Reset();
+            ++resultado.importados;
+        }
+        lotes.Concluir();
+    } catch (...) {
+        inserir.Reset();
+        lotes.ManterAnteriores();
+        dm.TbProdutos.Refresh();
+        throw;
+    }
+    if (progresso) progresso(resultado.linhas, resultado.linhas);
+    dm.TbProdutos.Refresh();
+    return resultado;
+}
+
+void ApagarTodosRegistros(TDM1& dm, TTable& tabela) {
+    tabela.Open();
+    if (tabela.State() != TDataSetState::dsBrowse) tabela.Cancel();
+    sql::Exec(dm.ABSDatabase1.Handle(), "DELETE FROM " + sql::QuoteName(tabela.TableName()));
+    tabela.First();
+}
+
+int64_t ContarProdutos(TDM1& dm) {
+    dm.TbProdutos.Open();
+    return dm.TbProdutos.RecordCount();
+}
+
+std::string MensagemContagemProdutos(int64_t quantidade) {
+    return "Itens cadastrados até agora: " + std::to_string(quantidade);
+}
+
+void RecodificarProdutos(TDM1& dm, const ProgressoManutencao& progresso) {
+    dm.TbProdutos.Open();
+    int64_t total = dm.TbProdutos.RecordCount();
+    if (progresso) progresso(0, total);
+    sqlite3* db = dm.ABSDatabase1.Handle();
+    sql::Statement seguinte(db, "SELECT rowid FROM PR WHERE rowid > ? ORDER BY rowid LIMIT ?");
+    sql::Statement gravar(db, "UPDATE PR SET CODIGO1 = ? WHERE rowid = ?");
+    Lotes lotes(dm.ABSDatabase1);
+    int64_t feitas = 0, ultimo = std::numeric_limits<int64_t>::min();
+    try {
+        lotes.Iniciar();
+        dm.PrepararProximosCodigos();
+        TTable& cd = dm.TbProximosCodigos;
+        cd.Refresh();
+        GuardarContador(cd, 0);
+        for (;;) {
+            lotes.Iniciar();
+            std::vector<int64_t> lote;
+            seguinte.BindInt(1, ultimo);
+            seguinte.BindInt(2, kLinhasPorLote);
+            while (seguinte.Step()) lote.push_back(seguinte.ColumnInt(0));
+            seguinte.Reset();
+            if (lote.empty()) break;
+            // The batch holds the write lock, so the counter is read once and stored once.
+            TField& contador = cd.FieldByName("CODIGO_PRODUTO");
+            cd.Refresh();
+            int64_t numero = contador.AsInteger();
+            for (int64_t id : lote) {
+                std::string codigo;
+                while (codigo.size() != 13 && numero < kMaiorContadorCodigo)
+                    codigo = CalcularDV(CorpoCodigoInterno(++numero));
+                if (codigo.size() != 13) {
+                    GuardarContador(cd, numero);
+                    codigo = dm.CalcularCodigo();  // at the limit: its message, and the end
+                }
+                gravar.BindText(1, codigo);
+                gravar.BindInt(2, id);
+                gravar.Step();
+                gravar.Reset();
+                ultimo = id;
+                if (progresso && ++feitas % kLinhasPorAviso == 0)
+                    progresso(feitas, std::max(total, feitas));
+            }
+            GuardarContador(cd, numero);
+            lotes.Concluir();
+        }
+        lotes.Concluir();
+        if (progresso) progresso(feitas, std::max(total, feitas));
+    } catch (...) {
+        gravar.Reset();
+        lotes.ManterAnteriores();
+        dm.TbProdutos.Refresh();
+        throw;
+    }
+    dm.TbProdutos.Refresh();
+}
+
+}  // namespace zorv

@@ -1,0 +1,78 @@
+// The product name search of the product and price windows, one screenful at a time: the
+// rows of PR whose upper-cased NOME is like the pattern, in NOME order, read page by page so
+// that a text matching most of the registry shows its first rows at once. Between pages no
+// statement stays open, so other workstations can write meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/database.h"
+
+namespace zorv {
+
+// One row of PR as the result grids show it.
+struct LinhaProduto {
+    int64_t Id = 0;  // the row id in PR
+    std::string CODIGO1, CODIGO2, NOME, UNIDADE, ALIQ_ECF;
+    double PRCO_VSTA = 0, PRCO_PRZO = 0, ALIQ_ICMS = 0;
+};
+
+// How a search chooses its way. A text whose rarest piece has fewer rows than
+// `pedacoRaro` reads that piece's rows; otherwise the name order is tried first, within
+// `orcamentoVarredura` thousand engine steps (a frequent text fills its screenful early),
+// and past that budget the rows of its rarest piece that also hold the next two pieces.
+struct LimitesPesquisaNome {
+    int64_t pedacoRaro = 5000;
+    int orcamentoVarredura = 300;
+};
+
+class TPesquisaNome {
+  public:
+    static constexpr int kLinhasPorPagina = 60;
+
+    explicit TPesquisaNome(TDatabase& database, LimitesPesquisaNome limites = {})
+        : database_(database), limites_(limites) {}
+
+    // The search of the operator's text: the pattern is the upper-cased text followed by "%",
+    // preceded by "%" when `qualquerParte`; "%" and "_" typed act as wildcards. An empty text
+    // leaves the search closed without running anything. Reads the first page.
+    void Abrir(const std::string& texto, bool qualquerParte);
+    // The rows of one product just stored: upper-cased NOME equal to the upper-cased name,
+    // CODIGO1 and CODIGO2 equal. Reads every row.
+    void AbrirExato(const std::string& nome, const std::string& codigo1,
+                    const std::string& codigo2);
+    void Fechar();
+
+    bool Aberta() const { return aberta_; }
+    int Carregadas() const { return static_cast<int>(linhas_.size()); }
+    bool TemMais() const { return aberta_ && !fim_; }
+    // Reads up to `linhas` more rows; returns how many came.
+    int CarregarMais(int linhas = kLinhasPorPagina);
+    void CarregarTudo();
+    const LinhaProduto& Linha(int indice) const { return linhas_.at(indice); }
+    const std::vector<LinhaProduto>& Linhas() const { return linhas_; }
+
+    // How the open search reads: by a piece of the name index, or in name order.
+    bool UsaIndicePedacos() const { return !pedacos_.empty(); }
+
+  private:
+    void EscolherPlano();
+    std::string Sql(bool continuar) const;
+    int Ler(int quantas, int orcamento);
+
+    TDatabase& database_;
+    std::vector<LinhaProduto> linhas_;
+    LimitesPesquisaNome limites_;
+    std::string padrao_;
+    std::vector<std::string> pedacos_;     // the rarest pieces, rarest first (empty: name order)
+    std::vector<std::string> candidatos_;  // every piece of the text, rarest first
+    bool tentarVarredura_ = false;
+    bool aberta_ = false, fim_ = true, exato_ = false;
+    std::string nomeExato_, codigo1Exato_, codigo2Exato_;
+    sqlite3* indiceVerificado_ = nullptr;  // the connection whose name index was checked
+    bool indiceDisponivel_ = false;
+};
+
+}  // namespace zorv

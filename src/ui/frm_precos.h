@@ -1,0 +1,73 @@
+// The price window ("&Diversos" of the settings window): the product name search, and a
+// record editor with a navigator acting directly on the rows of PR, mainly their prices.
+// Created for each opening, shown modally and discarded when closed.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/pesquisa_nome.h"
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace zorv {
+
+class TDM1;
+class TModeloProdutos;
+
+// Opens the price window modally over `parent`; what "&Diversos" runs.
+void AbrirFrmPrecos(TDM1& dm, QWidget* parent = nullptr);
+
+class TFrmPrecos : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TFrmPrecos(TDM1& dm, QWidget* parent = nullptr);
+    ~TFrmPrecos() override;
+
+    void Pesquisar();
+    void EditarSelecionado();  // F1 in the search field
+    void Gravar();             // "&Gravar"
+    // The navigator's nine operations on PR.
+    enum class Operacao {
+        Primeiro,
+        Anterior,
+        Proximo,
+        Ultimo,
+        Inserir,
+        Excluir,
+        Editar,
+        Gravar,
+        Cancelar
+    };
+    void Navegar(Operacao operacao);
+
+    TPesquisaNome& Resultado() { return pesquisa_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void MostrarRegistro();  // the editor shows the current row of PR
+    void LerEditor();        // the editor's texts into the row in edit or insert
+    void GravarRegistro();
+
+    TDM1& dm_;
+    TPesquisaNome pesquisa_;
+    TModeloProdutos* modelo_;
+    QLineEdit* EdtNomeProduto;
+    QRadioButton* RdBttnQualquerParte;
+    QRadioButton* RdBttnInicio;
+    QTableView* DBGrdProdutos;
+    std::vector<std::pair<const char*, QLineEdit*>> editor_;  // PR field, its edit box
+    QLineEdit* DBEdtPrecoVista = nullptr;
+};
+
+}  // namespace zorv

@@ -1,0 +1,98 @@
+#include "ui/menu_manutencao.h"
+
+#include <QMenu>
+#include <QProgressDialog>
+#include <memory>
+
+#include "core/ui_services.h"
+#include "data/dm1.h"
+#include "ui/executar_passo.h"
+
+namespace zorv {
+namespace {
+
+bool Confirma(const std::string& pergunta) {
+    return UI().MessageBox(pergunta, MsgIcon::Confirmation, MsgButtons::YesCancel) ==
+           MsgAnswer::Yes;
+}
+
+// The hourglass for the length of an action, whatever way it ends.
+struct Ampulheta {
+    Ampulheta() { UI().SetHourglass(true); }
+    ~Ampulheta() { UI().SetHourglass(false); }
+};
+
+// A progress bar over `janela` for one bulk action, moved by the action's reports.
+ProgressoManutencao BarraDeProgresso(std::shared_ptr<QProgressDialog>& barra, QWidget* janela,
+                                     const char* titulo) {
+    return [&barra, janela, titulo](int64_t feitas, int64_t total) {
+        if (!barra) {
+            barra = std::make_shared<QProgressDialog>(QString::fromUtf8(titulo), QString(), 0, 0,
+                                                      janela);
+            barra->setWindowModality(Qt::WindowModal);
+            barra->setMinimumDuration(0);
+            barra->setCancelButton(nullptr);
+        }
+        barra->setMaximum(static_cast<int>(std::max<int64_t>(total, 1)));
+        barra->setValue(static_cast<int>(std::min(feitas, total)));
+        barra->setLabelText(QString::fromUtf8(titulo) + "\n" + QString::number(feitas) + " / " +
+                            QString::number(total));
+        UI().ProcessMessages();
+    };
+}
+
+}  // namespace
+
+void ImportarCadastroSintegra(TDM1& dm, const ProgressoManutencao& progresso) {
+    auto arquivo = UI().OpenFileDialog("Importar Reg. 75 - Sintegra",
+                                       "Arquivo Sintegra (*.txt);;Todos os arquivos (*.*)", "C:\\");
+    if (!arquivo) return;
+    if (!Confirma("Confirma a importação do cadastro de\nprodutos do arquivo: \n" + *arquivo + "?"))
+        return;
+    Ampulheta ampulheta;
+    ImportarRegistro75(dm, *arquivo, progresso);
+}
+
+void ApagarTodosProdutos(TDM1& dm) {
+    if (!Confirma("Confirma a exclusão de todos os produtos cadastrados?")) return;
+    ApagarTodosRegistros(dm, dm.TbProdutos);
+}
+
+void ApagarTodosClientes(TDM1& dm) {
+    if (!Confirma("Confirma a exclusão de todos os clientes cadastrados?")) return;
+    ApagarTodosRegistros(dm, dm.TbClientes);
+}
+
+void VerificarQtdeItensCadastrados(TDM1& dm) {
+    UI().MessageBox(MensagemContagemProdutos(ContarProdutos(dm)), MsgIcon::Information,
+                    MsgButtons::OK);
+}
+
+void RecodificarTodosItens(TDM1& dm, const ProgressoManutencao& progresso) {
+    if (!Confirma("Tem certeza que deseja recodificar todos os produtos?")) return;
+    Ampulheta ampulheta;
+    RecodificarProdutos(dm, progresso);
+}
+
+void PreencherMenuManutencao(QMenu& menu, TDM1& dm, QWidget* janela) {
+    TDM1* d = &dm;
+    menu.addAction(kItemImportarSintegra, [d, janela] {
+        std::shared_ptr<QProgressDialog> barra;
+        ExecutarPasso([&] {
+            ImportarCadastroSintegra(*d, BarraDeProgresso(barra, janela, "Importando produtos"));
+        });
+    });
+    menu.addAction(kItemApagarProdutos, [d] { ExecutarPasso([d] { ApagarTodosProdutos(*d); }); });
+    menu.addAction(kItemApagarClientes, [d] { ExecutarPasso([d] { ApagarTodosClientes(*d); }); });
+    menu.addSeparator();
+    menu.addAction(kItemContarProdutos,
+                   [d] { ExecutarPasso([d] { VerificarQtdeItensCadastrados(*d); }); });
+    menu.addAction(kItemRecodificar, [d, janela] {
+        std::shared_ptr<QProgressDialog> barra;
+        ExecutarPasso([&] {
+            RecodificarTodosItens(*d, BarraDeProgresso(barra, janela, "Recodificando produtos"));
+        });
+    });
+}
+
+}  // namespace zorv

@@ -1,0 +1,37 @@
+// The maintenance items of the settings window's pop-up menu (import of a Sintegra register
+// 75 file, delete all products or clients, the product count, the recoding), with their
+// questions, file dialog, hourglass, progress and messages. The rules live in
+// data/manutencao_cadastros; these only ask and dispatch.
+#pragma once
+
+#include <string>
+
+#include "data/manutencao_cadastros.h"
+
+class QMenu;
+class QWidget;
+
+namespace zorv {
+
+class TDM1;
+
+constexpr char kItemImportarSintegra[] =
+    "Importar Cadastro Produtos - Layout Sintegra - Reg. 75 - Cuidado!";
+constexpr char kItemApagarProdutos[] = "Apagar todos os cadastros de produtos - Cuidado!";
+constexpr char kItemApagarClientes[] = "Apagar todos os cadastros de clientes - Cuidado!";
+constexpr char kItemContarProdutos[] = "Verificar qtde. itens cadastrados";
+constexpr char kItemRecodificar[] =
+    "Recodificar todos os itens no padrão EAN - Código gerado pelo Sistema";
+
+// Each action as the menu runs it; `progresso` shows how far a bulk write went.
+void ImportarCadastroSintegra(TDM1& dm, const ProgressoManutencao& progresso = {});
+void ApagarTodosProdutos(TDM1& dm);
+void ApagarTodosClientes(TDM1& dm);
+void VerificarQtdeItensCadastrados(TDM1& dm);
+void RecodificarTodosItens(TDM1& dm, const ProgressoManutencao& progresso = {});
+
+// Appends the items, in the menu's order with its separator, to `menu`; a bulk write shows
+// a progress bar with the line count over `janela`.
+void PreencherMenuManutencao(QMenu& menu, TDM1& dm, QWidget* janela);
+
+}  // namespace zorv

@@ -1,0 +1,213 @@
+// The product and price windows and the maintenance menu, offscreen on a real database file:
+// search modes, registration with a generated code into the sale screen, the index checks,
+// deletion by identity, the search mode setting, the price window's F1 and navigator insert,
+// and the menu's items dispatched to the registry rules.
+#include "ui/frm_pesquisa_produtos.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <fstream>
+
+#include "core/config_store.h"
+#include "sale_screen_fixture.h"
+#include "ui/frm_precos.h"
+#include "ui/menu_manutencao.h"
+
+namespace zorv::test {
+namespace {
+
+class ProductWindowTest : public SaleScreenTest {
+  protected:
+    // The sale screen without a fiscal printer: the design aliquot list.
+    void OpenWindow() {
+        Open();
+        w->Settings.UtilizaImpressoraFiscal = false;
+        frm = std::make_unique<TFrmPesquisaProdutos>(*dm_, *w);
+        frm->show();
+        Activate(frm.get());
+    }
+    template <typename T = QLineEdit>
+    T* F(const char* name) {
+        T* found = frm->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void Search(const QString& text) {
+        F("EdtNomeProduto")->setFocus();
+        F("EdtNomeProduto")->clear();
+        // Typed key by key; the test keyboard has no accented keys, so those are inserted.
+        for (QChar c : text)
+            if (c.unicode() < 0x80)
+                QTest::keyClick(F("EdtNomeProduto"), c.toLatin1());
+            else
+                F("EdtNomeProduto")->insert(c);
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        frm->Resultado().CarregarTudo();
+        for (const LinhaProduto& l : frm->Resultado().Linhas()) names.push_back(l.NOME);
+        return names;
+    }
+    int64_t Counter() {
+        dm_->PrepararProximosCodigos();
+        dm_->TbProximosCodigos.Refresh();
+        return dm_->TbProximosCodigos.FieldByName("CODIGO_PRODUTO").AsInteger();
+    }
+
+    std::unique_ptr<TFrmPesquisaProdutos> frm;
+};
+
+TEST_F(ProductWindowTest, TypingSearchesInTheChosenModeAndEmptyingClearsTheGrid) {
+    AddProduct("1", "CAFE", "UN", 10);
+    AddProduct("2", "PO DE CAFE", "UN", 12);
+    OpenWindow();
+    EXPECT_EQ(frm->windowTitle(), "Pesquisa/Cadastro de Produtos");
+    Search("caf");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"CAFE", "PO DE CAFE"}));
+    F<QRadioButton>("RdBttnInicio")->setChecked(true);
+    EXPECT_EQ(Names(), std::vector<std::string>{"CAFE"});
+    F("EdtNomeProduto")->clear();
+    EXPECT_FALSE(frm->Resultado().Aberta());
+    EXPECT_EQ(F<QTableView>("DBGrdProdutos")->model()->rowCount(), 0);
+}
+
+TEST_F(ProductWindowTest, SearchModeSettingIsReadAtShowAndWrittenAtClose) {
+    GravarConfiguracao(IniFile(), "Config", "N", "Pesquisa");
+    OpenWindow();
+    EXPECT_TRUE(F<QRadioButton>("RdBttnInicio")->isChecked());
+    F<QRadioButton>("RdBttnQualquerParte")->setChecked(true);
+    frm->reject();
+    EXPECT_EQ(LerConfiguracao(IniFile(), "Config", "", "Pesquisa"), "S");
+}
+
+TEST_F(ProductWindowTest, RegistrationGetsAGeneratedCodeAndPutsTheProductOnTheSaleScreen) {
+    OpenWindow();
+    Search("ARROZ NOVO");
+    F("EdtCodigo1")->setFocus();
+    F("EdtCodigo2")->setFocus();  // leaving "Código 1" empty draws a code
+    EXPECT_EQ(F("EdtCodigo1")->text(), "7890000000017");
+    F("EdtUndd")->setText("KG");
+    F<QComboBox>("CmbBxAliqPadr")->setEditText("01");
+    F("EdtPrecoVista")->setText("7,50");
+
+    ui_.answers = {MsgAnswer::Cancel};
+    frm->Cadastrar();
+    EXPECT_EQ(
+        ui_.LastMessage(),
+        "Confirma o CADASTRO do produto: \nCódigo 1: 7890000000017\nCódigo 2: \nNome: ARROZ NOVO");
+    EXPECT_EQ(Counter(), 1);  // the code drawn stays used
+
+    ui_.answers = {MsgAnswer::Yes};
+    frm->Cadastrar();
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(Text("EdtCodgItem"), "7890000000017");
+    EXPECT_EQ(Text("EdtUnidade"), "KG");
+    EXPECT_EQ(Text("EdtVlrUntr"), "7,50");
+    EXPECT_EQ(w->IndicesAliquotas, "01, 02, 03, 04, 05, 06, 07, 08, 09, II, NN, FF");
+}
+
+TEST_F(ProductWindowTest, AliquotTenIsRefusedWithoutAPrinter) {
+    OpenWindow();
+    Search("SABAO");
+    F("EdtCodigo1")->setText("55");
+    F<QComboBox>("CmbBxAliqPadr")->setEditText("10");
+    ui_.answers = {MsgAnswer::Yes};
+    frm->Cadastrar();
+    EXPECT_EQ(ui_.LastMessage(), kMsgIndiceInexistente);
+    dm_->TbProdutos.Open();
+    EXPECT_EQ(dm_->TbProdutos.RecordCount(), 0);
+    EXPECT_TRUE(frm->isVisible());
+}
+
+TEST_F(ProductWindowTest, ApostropheNameIsAlteredAndDeletedByItsIdentity) {
+    AddProduct("A1", "D'ÁGUA", "UN", 3);
+    AddProduct("A2", "D'ÁGUA", "UN", 4);
+    OpenWindow();
+    Search("d'á");
+    ASSERT_EQ(Names().size(), 2u);
+    frm->Alterar();
+    EXPECT_TRUE(frm->Alteracao());
+    EXPECT_EQ(F("EdtCodigo1")->text(), "A1");
+    ui_.answers = {MsgAnswer::Yes};
+    QTest::keyClick(F("EdtNomeProduto"), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ui_.LastMessage(),
+              "Confirma a EXCLUSÃO do produto: \nCódigo 1: A1\nCódigo 2: \nNome: D'ÁGUA");
+    EXPECT_EQ(Names(), std::vector<std::string>{"D'ÁGUA"});
+    EXPECT_EQ(frm->Resultado().Linha(0).CODIGO1, "A2");
+}
+
+TEST_F(ProductWindowTest, IndexCheckWithAnEmptyValidListReportsEveryProductOfTheSearch) {
+    AddProduct("1", "LEITE", "UN", 3, 0, "01");
+    AddProduct("2", "LEITE MOÇA", "UN", 4, 0, "II");
+    OpenWindow();
+    w->IndicesAliquotas.clear();
+    Search("LEITE");
+    frm->VerificarIndices();
+    EXPECT_EQ(ui_.LastMessage(),
+              "Alguns produtos não possuem alíquota/índice\ninformado corretamente, são eles:\n"
+              "1 - LEITE - Índice: 01\n2 - LEITE MOÇA - Índice: II\n");
+    F("EdtNomeProduto")->clear();
+    frm->VerificarIndices();
+    EXPECT_EQ(ui_.LastMessage(), kMsgTodosComAliquota);
+}
+
+TEST_F(ProductWindowTest, PriceWindowF1EditsTheChosenRowAndAnInsertWithoutCodeGetsOne) {
+    AddProduct("111", "FEIJÃO", "KG", 8);
+    Open();
+    TFrmPrecos precos(*dm_);
+    precos.show();
+    Activate(&precos);
+    EXPECT_EQ(precos.windowTitle(), "Preços");
+    QLineEdit* busca = precos.findChild<QLineEdit*>("EdtNomeProduto");
+    busca->setFocus();
+    QTest::keyClicks(busca, "feij");
+    QTest::keyClick(busca, Qt::Key_F1);
+    QLineEdit* vista = precos.findChild<QLineEdit*>("DBEdtPrecoVista");
+    EXPECT_EQ(QApplication::focusWidget(), vista);
+    EXPECT_EQ(dm_->TbProdutos.State(), TDataSetState::dsEdit);
+    vista->clear();
+    QTest::keyClicks(vista, "9,25");
+    precos.findChild<QPushButton*>("BtnGravar")->click();
+    dm_->TbProdutos.Locate("CODIGO1", "111");
+    EXPECT_EQ(dm_->TbProdutos.FieldByName("PRCO_VSTA").AsFloat(), 9.25);
+
+    precos.findChild<QPushButton*>("BtnInserir")->click();
+    EXPECT_EQ(precos.findChild<QLineEdit*>("DBEdtAliqEcf")->text(), "II");
+    QLineEdit* nome = precos.findChild<QLineEdit*>("DBEdtNome");
+    QTest::keyClicks(nome, "SAL");
+    precos.findChild<QPushButton*>("BtnPost")->click();
+    EXPECT_EQ(precos.findChild<QLineEdit*>("DBEdtCodigo1")->text(), "7890000000017");
+}
+
+TEST_F(ProductWindowTest, MaintenanceMenuHoldsTheItemsInOrderAndDispatchesThem) {
+    Open();
+    QMenu menu;
+    PreencherMenuManutencao(menu, *dm_, w.get());
+    QStringList items;
+    for (QAction* a : menu.actions()) items << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(items, (QStringList{kItemImportarSintegra, kItemApagarProdutos, kItemApagarClientes,
+                                  "-", kItemContarProdutos, kItemRecodificar}));
+
+    std::string arquivo = home_.File("reg75.txt");
+    std::ofstream(arquivo) << "75" << std::string(38, '0') << "MILHO VERDE" << std::string(42, ' ')
+                           << "LT    \n";
+    ui_.files = {arquivo};
+    ui_.answers = {MsgAnswer::Yes};
+    menu.actions()[0]->trigger();
+    EXPECT_EQ(ui_.messages[0].text,
+              "Confirma a importação do cadastro de\nprodutos do arquivo: \n" + arquivo + "?");
+    EXPECT_FALSE(ui_.hourglass);
+    menu.actions()[4]->trigger();
+    EXPECT_EQ(ui_.LastMessage(), "Itens cadastrados até agora: 1");
+    ui_.answers = {MsgAnswer::Yes};
+    menu.actions()[1]->trigger();
+    menu.actions()[4]->trigger();
+    EXPECT_EQ(ui_.LastMessage(), "Itens cadastrados até agora: 0");
+}
+
+}  // namespace
+}  // namespace zorv::test
