@@ -6,7 +6,9 @@
 #include "ui/exibir_modal.h"
 #include "ui/frm_cfg_email.h"
 #include "ui/frm_config.h"
+#include "ui/frm_precos.h"
 #include "ui/frm_ultm_red_z.h"
+#include "ui/menu_manutencao.h"
 
 namespace zorv {
 
@@ -22,6 +24,10 @@ std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm) {
     janela.Operacoes = operacoes.get();
     const std::string ini = dm.ArquivoConfiguracao();
     janela.AbrirConfigEmail = [config, ini] { AbrirCfgEmail(config, ini); };
+    janela.AbrirPrecos = [config, &dm] { AbrirFrmPrecos(dm, config); };
+    janela.PreencherMenuManutencao = [config, &dm](QMenu& menu) {
+        PreencherMenuManutencao(menu, dm, config);
+    };
     janela.AbrirAliquotas = [config, &dm] {
         // One listing window, a child of the settings window, read again at each activation.
         auto* listagem = config->findChild<TBema_ConsAliq*>();

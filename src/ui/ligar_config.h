@@ -1,5 +1,6 @@
-// Wires the settings window to the printer: the day-end duties of its " Opções " group over
-// the data module's component, the aliquot listing and the last Z-reduction report.
+// Wires the settings window to the rest of the program: the day-end duties of its " Opções "
+// group over the data module's component, the aliquot listing, the last Z-reduction report,
+// the e-mail settings, the price window and the registry maintenance menu.
 #pragma once
 
 #include <memory>
