@@ -215,6 +215,15 @@ void TFrmPrecos::GravarRegistro() {
     LerEditor();
     pr.Post();
     MostrarRegistro();
+    RecarregarGrade();
+}
+
+void TFrmPrecos::RecarregarGrade() {
+    // The grid shows what was just stored, on the row the operator was on.
+    const int linha = DBGrdProdutos->currentIndex().row();
+    Pesquisar();
+    const int carregadas = static_cast<int>(pesquisa_.Carregadas());
+    if (linha > 0 && carregadas > 0) DBGrdProdutos->selectRow(std::min(linha, carregadas - 1));
 }
 
 void TFrmPrecos::Navegar(Operacao operacao) {
@@ -246,7 +255,9 @@ void TFrmPrecos::Navegar(Operacao operacao) {
                 MsgAnswer::OK)
                 return;
             pr.Delete();
-            break;
+            MostrarRegistro();
+            RecarregarGrade();
+            return;
         case Operacao::Editar:
             pr.Edit();
             break;

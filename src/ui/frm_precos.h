@@ -58,6 +58,7 @@ class TFrmPrecos : public QDialog {
     void MostrarRegistro();  // the editor shows the current row of PR
     void LerEditor();        // the editor's texts into the row in edit or insert
     void GravarRegistro();
+    void RecarregarGrade();  // the search again, the current row kept
 
     TDM1& dm_;
     TPesquisaNome pesquisa_;

@@ -174,6 +174,14 @@ TEST_F(ProductWindowTest, PriceWindowF1EditsTheChosenRowAndAnInsertWithoutCodeGe
     precos.findChild<QPushButton*>("BtnGravar")->click();
     dm_->TbProdutos.Locate("CODIGO1", "111");
     EXPECT_EQ(dm_->TbProdutos.FieldByName("PRCO_VSTA").AsFloat(), 9.25);
+    // The grid shows the stored price, not the one it had read before.
+    auto* grade = precos.findChild<QTableView*>("DBGrdProdutos");
+    QAbstractItemModel* modelo = grade->model();
+    int vistaColuna = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->headerData(c, Qt::Horizontal).toString() == "Preço à vista") vistaColuna = c;
+    ASSERT_GE(vistaColuna, 0);
+    EXPECT_EQ(modelo->index(0, vistaColuna).data().toString(), "9,25");
 
     precos.findChild<QPushButton*>("BtnInserir")->click();
     EXPECT_EQ(precos.findChild<QLineEdit*>("DBEdtAliqEcf")->text(), "II");
