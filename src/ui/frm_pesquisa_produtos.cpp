@@ -244,7 +244,16 @@ DadosProduto TFrmPesquisaProdutos::Campos() const {
     return d;
 }
 
+void TFrmPesquisaProdutos::PreencherCodigo1() {
+    dm_.PrepararProximosCodigos();
+    if (EdtCodigo1->text().isEmpty()) EdtCodigo1->setText(Q(dm_.CalcularCodigo()));
+}
+
 void TFrmPesquisaProdutos::Cadastrar() {
+    // A product typed without ever passing through "Código 1" (by the mouse) gets its code
+    // here, as leaving the field would have given it; otherwise the confirmed registration
+    // would store nothing.
+    if (!EdtNomeProduto->text().isEmpty() && EdtCodigo1->text().isEmpty()) PreencherCodigo1();
     DadosProduto dados = Campos();
     if (dados.NOME.empty()) return;
     if (UI().MessageBox(PerguntaCadastro(dados, alteracao_), MsgIcon::Confirmation,
@@ -370,8 +379,7 @@ void TFrmPesquisaProdutos::AoSair(QWidget* anterior, QWidget* atual) {
                           pesquisa_.Linha(LinhaAtual()).NOME == S(EdtNomeProduto->text());
             BttnSelecionar->setVisible(mostra);
         } else if (anterior == EdtCodigo1) {
-            dm_.PrepararProximosCodigos();
-            if (EdtCodigo1->text().isEmpty()) EdtCodigo1->setText(Q(dm_.CalcularCodigo()));
+            PreencherCodigo1();
         } else if (anterior == EdtPrecoPrazo) {
             if (alteracao_ && atual != BttnCadastrar) BttnCadastrar->setFocus();
         }

@@ -58,6 +58,8 @@ class TFrmPesquisaProdutos : public QDialog {
     void FormShow();
     void CarregarAliquotasImpressora();
     void AoSair(QWidget* anterior, QWidget* atual);
+    // "Código 1" left empty receives the next internal code.
+    void PreencherCodigo1();
     void AoEntrar(QWidget* atual);
     void Aviso(const std::string& texto);
     void MostrarResultado();

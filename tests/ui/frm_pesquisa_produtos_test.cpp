@@ -110,6 +110,22 @@ TEST_F(ProductWindowTest, RegistrationGetsAGeneratedCodeAndPutsTheProductOnTheSa
     EXPECT_EQ(w->IndicesAliquotas, "01, 02, 03, 04, 05, 06, 07, 08, 09, II, NN, FF");
 }
 
+TEST_F(ProductWindowTest, RegistrationTypedWithoutPassingThroughCodeOneStillGetsACode) {
+    OpenWindow();
+    Search("PAO DE QUEIJO");  // then the mouse goes straight to the other fields
+    F("EdtUndd")->setText("KG");
+    F<QComboBox>("CmbBxAliqPadr")->setEditText("01");
+    F("EdtPrecoVista")->setText("22,50");
+    ui_.answers = {MsgAnswer::Yes};
+    frm->Cadastrar();
+    EXPECT_EQ(ui_.LastMessage(),
+              "Confirma o CADASTRO do produto: \nCódigo 1: 7890000000017\nCódigo 2: \nNome: PAO DE "
+              "QUEIJO");
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(Text("EdtCodgItem"), "7890000000017");
+    EXPECT_EQ(Text("EdtVlrUntr"), "22,50");
+}
+
 TEST_F(ProductWindowTest, AliquotTenIsRefusedWithoutAPrinter) {
     OpenWindow();
     Search("SABAO");
