@@ -1,5 +1,6 @@
 #include "settings/relatorio_ultima_rz.h"
 
+#include "core/linhas_texto.h"
 #include "core/number_format.h"
 #include "fiscal/driver/dados_rz.h"
 
@@ -35,22 +36,6 @@ class Relatorio {
     }
     std::vector<std::string> linhas;
 };
-
-// The answer's own line breaks (CR LF, LF or CR) make further lines.
-void AcrescentarLinhas(std::vector<std::string>& linhas, const std::string& texto) {
-    std::string linha;
-    for (size_t i = 0; i < texto.size(); ++i) {
-        const char c = texto[i];
-        if (c == '\r' || c == '\n') {
-            linhas.push_back(linha);
-            linha.clear();
-            if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-        } else {
-            linha += c;
-        }
-    }
-    if (!linha.empty()) linhas.push_back(linha);
-}
 
 }  // namespace
 
@@ -140,7 +125,7 @@ std::vector<std::string> RelatorioUltimaReducaoZ(const TFiscECFDadosRZ& rz,
     }
     r("Total Troco : ", Valor(rz.TotalTroco));
     r("********  Retorno sem tratamento INICIO  ********");
-    AcrescentarLinhas(r.linhas, retorno);
+    for (std::string& linha : QuebrarLinhas(retorno)) r.linhas.push_back(std::move(linha));
     r("********  Retorno sem tratamento FIM  ********");
     return r.linhas;
 }

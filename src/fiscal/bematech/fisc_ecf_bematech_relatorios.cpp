@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "core/linhas_texto.h"
 #include "fiscal/bematech/fisc_ecf_bematech.h"
 #include "fiscal/bematech/parametros.h"
 #include "fiscal/bematech/status_messages.h"
@@ -27,21 +28,9 @@ long long DiasEntre(TDateTime a, TDateTime b) {
     return static_cast<long long>(std::trunc(std::fabs(b.value - a.value)));
 }
 
-// A text read by serial into lines, at CR LF, LF or CR; a final line break ends the last line.
+// A text read by serial into lines.
 void TextoParaLinhas(const std::string& texto, TFiscECFLinhas& linhas) {
-    linhas.clear();
-    std::string linha;
-    for (size_t i = 0; i < texto.size(); ++i) {
-        const char c = texto[i];
-        if (c == '\r' || c == '\n') {
-            linhas.push_back(linha);
-            linha.clear();
-            if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-        } else {
-            linha += c;
-        }
-    }
-    if (!linha.empty()) linhas.push_back(linha);
+    linhas = QuebrarLinhas(texto);
 }
 
 // The text cut into lines of at most `colunas` characters, line feeds kept.

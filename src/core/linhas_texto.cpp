@@ -1,0 +1,22 @@
+#include "core/linhas_texto.h"
+
+namespace zorv {
+
+std::vector<std::string> QuebrarLinhas(const std::string& texto) {
+    std::vector<std::string> linhas;
+    std::string linha;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (c == '\r' || c == '\n') {
+            linhas.push_back(linha);
+            linha.clear();
+            if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        } else {
+            linha += c;
+        }
+    }
+    if (!linha.empty()) linhas.push_back(linha);
+    return linhas;
+}
+
+}  // namespace zorv
