@@ -12,6 +12,7 @@
 #include "fiscal/device/fake_serial_port.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/device/pty_pair.h"
+#include "support/manual_clock.h"
 #include "support/scripted_ui_services.h"
 
 namespace zorv {
@@ -61,11 +62,12 @@ TEST_F(FiscDeviceSerial, ExactCountReadReturnsAsSoonAsTheBytesArrive) {
 
 TEST_F(FiscDeviceSerial, ExactCountReadTimesOutWithoutLosingWhatCame) {
     pty.Write("A");
-    const auto start = SteadyClock::now();
+    test::ManualClockScope manual(std::chrono::milliseconds(100));
+    const MonoTime start = manual.clock.Now();
     EXPECT_THROW(device.LeString(300, 2), EFiscDeviceTimeOut);
-    const auto elapsed = MillisSince(start);
-    EXPECT_GE(elapsed, 290);
-    EXPECT_LT(elapsed, 2000);
+    const auto elapsed = manual.clock.Now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(300));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(700));
     pty.Write("B");
     EXPECT_EQ(device.LeString(500, 2), "AB");
 }
@@ -121,11 +123,12 @@ TEST_F(FiscDeviceSerial, LineSettingsAreAppliedToTheTerminal) {
 
 TEST_F(FiscDeviceSerial, WriteToAPrinterThatReadsNothingEndsAtTheSendTimeOut) {
     device.SetTimeOut(1);
-    const auto start = SteadyClock::now();
+    test::ManualClockScope manual(std::chrono::milliseconds(250));
+    const MonoTime start = manual.clock.Now();
     EXPECT_THROW(device.EnviaString(std::string(4 << 20, 'x')), EFiscDeviceTimeOut);
-    const auto elapsed = MillisSince(start);
-    EXPECT_GE(elapsed, 990);
-    EXPECT_LT(elapsed, 3000);
+    const auto elapsed = manual.clock.Now() - start;
+    EXPECT_GE(elapsed, std::chrono::seconds(1));
+    EXPECT_LT(elapsed, std::chrono::seconds(2));
 }
 
 TEST_F(FiscDeviceSerial, MaxBandwidthSpacesTheWrites) {
@@ -196,11 +199,12 @@ TEST(FiscDeviceEmLinha, WaitsForCtsUnderRtsCtsPumpingTheUserInterface) {
     device.Ativar();
     EXPECT_TRUE(state.rts);
 
-    const auto start = SteadyClock::now();
+    test::ManualClockScope manual(std::chrono::milliseconds(50));
+    const MonoTime start = manual.clock.Now();
     EXPECT_FALSE(device.EmLinha(0));  // at least one second
-    const auto elapsed = MillisSince(start);
-    EXPECT_GE(elapsed, 990);
-    EXPECT_LT(elapsed, 3000);
+    const auto elapsed = manual.clock.Now() - start;
+    EXPECT_GE(elapsed, std::chrono::seconds(1));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
     EXPECT_GT(ui.processMessagesCalls, 10);
 
     device.SetProcessMessages(false);
