@@ -124,6 +124,7 @@ TEST_F(BematechFaults, ThirdFailureAsksTheOperatorWithTheLongMessage) {
 TEST_F(BematechFaults, SilenceIsNoAnswer) {
     Ativa(false);
     fake->script = [](const std::string&, bool) { return RespostaFake{"", "", 0}; };
+    ManualClockScope manual(std::chrono::milliseconds(100));
     try {
         driver().AbreGaveta();
         ADD_FAILURE();
