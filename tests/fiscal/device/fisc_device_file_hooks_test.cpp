@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fiscal/device/fisc_device.h"
-#include "fiscal/device/pty_pair.h"
 #include "support/manual_clock.h"
+#include "support/pty_pair.h"
 #include "support/scratch_dir.h"
 
 namespace zorv {
