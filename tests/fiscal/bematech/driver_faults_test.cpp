@@ -205,14 +205,15 @@ namespace {
 using test::RespostaFake;
 using BematechPrazo = test::BematechFake;
 
-// A printer that acknowledges every frame but never finishes: the command's one deadline,
-// read on a clock the test drives (every reading moves it a little, so the waits end after a
-// few slices), brings the retry question; "Sim" buys exactly one more
-// period and "Não" fails the command.
 struct Pergunta {
     std::string mensagem, situacao;
     MonoTime quando;
 };
+
+// A printer that acknowledges every frame but never finishes: the command's one deadline,
+// read on a clock the test drives (every reading moves it a little, so the waits end after a
+// few slices), brings the retry question; "Sim" buys exactly one more period and "Não" fails
+// the command.
 
 TEST_F(BematechPrazo, AcknowledgedButSilentPrinterGetsTheQuestionAtTheDeadline) {
     Ativa(false);
