@@ -21,8 +21,6 @@ constexpr int kDefaultBaud = 9600;
 constexpr int kDefaultData = 8;
 constexpr const char* kDefaultTcpPort = "9100";
 
-using SteadyClock = std::chrono::steady_clock;
-
 void SleepMs(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -317,14 +315,14 @@ std::string TFiscDevice::LeString(int ATimeOut, int NumBytes) {
         return NumBytes > 0 ? serial_->RecvBufferStr(NumBytes, ATimeOut)
                             : serial_->RecvPacket(ATimeOut);
     if (IsHookPort() && hookLeString_) {
-        const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ATimeOut);
+        const auto deadline = MonoNow() + std::chrono::milliseconds(ATimeOut);
         std::string result;
         do {
             std::string part;
             hookLeString_(std::max(NumBytes, 1), ATimeOut, part);
             if (part.empty()) SleepMs(1);  // a hook that does not wait must not spin
             result += part;
-        } while (SteadyClock::now() <= deadline &&
+        } while (MonoNow() <= deadline &&
                  !(NumBytes >= 1 && result.size() >= static_cast<size_t>(NumBytes)));
         return result;
     }

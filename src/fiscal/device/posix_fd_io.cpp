@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -13,35 +14,42 @@ namespace zorv::posix_io {
 
 namespace {
 
-int MillisLeft(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left <= 0 ? 0 : static_cast<int>(left) + 1;
-}
+// The longest real wait in one poll, so that the deadline is looked at often.
+constexpr long long kSliceMs = 100;
 
 // Polls for `events`; false when the deadline passed first.
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
+bool WaitFor(int fd, short events, Deadline& deadline) {
     for (;;) {
         pollfd p{fd, events, 0};
-        const int ms = MillisLeft(deadline);
-        const int r = ::poll(&p, 1, ms);
+        const int r = ::poll(&p, 1, SliceMs(deadline));
         if (r > 0) return true;
         if (r < 0 && errno != EINTR) RaiseSystemError("Erro ao aguardar a porta", errno);
-        if (r == 0 && Clock::now() >= deadline) return false;
+        if (r == 0 && MonoNow() >= deadline.at) return false;
     }
 }
 
 }  // namespace
 
-Clock::time_point DeadlineIn(int ms) {
-    return Clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+Deadline DeadlineIn(int ms) {
+    ms = std::max(ms, 0);
+    return {MonoNow() + std::chrono::milliseconds(ms), ms};
+}
+
+int SliceMs(Deadline& deadline) {
+    if (!deadline.looked) {
+        deadline.looked = true;
+        return static_cast<int>(std::min<long long>(deadline.ms, kSliceMs));
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline.at - MonoNow()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left + 1, kSliceMs));
 }
 
 void RaiseSystemError(const std::string& what, int code) {
     throw EFiscDeviceErro(what + ": " + std::strerror(code), code);
 }
 
-bool WaitReadable(int fd, Clock::time_point deadline) {
+bool WaitReadable(int fd, Deadline& deadline) {
     return WaitFor(fd, POLLIN, deadline);
 }
 
@@ -68,7 +76,7 @@ size_t ReadAvailable(int fd, std::string& out, size_t max, const std::string& cl
     return total;
 }
 
-void WriteAll(int fd, const std::string& bytes, Clock::time_point deadline, bool socket) {
+void WriteAll(int fd, const std::string& bytes, Deadline deadline, bool socket) {
     size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = socket

@@ -292,7 +292,7 @@ void SerialPortPosix::SendString(const std::string& bytes) {
 std::string SerialPortPosix::RecvBufferStr(int count, int timeoutMs) {
     std::string result = Guarded([&] {
         RequireOpen();
-        const auto deadline = posix_io::DeadlineIn(timeoutMs);
+        auto deadline = posix_io::DeadlineIn(timeoutMs);
         const size_t want = count > 0 ? static_cast<size_t>(count) : 0;
         while (pending_.size() < want) {
             if (!posix_io::WaitReadable(fd_, deadline))
@@ -314,7 +314,8 @@ std::string SerialPortPosix::RecvPacket(int timeoutMs) {
     std::string result = Guarded([&] {
         RequireOpen();
         if (pending_.empty()) {
-            if (!posix_io::WaitReadable(fd_, posix_io::DeadlineIn(timeoutMs)))
+            if (auto deadline = posix_io::DeadlineIn(timeoutMs);
+                !posix_io::WaitReadable(fd_, deadline))
                 throw EFiscDeviceTimeOut("Tempo esgotado aguardando dados da porta " + name_);
             posix_io::ReadAvailable(fd_, pending_, 0,
                                     "Impressora desconectada da porta " + Descricao());

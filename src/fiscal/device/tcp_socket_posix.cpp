@@ -22,8 +22,7 @@ namespace {
 constexpr int kDefaultTimeoutMs = 3000;
 
 // Connects one non-blocking socket; returns the descriptor or -1 with `code` set.
-int ConnectOne(const addrinfo& address, posix_io::Clock::time_point deadline, int& code,
-               bool& timedOut) {
+int ConnectOne(const addrinfo& address, posix_io::Deadline& deadline, int& code, bool& timedOut) {
     const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                             address.ai_protocol);
     if (fd < 0) {
@@ -37,17 +36,15 @@ int ConnectOne(const addrinfo& address, posix_io::Clock::time_point deadline, in
         return -1;
     }
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - posix_io::Clock::now())
-                .count();
-        if (left <= 0) {
+        const int slice = posix_io::SliceMs(deadline);
+        if (slice <= 0) {
             timedOut = true;
             code = ETIMEDOUT;
             ::close(fd);
             return -1;
         }
         pollfd p{fd, POLLOUT, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(left));
+        const int r = ::poll(&p, 1, slice);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) continue;
         int error = 0;
@@ -82,7 +79,7 @@ void TcpSocketPosix::Connect(const std::string& host, const std::string& port) {
         throw EFiscDeviceErro("Erro ao conectar a " + peer_ + ": " + ::gai_strerror(r),
                               EHOSTUNREACH);
 
-    const auto deadline = posix_io::DeadlineIn(EffectiveTimeout());
+    auto deadline = posix_io::DeadlineIn(EffectiveTimeout());
     int code = 0;
     bool timedOut = false;
     for (addrinfo* a = found; a != nullptr && fd_ < 0 && !timedOut; a = a->ai_next)
@@ -119,7 +116,7 @@ void TcpSocketPosix::SendString(const std::string& bytes) {
 
 std::string TcpSocketPosix::RecvBufferStr(int count, int timeoutMs) {
     RequireConnected();
-    const auto deadline = posix_io::DeadlineIn(timeoutMs);
+    auto deadline = posix_io::DeadlineIn(timeoutMs);
     const size_t want = count > 0 ? static_cast<size_t>(count) : 0;
     while (pending_.size() < want) {
         if (!posix_io::WaitReadable(fd_, deadline))
@@ -137,7 +134,7 @@ std::string TcpSocketPosix::RecvBufferStr(int count, int timeoutMs) {
 std::string TcpSocketPosix::RecvPacket(int timeoutMs) {
     RequireConnected();
     if (pending_.empty()) {
-        if (!posix_io::WaitReadable(fd_, posix_io::DeadlineIn(timeoutMs)))
+        if (auto deadline = posix_io::DeadlineIn(timeoutMs); !posix_io::WaitReadable(fd_, deadline))
             throw EFiscDeviceTimeOut("Tempo esgotado aguardando dados de " + peer_);
         posix_io::ReadAvailable(fd_, pending_, 0, "Conexão encerrada por " + peer_);
     }

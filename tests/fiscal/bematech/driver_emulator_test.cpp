@@ -13,11 +13,10 @@
 #include "fiscal/driver/records_comprovante_nao_fiscal.h"
 #include "fiscal/driver/records_consumidor.h"
 #include "fiscal/driver/records_forma_pagamento.h"
+#include "support/manual_clock.h"
 
 namespace zorv {
 namespace {
-
-using Relogio = std::chrono::steady_clock;
 
 struct Modelo {
     const char* nome;
@@ -272,18 +271,21 @@ TEST_P(BematechEmulador, FaultsOfTheLine) {
     run->Faults().SetPaperOut(false);
 
     // A printer that stops answering is let go: activating again brings it back.
-    run->Faults().SetCut(1);
-    auto inicio = Relogio::now();
-    EXPECT_THROW(driver().NumCupom(), EFiscECFTimeOut);
-    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(4));
-    EXPECT_FALSE(ecf.Ativo());
-    ecf.Ativar();
+    {
+        test::ManualClockScope manual(std::chrono::milliseconds(100));
+        run->Faults().SetCut(1);
+        MonoTime inicio = manual.clock.Now();
+        EXPECT_THROW(driver().NumCupom(), EFiscECFTimeOut);
+        EXPECT_LT(manual.clock.Now() - inicio, std::chrono::seconds(4));
+        EXPECT_FALSE(ecf.Ativo());
+        ecf.Ativar();
 
-    run->Faults().SetIgnore(1);  // the acknowledge wait uses up the command's deadline
-    inicio = Relogio::now();
-    EXPECT_THROW(driver().NumCupom(), EFiscECFSemResposta);
-    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(4));
-    EXPECT_FALSE(ecf.Ativo());
+        run->Faults().SetIgnore(1);  // the acknowledge wait uses up the command's deadline
+        inicio = manual.clock.Now();
+        EXPECT_THROW(driver().NumCupom(), EFiscECFSemResposta);
+        EXPECT_LT(manual.clock.Now() - inicio, std::chrono::seconds(4));
+        EXPECT_FALSE(ecf.Ativo());
+    }
     ecf.Ativar();
 
     EXPECT_NO_THROW(driver().NumCupom());  // the line is good again

@@ -7,14 +7,15 @@
 
 #include "core/monotonic_clock.h"
 #include "fiscal/bematech/fake_fixture.h"
+#include "support/manual_clock.h"
 
 namespace zorv {
 namespace {
 
 using test::Bytes;
 using test::FakeBematech;
+using test::ManualClockScope;
 using test::RespostaFake;
-using Relogio = std::chrono::steady_clock;
 
 using BematechFaults = test::BematechFake;
 
@@ -123,6 +124,7 @@ TEST_F(BematechFaults, ThirdFailureAsksTheOperatorWithTheLongMessage) {
 TEST_F(BematechFaults, SilenceIsNoAnswer) {
     Ativa(false);
     fake->script = [](const std::string&, bool) { return RespostaFake{"", "", 0}; };
+    ManualClockScope manual(std::chrono::milliseconds(100));
     try {
         driver().AbreGaveta();
         ADD_FAILURE();
@@ -137,9 +139,10 @@ TEST_F(BematechFaults, CutReplyTimesOutInsteadOfHanging) {
         if (cmd[0] != 30) return std::nullopt;
         return RespostaFake{"\x06", Bytes("\x00\x01"), 0};  // 2 of the 5 bytes
     };
-    const auto inicio = Relogio::now();
+    ManualClockScope manual(std::chrono::milliseconds(100));
+    const MonoTime inicio = manual.clock.Now();
     EXPECT_THROW(driver().NumCupom(), EFiscECFTimeOut);
-    EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(5));
+    EXPECT_LT(manual.clock.Now() - inicio, std::chrono::seconds(5));
     // The printer was let go; once activated again the driver is free for the next command.
     EXPECT_FALSE(ecf.Ativo());
     fake->script = nullptr;
@@ -154,9 +157,10 @@ TEST_F(BematechFaults, VariableReplyEndsAfterAQuietSecond) {
         return RespostaFake{"\x06", fake->Variavel("LEITURA X\r\nREDUCOES RESTANTES: 10", fs), 0};
     };
     TFiscECFLinhas linhas;
-    const auto inicio = Relogio::now();
+    ManualClockScope manual(std::chrono::milliseconds(100));
+    const MonoTime inicio = manual.clock.Now();
     driver().LeituraXSerial(linhas);
-    EXPECT_GE(Relogio::now() - inicio, std::chrono::milliseconds(900));
+    EXPECT_GE(manual.clock.Now() - inicio, std::chrono::seconds(1));
     EXPECT_EQ(linhas, (TFiscECFLinhas{"LEITURA X", "REDUCOES RESTANTES: 10"}));
 }
 
@@ -167,9 +171,10 @@ TEST_F(BematechFaults, VariableReplyWithErrorStatusEndsAtOnce) {
         return RespostaFake{"\x06", Bytes("\x00\x01"), 0};
     };
     TFiscECFLinhas linhas;
-    const auto inicio = Relogio::now();
+    ManualClockScope manual(std::chrono::milliseconds(10));
+    const MonoTime inicio = manual.clock.Now();
     EXPECT_THROW(driver().LeituraXSerial(linhas), EFiscECFSemResposta);
-    EXPECT_LT(Relogio::now() - inicio, std::chrono::milliseconds(900));
+    EXPECT_LT(manual.clock.Now() - inicio, std::chrono::seconds(1));  // no quiet second
 }
 
 TEST_F(BematechFaults, PrintingCommandPollsTheStatusUntilThePrinterAnswers) {
@@ -200,34 +205,28 @@ namespace {
 using test::RespostaFake;
 using BematechPrazo = test::BematechFake;
 
-// A printer that acknowledges every frame but never finishes: the command's one deadline,
-// read on a clock the test drives, brings the retry question; "Sim" buys exactly one more
-// period and "Não" fails the command.
-class RelogioManual {
-  public:
-    RelogioManual() { SetMonotonicClock(&relogio); }
-    ~RelogioManual() { SetMonotonicClock(nullptr); }
-    // Every reading moves the clock a little, so the waits end after a few slices.
-    ManualMonotonicClock relogio{std::chrono::milliseconds(100)};
-};
-
 struct Pergunta {
     std::string mensagem, situacao;
     MonoTime quando;
 };
+
+// A printer that acknowledges every frame but never finishes: the command's one deadline,
+// read on a clock the test drives (every reading moves it a little, so the waits end after a
+// few slices), brings the retry question; "Sim" buys exactly one more period and "Não" fails
+// the command.
 
 TEST_F(BematechPrazo, AcknowledgedButSilentPrinterGetsTheQuestionAtTheDeadline) {
     Ativa(false);
     ecf.SetTimeOut(2);
     ecf.SetReTentar(true);
     fake->script = [](const std::string&, bool) { return RespostaFake{"\x06", "", 0}; };
-    RelogioManual manual;
+    test::ManualClockScope manual(std::chrono::milliseconds(100));
     std::vector<Pergunta> perguntas;
     ecf.SetOnMsgRetentar([&](const std::string& m, const std::string& s, bool& sim) {
-        perguntas.push_back({m, s, manual.relogio.Now()});
+        perguntas.push_back({m, s, manual.clock.Now()});
         sim = perguntas.size() == 1;  // "Sim" once, then "Não"
     });
-    const MonoTime inicio = manual.relogio.Now();
+    const MonoTime inicio = manual.clock.Now();
     try {
         driver().AbreGaveta();
         ADD_FAILURE();
@@ -254,13 +253,13 @@ TEST_F(BematechPrazo, EndlessPrintIsBoundByTheCommandsDeadline) {
         if (cmd == std::string(1, 19)) return RespostaFake{"\x06", "", 0};
         return RespostaFake{"\x06", fake->Fixa("", fs), 0};
     };
-    RelogioManual manual;
+    test::ManualClockScope manual(std::chrono::milliseconds(100));
     std::vector<MonoTime> perguntas;
     ecf.SetOnMsgRetentar([&](const std::string&, const std::string&, bool& sim) {
-        perguntas.push_back(manual.relogio.Now());
+        perguntas.push_back(manual.clock.Now());
         sim = false;
     });
-    const MonoTime inicio = manual.relogio.Now();
+    const MonoTime inicio = manual.clock.Now();
     EXPECT_THROW(driver().LeituraX(), EFiscECFTimeOut);
     ASSERT_EQ(perguntas.size(), 1u);
     EXPECT_GE(perguntas[0] - inicio, std::chrono::seconds(5));

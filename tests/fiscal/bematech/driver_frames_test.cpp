@@ -14,6 +14,7 @@
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/records_aliquota.h"
 #include "fiscal/driver/records_consumidor.h"
+#include "support/manual_clock.h"
 
 namespace zorv {
 namespace {
@@ -21,7 +22,6 @@ namespace {
 using test::Bytes;
 using test::FakeBematech;
 using test::RespostaFake;
-using Relogio = std::chrono::steady_clock;
 
 using BematechFrames = test::BematechFake;
 
@@ -73,6 +73,7 @@ TEST_F(BematechFrames, OnlySerialPortsAreAccepted) {
 TEST_F(BematechFrames, SilentPrinterIsNotActivated) {
     Liga(false);
     fake->script = [](const std::string&, bool) { return RespostaFake{"", "", 0}; };
+    test::ManualClockScope manual(std::chrono::milliseconds(100));
     EXPECT_THROW(ecf.Ativar(), EFiscECFErro);
     EXPECT_FALSE(driver().Ativo());
 }

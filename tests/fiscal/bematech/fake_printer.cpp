@@ -1,36 +1,16 @@
 #include "fiscal/bematech/fake_printer.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <stdexcept>
 
 namespace zorv::test {
 
 FakeBematech::FakeBematech(bool estendida_) : estendida(estendida_) {
-    masterFd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (masterFd_ < 0 || ::grantpt(masterFd_) != 0 || ::unlockpt(masterFd_) != 0)
-        throw std::runtime_error("pseudo-terminal indisponível");
-    slavePath_ = ::ptsname(masterFd_);
-    // Kept open so the master never sees a hang-up between the driver's open and close.
-    slaveFd_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slaveFd_ < 0) throw std::runtime_error("pseudo-terminal indisponível");
-    termios tio{};
-    ::tcgetattr(slaveFd_, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(slaveFd_, TCSANOW, &tio);
     thread_ = std::thread([this] { Loop(); });
 }
 
 FakeBematech::~FakeBematech() {
     parar_ = true;
     thread_.join();
-    ::close(slaveFd_);
-    ::close(masterFd_);
 }
 
 std::string FakeBematech::Bcd(const std::string& digitos) {
@@ -108,12 +88,7 @@ void FakeBematech::Limpa() {
 }
 
 void FakeBematech::Escreve(const std::string& bytes) {
-    size_t feito = 0;
-    while (feito < bytes.size()) {
-        const ssize_t n = ::write(masterFd_, bytes.data() + feito, bytes.size() - feito);
-        if (n <= 0) return;
-        feito += static_cast<size_t>(n);
-    }
+    pty_.Write(bytes);
 }
 
 void FakeBematech::Trata(const std::string& frame) {
@@ -145,12 +120,7 @@ void FakeBematech::Trata(const std::string& frame) {
 void FakeBematech::Loop() {
     std::string buffer;
     while (!parar_) {
-        pollfd p{masterFd_, POLLIN, 0};
-        if (::poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
-            char bytes[512];
-            const ssize_t n = ::read(masterFd_, bytes, sizeof bytes);
-            if (n > 0) buffer.append(bytes, static_cast<size_t>(n));
-        }
+        buffer += pty_.Read(0, 20);
         // Frames: STX, NB (low byte first), NB bytes of body and checksum.
         while (true) {
             const size_t stx = buffer.find('\x02');

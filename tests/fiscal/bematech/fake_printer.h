@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/pty_pair.h"
+
 namespace zorv::test {
 
 struct RespostaFake {
@@ -28,7 +30,7 @@ class FakeBematech {
     FakeBematech(const FakeBematech&) = delete;
     FakeBematech& operator=(const FakeBematech&) = delete;
 
-    const std::string& Porta() const { return slavePath_; }
+    const std::string& Porta() const { return pty_.SlavePath(); }
 
     // --- what the printer answers by default (set before the driver talks to it)
     bool estendida;
@@ -59,9 +61,7 @@ class FakeBematech {
     void Trata(const std::string& frame);
     void Escreve(const std::string& bytes);
 
-    int masterFd_ = -1;
-    int slaveFd_ = -1;
-    std::string slavePath_;
+    PtyPair pty_;
     std::atomic<bool> parar_{false};
     std::thread thread_;
     mutable std::mutex mutex_;

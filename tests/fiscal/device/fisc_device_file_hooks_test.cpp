@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "fiscal/device/fisc_device.h"
-#include "fiscal/device/pty_pair.h"
+#include "support/manual_clock.h"
+#include "support/pty_pair.h"
 #include "support/scratch_dir.h"
 
 namespace zorv {
@@ -103,9 +104,10 @@ TEST(FiscDeviceHooks, OnePacketReadCollectsUntilTheDeadline) {
         EXPECT_EQ(numBytes, 1);
         if (++calls <= 2) part = "x";
     });
-    const auto start = std::chrono::steady_clock::now();
+    test::ManualClockScope manual(std::chrono::milliseconds(10));
+    const MonoTime start = manual.clock.Now();
     EXPECT_EQ(device.LeString(100, 0), "xx");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_GE(manual.clock.Now() - start, std::chrono::milliseconds(100));
 }
 
 TEST(FiscDeviceListarPortas, ListsTheMappedPortsThatExist) {

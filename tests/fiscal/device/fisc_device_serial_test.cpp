@@ -11,7 +11,8 @@
 
 #include "fiscal/device/fake_serial_port.h"
 #include "fiscal/device/fisc_device.h"
-#include "fiscal/device/pty_pair.h"
+#include "support/manual_clock.h"
+#include "support/pty_pair.h"
 #include "support/scripted_ui_services.h"
 
 namespace zorv {
@@ -51,8 +52,8 @@ TEST_F(FiscDeviceSerial, SendsBytesInChunks) {
 }
 
 TEST_F(FiscDeviceSerial, ExactCountReadReturnsAsSoonAsTheBytesArrive) {
-    pty.Write("\x06");
-    pty.Write("OK-rest");
+    ASSERT_TRUE(pty.Write("\x06"));
+    ASSERT_TRUE(pty.Write("OK-rest"));
     EXPECT_EQ(device.LeByte(500), 0x06);
     EXPECT_EQ(device.LeString(2000, 2), "OK");
     // What was not asked for stays for the next read.
@@ -60,28 +61,29 @@ TEST_F(FiscDeviceSerial, ExactCountReadReturnsAsSoonAsTheBytesArrive) {
 }
 
 TEST_F(FiscDeviceSerial, ExactCountReadTimesOutWithoutLosingWhatCame) {
-    pty.Write("A");
-    const auto start = SteadyClock::now();
+    ASSERT_TRUE(pty.Write("A"));
+    test::ManualClockScope manual(std::chrono::milliseconds(100));
+    const MonoTime start = manual.clock.Now();
     EXPECT_THROW(device.LeString(300, 2), EFiscDeviceTimeOut);
-    const auto elapsed = MillisSince(start);
-    EXPECT_GE(elapsed, 290);
-    EXPECT_LT(elapsed, 2000);
-    pty.Write("B");
+    const auto elapsed = manual.clock.Now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(300));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(700));
+    ASSERT_TRUE(pty.Write("B"));
     EXPECT_EQ(device.LeString(500, 2), "AB");
 }
 
 TEST_F(FiscDeviceSerial, OnePacketReadTakesWhatIsWaitingOrTimesOut) {
     EXPECT_THROW(device.LeString(100), EFiscDeviceTimeOut);
     EXPECT_THROW(device.LeByte(50), EFiscDeviceTimeOut);
-    pty.Write("resposta");
+    ASSERT_TRUE(pty.Write("resposta"));
     EXPECT_EQ(device.LeString(1000, 0), "resposta");
 }
 
 TEST_F(FiscDeviceSerial, PurgeDiscardsPendingInput) {
-    pty.Write("lixo");
+    ASSERT_TRUE(pty.Write("lixo"));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     device.Purge();
-    pty.Write("ok");
+    ASSERT_TRUE(pty.Write("ok"));
     EXPECT_EQ(device.LeString(500, 2), "ok");
 }
 
@@ -121,11 +123,12 @@ TEST_F(FiscDeviceSerial, LineSettingsAreAppliedToTheTerminal) {
 
 TEST_F(FiscDeviceSerial, WriteToAPrinterThatReadsNothingEndsAtTheSendTimeOut) {
     device.SetTimeOut(1);
-    const auto start = SteadyClock::now();
+    test::ManualClockScope manual(std::chrono::milliseconds(250));
+    const MonoTime start = manual.clock.Now();
     EXPECT_THROW(device.EnviaString(std::string(4 << 20, 'x')), EFiscDeviceTimeOut);
-    const auto elapsed = MillisSince(start);
-    EXPECT_GE(elapsed, 990);
-    EXPECT_LT(elapsed, 3000);
+    const auto elapsed = manual.clock.Now() - start;
+    EXPECT_GE(elapsed, std::chrono::seconds(1));
+    EXPECT_LT(elapsed, std::chrono::seconds(2));
 }
 
 TEST_F(FiscDeviceSerial, MaxBandwidthSpacesTheWrites) {
@@ -147,7 +150,7 @@ TEST(FiscDeviceSerialStatus, StatusHookHearsOpenWriteReadAndClose) {
     device.SetPorta(pty.SlavePath());
     device.Ativar();
     device.EnviaString("ab");
-    pty.Write("c");
+    ASSERT_TRUE(pty.Write("c"));
     device.LeString(500, 1);
     device.Desativar();
     EXPECT_EQ(heard, (std::vector<std::string>{"0:" + pty.SlavePath(), "2:ab", "3:c",
@@ -196,11 +199,12 @@ TEST(FiscDeviceEmLinha, WaitsForCtsUnderRtsCtsPumpingTheUserInterface) {
     device.Ativar();
     EXPECT_TRUE(state.rts);
 
-    const auto start = SteadyClock::now();
+    test::ManualClockScope manual(std::chrono::milliseconds(50));
+    const MonoTime start = manual.clock.Now();
     EXPECT_FALSE(device.EmLinha(0));  // at least one second
-    const auto elapsed = MillisSince(start);
-    EXPECT_GE(elapsed, 990);
-    EXPECT_LT(elapsed, 3000);
+    const auto elapsed = manual.clock.Now() - start;
+    EXPECT_GE(elapsed, std::chrono::seconds(1));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
     EXPECT_GT(ui.processMessagesCalls, 10);
 
     device.SetProcessMessages(false);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "fiscal/device/fisc_device.h"
+#include "support/manual_clock.h"
 
 namespace zorv {
 namespace {
@@ -91,9 +92,10 @@ TEST_F(FiscDeviceTcp, SendsAndReadsExactCountsPacketsAndBytes) {
 }
 
 TEST_F(FiscDeviceTcp, ReadsTimeOut) {
-    const auto start = std::chrono::steady_clock::now();
+    test::ManualClockScope manual(std::chrono::milliseconds(100));
+    const MonoTime start = manual.clock.Now();
     EXPECT_THROW(device.LeString(200, 2), EFiscDeviceTimeOut);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
+    EXPECT_GE(manual.clock.Now() - start, std::chrono::milliseconds(200));
     EXPECT_THROW(device.LeString(50), EFiscDeviceTimeOut);
 }
 
@@ -107,9 +109,10 @@ TEST_F(FiscDeviceTcp, PurgeDiscardsWaitingInput) {
 
 TEST_F(FiscDeviceTcp, PeerClosingIsAnErrorNotAHang) {
     listener.ClosePeer();
-    const auto start = std::chrono::steady_clock::now();
+    test::ManualClockScope manual(std::chrono::milliseconds(100));
+    const MonoTime start = manual.clock.Now();
     EXPECT_THROW(device.LeString(2000, 1), EFiscDeviceErro);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_LT(manual.clock.Now() - start, std::chrono::seconds(2));  // not the time-out
     device.Desativar();
     EXPECT_FALSE(device.Ativo());
 }

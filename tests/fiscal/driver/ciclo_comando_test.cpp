@@ -10,6 +10,7 @@
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/driver_teste.h"
 #include "fiscal/driver/impressora_pty.h"
+#include "support/manual_clock.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
 
@@ -137,16 +138,17 @@ TEST_F(CicloComando, SilentPrinterWithoutReTentarTimesOutWithoutAsking) {
     ecf.Ativar();
     ecf.SetReTentar(false);
     silenciosa = true;
-    auto inicio = std::chrono::steady_clock::now();
+    ManualClockScope manual(std::chrono::milliseconds(50));
+    const MonoTime inicio = manual.clock.Now();
     try {
         driver().EnviaComando("A\x03");
         FAIL() << "esperava EFiscECFTimeOut";
     } catch (const EFiscECFTimeOut& e) {
         EXPECT_STREQ(e.what(), "Impressora Teste não está respondendo");
     }
-    auto duracao = std::chrono::steady_clock::now() - inicio;
-    EXPECT_GE(duracao, std::chrono::milliseconds(900));
-    EXPECT_LT(duracao, std::chrono::seconds(3));
+    const auto duracao = manual.clock.Now() - inicio;  // the one-second time-out, no more
+    EXPECT_GE(duracao, std::chrono::seconds(1));
+    EXPECT_LT(duracao, std::chrono::seconds(2));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(driver().AguardandoResposta());
     EXPECT_NE(dir.Read("ecf.log").find("Impressora Teste não está respondendo\r\n"
@@ -157,6 +159,7 @@ TEST_F(CicloComando, SilentPrinterWithoutReTentarTimesOutWithoutAsking) {
 TEST_F(CicloComando, SilentPrinterWithReTentarAsksUntilTheUserGivesUp) {
     ecf.Ativar();
     silenciosa = true;
+    ManualClockScope manual(std::chrono::milliseconds(100));
     ui.answers = {MsgAnswer::Yes, MsgAnswer::No};
     EXPECT_THROW(driver().EnviaComando("A\x03"), EFiscECFTimeOut);
     ASSERT_EQ(ui.messages.size(), 2u);
@@ -169,6 +172,7 @@ TEST_F(CicloComando, SilentPrinterWithReTentarAsksUntilTheUserGivesUp) {
 TEST_F(CicloComando, RetryAfterTimeOutReadsTheLateReply) {
     ecf.Ativar();
     silenciosa = true;
+    ManualClockScope manual(std::chrono::milliseconds(100));
     std::vector<std::string> situacoes;
     ecf.SetOnMsgRetentar([&](const std::string&, const std::string& situacao, bool& result) {
         situacoes.push_back(situacao);
@@ -254,16 +258,18 @@ TEST_F(CicloComando, WaitWindowCountsDownWhileThePrinterIsSlow) {
     ecf.SetTimeOut(3);
     ecf.SetTempoInicioMsg(0);
     ecf.Ativar();
+    // The printer answers once the countdown is down to its last second.
     std::vector<std::string> avisos;
-    ecf.SetOnMsgAguarde([&](const std::string& m) { avisos.push_back(m); });
-    silenciosa = true;
-    const int janelas = ui.waitWindowRuns;
-    std::thread atraso([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1700));
-        impressora.Escreve("OK\x03");
+    ecf.SetOnMsgAguarde([&](const std::string& m) {
+        if (m == "Aguardando a resposta da Impressora: 1 segundos" &&
+            std::find(avisos.begin(), avisos.end(), m) == avisos.end())
+            impressora.Escreve("OK\x03");
+        avisos.push_back(m);
     });
+    silenciosa = true;
+    ManualClockScope manual(std::chrono::milliseconds(50));
+    const int janelas = ui.waitWindowRuns;
     driver().EnviaComando("A\x03");
-    atraso.join();
 
     EXPECT_EQ(ui.waitWindowRuns, janelas + 1);
     ASSERT_FALSE(ui.waitWindowTexts.empty());

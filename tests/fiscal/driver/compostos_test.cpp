@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/fisc_ecf.h"
+#include "support/manual_clock.h"
 #include "support/scripted_ui_services.h"
 
 namespace zorv::test {
@@ -280,9 +281,10 @@ TEST_F(Compostos, LinkedCouponWithOneCopyIsClosedAfterItsText) {
 TEST_F(Compostos, ReportPauseEndsEarlyOnEnter) {
     ecf.SetPausaRelatorio(5);
     ui.waitWindowKeys = {'\r'};
-    auto inicio = std::chrono::steady_clock::now();
+    ManualClockScope manual(std::chrono::milliseconds(100));
+    const MonoTime inicio = manual.clock.Now();
     driver().PausaRelatorioTimer(1);
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
+    EXPECT_LT(manual.clock.Now() - inicio, std::chrono::seconds(1));
     EXPECT_EQ(driver().FormMsgEstado(), 1);
     ASSERT_FALSE(ui.waitWindowTexts.empty());
     EXPECT_EQ(ui.waitWindowTexts[0], "Destaque a 1ª via, <ENTER> proxima, 5 seg.");

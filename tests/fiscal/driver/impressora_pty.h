@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/pty_pair.h"
+
 namespace zorv::test {
 
 class ImpressoraPty {
@@ -22,7 +24,7 @@ class ImpressoraPty {
     ImpressoraPty(const ImpressoraPty&) = delete;
     ImpressoraPty& operator=(const ImpressoraPty&) = delete;
 
-    const std::string& Porta() const { return slavePath_; }
+    const std::string& Porta() const { return pty_.SlavePath(); }
     void Escreve(const std::string& bytes);  // unasked bytes, as the printer
     std::vector<std::string> Recebidos();    // the commands received so far
 
@@ -30,9 +32,7 @@ class ImpressoraPty {
     void Loop();
 
     Script script_;
-    int masterFd_ = -1;
-    int slaveFd_ = -1;
-    std::string slavePath_;
+    PtyPair pty_;
     std::atomic<bool> parar_{false};
     std::mutex mutex_;
     std::vector<std::string> recebidos_;

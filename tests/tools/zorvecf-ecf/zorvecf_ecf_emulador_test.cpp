@@ -11,6 +11,7 @@
 
 #include "core/clock.h"
 #include "ecf-emulator/emulator_thread.h"
+#include "support/manual_clock.h"
 #include "support/scratch_dir.h"
 #include "tools/zorvecf-ecf/cli_execucao.h"
 
@@ -267,13 +268,16 @@ TEST_F(ZorvecfEcf, TimeOutBoundsTheWholeCommandPrintWaitIncluded) {
     opcoes.printMs = 120000;
     emulador = std::make_unique<emulator::EmulatorThread>(opcoes, relogio);
     porta = emulador->DevicePath();
-    const auto inicio = std::chrono::steady_clock::now();
+    test::ManualClockScope manual(std::chrono::milliseconds(100));
+    const MonoTime inicio = manual.clock.Now();
     Execucao z = Ecf({"--timeout", "2", "reducao-z"});
-    const auto duracao = std::chrono::steady_clock::now() - inicio;
+    const auto duracao = manual.clock.Now() - inicio;
     EXPECT_EQ(z.codigo, 1);
     EXPECT_NE(z.erro.find("Erro: Impressora Bematech não está respondendo"), std::string::npos)
         << z.erro;
-    EXPECT_LT(duracao, std::chrono::seconds(8));  // activation and the command, ~2 s each
+    // Activation and the command take about 2 s each, and every reading moves the clock by
+    // 0.1 s on top; without the bound the print wait alone would take 30 to 40 s.
+    EXPECT_LT(duracao, std::chrono::seconds(20));
 }
 
 TEST_F(ZorvecfEcf, ProgramExitsWithTheComponentsMessage) {

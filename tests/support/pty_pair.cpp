@@ -1,4 +1,4 @@
-#include "fiscal/device/pty_pair.h"
+#include "support/pty_pair.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,13 +29,14 @@ PtyPair::~PtyPair() {
     if (masterFd_ >= 0) ::close(masterFd_);
 }
 
-void PtyPair::Write(const std::string& bytes) {
+bool PtyPair::Write(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(masterFd_, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) throw std::runtime_error("falha ao escrever no pseudo-terminal");
+        if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
+    return true;
 }
 
 std::string PtyPair::Read(size_t count, int timeoutMs) {
