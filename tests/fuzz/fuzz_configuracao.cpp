@@ -22,11 +22,14 @@ void Confere(bool condicao) {
     if (!condicao) std::abort();
 }
 
-// A folder of this process for the file and the protection key, removed at exit.
+// A folder of this process for the file and the protection key, removed at exit. In memory
+// when the system has such a folder: every write of the file waits for the disk otherwise.
 const std::string& Pasta() {
     static const std::string pasta = [] {
-        std::string modelo =
-            (std::filesystem::temp_directory_path() / "zorv-fuzz-config-XXXXXX").string();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string modelo = (base / "zorv-fuzz-config-XXXXXX").string();
         if (!mkdtemp(modelo.data())) std::abort();
         setenv("ZORVECF_KEY_FILE", (modelo + "/chave").c_str(), 1);
         static std::string apagar = modelo;
