@@ -4,31 +4,18 @@
 #include <cerrno>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "core/system_error_text.h"
-#include "core/text_codec.h"
 #include "data/dm1.h"
 #include "data/product_code.h"
+#include "data/registro75.h"
 #include "data/sql_statement.h"
 
 namespace zorv {
 namespace {
-
-// Columns of register 75 (1-based, inclusive) that the import reads.
-constexpr size_t kInicioNome = 41, kFimNome = 93;
-constexpr size_t kInicioUnidade = 94, kFimUnidade = 99;
-
-std::string Colunas(const std::string& linha, size_t inicio, size_t fim) {
-    if (linha.size() < inicio) return "";
-    return linha.substr(inicio - 1, fim - inicio + 1);
-}
-
-std::string SemEspacosAFinal(std::string texto) {
-    texto.erase(texto.find_last_not_of(' ') + 1);
-    return texto;
-}
 
 std::vector<std::string> LerLinhas(const std::string& arquivo) {
     std::ifstream in(arquivo, std::ios::binary);
@@ -112,19 +99,16 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
         for (const std::string& linha : linhas) {
             if (++feitas % kLinhasPorLote == 0) lotes.Concluir();
             if (progresso && feitas % kLinhasPorAviso == 0) progresso(feitas, resultado.linhas);
-            if (linha.compare(0, 2, "75") != 0) continue;
-            std::string nome =
-                Cp1252ToUtf8(SemEspacosAFinal(Colunas(linha, kInicioNome, kFimNome)));
-            // A line too short to hold a name would make a product nobody can find.
-            if (nome.empty()) continue;
+            const std::optional<ProdutoRegistro75> produto = LerRegistro75(linha);
+            if (!produto) continue;
             lotes.Iniciar();
-            existe.BindText(1, nome);
+            existe.BindText(1, produto->nome);
             bool jaExiste = existe.Step();
             existe.Reset();
             if (jaExiste) continue;
             inserir.BindText(1, dm.CalcularCodigo());
-            inserir.BindText(2, nome);
-            inserir.BindText(3, Cp1252ToUtf8(Colunas(linha, kInicioUnidade, kFimUnidade)));
+            inserir.BindText(2, produto->nome);
+            inserir.BindText(3, produto->unidade);
             inserir.BindText(4, dm.Configuracao.AliqPadrECF);
             inserir.Step();
             inserir.Reset();

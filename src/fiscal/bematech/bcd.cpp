@@ -1,5 +1,7 @@
 #include "fiscal/bematech/bcd.h"
 
+#include <limits>
+
 namespace zorv::bematech {
 
 std::string BcdParaTexto(const std::string& bcd) {
@@ -12,12 +14,21 @@ std::string BcdParaTexto(const std::string& bcd) {
     return texto;
 }
 
+namespace {
+
+constexpr long long kMaiorInteiro = std::numeric_limits<long long>::max();
+
+}  // namespace
+
 long long DigitosParaInteiro(const std::string& digitos, int primeiro, int ultimo) {
     long long valor = 0;
     for (int pos = primeiro; pos <= ultimo; ++pos) {
         const size_t i = static_cast<size_t>(pos - 1);
         const char c = i < digitos.size() ? digitos[i] : '0';
-        valor = valor * 10 + ((c >= '0' && c <= '9') ? c - '0' : 0);
+        const int digito = (c >= '0' && c <= '9') ? c - '0' : 0;
+        // Twenty digits of a damaged reply may not fit: they read as the largest number.
+        if (valor > (kMaiorInteiro - digito) / 10) return kMaiorInteiro;
+        valor = valor * 10 + digito;
     }
     return valor;
 }

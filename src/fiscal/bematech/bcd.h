@@ -11,7 +11,8 @@ namespace zorv::bematech {
 std::string BcdParaTexto(const std::string& bcd);
 
 // The digits at 1-based positions [primeiro, ultimo] as an integer; positions beyond the
-// text and characters that are not digits count as 0.
+// text and characters that are not digits count as 0. A number too large for 64 bits (only
+// a damaged reply has one) reads as the largest 64-bit number.
 long long DigitosParaInteiro(const std::string& digitos, int primeiro, int ultimo);
 
 // The same digits divided by 10^casas and rounded to that many decimals.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fiscal/bematech/bcd.h"
 #include "fiscal/bematech/register_table.h"
 
@@ -23,6 +25,16 @@ TEST(DigitosParaValor, PositionsAreOneBasedAndBeyondTheTextReadAsZero) {
     EXPECT_DOUBLE_EQ(DigitosParaValor(d, 1, 10, 4), 1.2345);
     EXPECT_EQ(DigitosParaInteiro(d, 9, 14), 450000);
     EXPECT_EQ(DigitosParaInteiro(d, 20, 30), 0);
+}
+
+TEST(DigitosParaValor, DigitsBeyondSixtyFourBitsReadAsTheLargestNumber) {
+    constexpr long long kMaior = std::numeric_limits<long long>::max();
+    EXPECT_EQ(DigitosParaInteiro("9223372036854775807", 1, 19), kMaior);
+    EXPECT_EQ(DigitosParaInteiro("99999999999999999999", 1, 20), kMaior);
+    // A damaged BCD reply: high nibbles above 9 make a text longer than its register.
+    const std::string d = BcdParaTexto("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s);
+    EXPECT_EQ(DigitosParaInteiro(d, 1, static_cast<int>(d.size())), kMaior);
+    EXPECT_GT(DigitosParaValor(d, 1, 20, 4), 0);
 }
 
 TEST(TamanhoRegistrador, FollowsTheTable) {
