@@ -1,7 +1,6 @@
 #include "fiscal/driver/records_consumidor.h"
 
-#include <cctype>
-
+#include "core/trim.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 
 namespace zorv {
@@ -9,11 +8,7 @@ namespace zorv {
 namespace {
 
 std::string Aparado(const std::string& texto) {
-    size_t first = 0;
-    size_t last = texto.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(texto[first]))) ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(texto[last - 1]))) --last;
-    return texto.substr(first, last - first);
+    return Trim(texto, kEspacosC);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/number_format.h"
+#include "core/trim.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 
 namespace zorv::records_texto {
@@ -12,11 +13,7 @@ namespace zorv::records_texto {
 namespace {
 
 std::string Aparado(const std::string& texto) {
-    size_t first = 0;
-    size_t last = texto.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(texto[first]))) ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(texto[last - 1]))) --last;
-    return texto.substr(first, last - first);
+    return Trim(texto, kEspacosC);
 }
 
 [[noreturn]] void Invalido(const std::string& campo, const char* tipo) {

@@ -192,19 +192,6 @@ std::string FormatOuTexto(const std::string& pattern, const std::vector<FormatAr
     }
 }
 
-std::string TrimDireita(const std::string& texto) {
-    size_t end = texto.size();
-    while (end > 0 && static_cast<unsigned char>(texto[end - 1]) <= ' ') --end;
-    return texto.substr(0, end);
-}
-
-std::string Trim(const std::string& texto) {
-    std::string t = TrimDireita(texto);
-    size_t begin = 0;
-    while (begin < t.size() && static_cast<unsigned char>(t[begin]) <= ' ') ++begin;
-    return t.substr(begin);
-}
-
 bool IgualSemCase(const std::string& a, const std::string& b) {
     return Utf8Upper(a) == Utf8Upper(b);
 }

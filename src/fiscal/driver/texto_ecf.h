@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/delphi_format.h"
+#include "core/trim.h"
 
 namespace zorv {
 
@@ -25,8 +26,6 @@ std::string DecodificaPagina(const std::string& bytes, uint16_t pagina);
 // Format() that returns the pattern unchanged when it does not fit the arguments.
 std::string FormatOuTexto(const std::string& pattern, const std::vector<FormatArg>& args);
 
-std::string TrimDireita(const std::string& texto);
-std::string Trim(const std::string& texto);
 bool IgualSemCase(const std::string& a, const std::string& b);
 bool ComecaCom(const std::string& texto, const std::string& prefixo);
 
