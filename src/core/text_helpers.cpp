@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/date_time.h"
 #include "core/text_codec.h"
 
 namespace zorv {
@@ -66,13 +67,18 @@ std::string TwoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-// The month table shared by both last-day helpers; "" for an unknown month text.
-std::string LastDay(const std::string& month, const std::string& yearText) {
-    for (const char* m : {"01", "03", "05", "07", "08", "10", "12"})
-        if (month == m) return "31";
-    for (const char* m : {"04", "06", "09", "11"})
-        if (month == m) return "30";
-    if (month == "02") return ToNumber(yearText) % 4 == 0 ? "29" : "28";
+// The last day of the month named by its two digits ("01" to "12"), "" for any other month
+// text. Only February reads the year (so a bad year fails there alone); a two-digit year is
+// widened first. Leap years are the Gregorian ones: 2000 is one, 1900 and 2100 are not.
+std::string LastDay(const std::string& month, const std::string& yearText, bool twoDigitYear) {
+    constexpr const char* kMonths[] = {"01", "02", "03", "04", "05", "06",
+                                       "07", "08", "09", "10", "11", "12"};
+    for (int m = 1; m <= 12; ++m) {
+        if (month != kMonths[m - 1]) continue;
+        int year = 1;  // the other months have the same length every year
+        if (m == 2) year = twoDigitYear ? WidenYear(ToNumber(yearText)) : ToNumber(yearText);
+        return std::to_string(DaysInMonth(year, m));
+    }
     return "";
 }
 
@@ -122,7 +128,7 @@ std::string DataPrimeiroDiaMes(const std::string& mmYY) {
 
 std::string UltimoDiaMes(const std::string& mmYY) {
     std::string text = mmYY.size() == 4 ? mmYY.substr(0, 2) + "/" + mmYY.substr(2, 2) : mmYY;
-    return LastDay(Copy(text, 1, 2), Copy(text, 4, 2));
+    return LastDay(Copy(text, 1, 2), Copy(text, 4, 2), true);
 }
 
 std::string DataUltimoDiaMesMMYY(const std::string& mmYY) {
@@ -130,7 +136,7 @@ std::string DataUltimoDiaMesMMYY(const std::string& mmYY) {
 }
 
 std::string DataUltimoDiaMes(const std::string& mmYYYY) {
-    return LastDay(Copy(mmYYYY, 1, 2), Copy(mmYYYY, 4, 4)) + "/" + mmYYYY;
+    return LastDay(Copy(mmYYYY, 1, 2), Copy(mmYYYY, 4, 4), false) + "/" + mmYYYY;
 }
 
 std::string CompetenciaAnterior(const std::string& mmYY) {

@@ -52,6 +52,17 @@ TEST(MonthHelpers, FirstAndLastDaysOfMonths) {
     EXPECT_EQ(DataUltimoDiaMes("02/2024"), "29/02/2024");
     EXPECT_EQ(DataUltimoDiaMes("12/2024"), "31/12/2024");
     EXPECT_EQ(DataUltimoDiaMes("13/2024"), "/13/2024");
+    EXPECT_EQ(DataUltimoDiaMes("03/20x5"), "31/03/20x5");  // only February reads the year
+}
+
+TEST(MonthHelpers, CenturyYearsAreLeapOnlyWhenDivisibleBy400) {
+    const std::pair<const char*, const char*> februaries[] = {
+        {"02/1900", "28/02/1900"},
+        {"02/2000", "29/02/2000"},
+        {"02/2100", "28/02/2100"},
+        {"02/2400", "29/02/2400"},
+    };
+    for (auto [in, out] : februaries) EXPECT_EQ(DataUltimoDiaMes(in), out) << in;
 }
 
 TEST(MonthHelpers, PreviousMonth) {
