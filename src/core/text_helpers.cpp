@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/acentos.h"
 #include "core/date_time.h"
 #include "core/text_codec.h"
 
@@ -16,28 +17,18 @@ constexpr char32_t kPunctuation[] = {
     U'=', U'+', U'-', U'_', U')', U'(', U'*', U'&', U'¨',  U'%', U'$', U'#', U'!', U'"', U'\'',
 };
 
-struct PlainLetter {
-    char32_t accented;
-    char plain;
+// Accented letters the stripper leaves as they are: it plains the vowels, ç and y, and keeps
+// letters such as ñ, å and ø and the ordinals ª and º.
+constexpr char32_t kKeptLetters[] = {
+    U'Å', U'Æ', U'Ð', U'Ñ', U'Ø', U'Þ', U'ß', U'å', U'æ', U'ð', U'ñ', U'ø', U'þ', U'ª', U'º',
 };
-// clang-format off
-constexpr PlainLetter kPlainLetters[] = {
-    {U'à', 'a'}, {U'á', 'a'}, {U'ã', 'a'}, {U'â', 'a'}, {U'ä', 'a'},
-    {U'À', 'A'}, {U'Á', 'A'}, {U'Ã', 'A'}, {U'Â', 'A'}, {U'Ä', 'A'},
-    {U'è', 'e'}, {U'é', 'e'}, {U'ê', 'e'}, {U'ë', 'e'},
-    {U'È', 'E'}, {U'É', 'E'}, {U'Ê', 'E'}, {U'Ë', 'E'},
-    {U'ì', 'i'}, {U'í', 'i'}, {U'î', 'i'}, {U'ï', 'i'},
-    {U'Ì', 'I'}, {U'Í', 'I'}, {U'Î', 'I'}, {U'Ï', 'I'},
-    {U'ò', 'o'}, {U'ó', 'o'}, {U'õ', 'o'}, {U'ô', 'o'}, {U'ö', 'o'},
-    {U'Ò', 'O'}, {U'Ó', 'O'}, {U'Õ', 'O'}, {U'Ô', 'O'}, {U'Ö', 'O'},
-    {U'ù', 'u'}, {U'ú', 'u'}, {U'û', 'u'}, {U'ü', 'u'},
-    {U'Ù', 'U'}, {U'Ú', 'U'}, {U'Û', 'U'}, {U'Ü', 'U'},
-    {U'ç', 'c'},
-    {U'Ç', 'C'},
-    {U'Ý', 'Y'}, {U'Ÿ', 'Y'},
-    {U'ý', 'y'}, {U'ÿ', 'y'},
-};
-// clang-format on
+
+// The plain letter that replaces `c`, or 0 when `c` stays.
+char PlainLetter(char32_t c) {
+    for (char32_t kept : kKeptLetters)
+        if (kept == c) return 0;
+    return LetraSemAcento(c);
+}
 
 bool IsPunctuation(char32_t c) {
     for (char32_t p : kPunctuation)
@@ -99,15 +90,10 @@ std::string TirarCaracteresEspeciais(const std::string& text, bool replaceWithSp
             if (replaceWithSpace) replaced += ' ';
             continue;
         }
-        bool plain = false;
-        for (const PlainLetter& letter : kPlainLetters) {
-            if (letter.accented == c) {
-                replaced += letter.plain;
-                plain = true;
-                break;
-            }
-        }
-        if (!plain) replaced.append(text, start, pos - start);
+        if (char plain = PlainLetter(c))
+            replaced += plain;
+        else
+            replaced.append(text, start, pos - start);
     }
     // Any run of spaces becomes one space; no trimming.
     std::string out;

@@ -22,6 +22,7 @@ TEST(TirarCaracteresEspeciais, StripsAccentsAndPunctuation) {
         {".,<>;:/?\\´`[]{}=+-_)(*&¨%$#!\"'", false, ""},
         {"a.,<>;:/?\\´`[]{}=+-_)(*&¨%$#!\"'b", true, "a b"},
         {"@ ~ ^ | ñ º Ñ ª", true, "@ ~ ^ | ñ º Ñ ª"},
+        {"å ø ß Æ Þ ð", true, "å ø ß Æ Þ ð"},
         {"  DOIS   ESPAÇOS  ", true, " DOIS ESPACOS "},
         {"CAFÉ-COM-LEITE", false, "CAFECOMLEITE"},
         {"CAFÉ - LEITE", false, "CAFE LEITE"},
