@@ -1,5 +1,7 @@
 #include "core/acentos.h"
 
+#include "core/text_codec.h"
+
 namespace zorv {
 
 char LetraSemAcento(char32_t letra) {
@@ -22,6 +24,26 @@ char LetraSemAcento(char32_t letra) {
         default:
             return 0;
     }
+}
+
+std::string RemoveAcentos(const std::string& texto) {
+    std::string out;
+    out.reserve(texto.size());
+    size_t i = 0;
+    while (i < texto.size()) {
+        const char32_t cp = NextUtf8CodePoint(texto, i);
+        // The printer's table covers Latin-1; a stray byte of another code page, or any
+        // other character, becomes a blank.
+        const char base = cp <= 0xFF ? LetraSemAcento(cp) : 0;
+        if (base) {
+            out += base;
+        } else if (cp == 8 || cp == 10 || cp == 13 || (cp >= 32 && cp <= 126)) {
+            out += static_cast<char>(cp);
+        } else {
+            out += ' ';
+        }
+    }
+    return out;
 }
 
 }  // namespace zorv

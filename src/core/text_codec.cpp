@@ -323,4 +323,12 @@ std::string Utf8Lower(std::string_view utf8) {
     return MapCase(utf8, ToLower);
 }
 
+bool IgualSemCase(const std::string& a, const std::string& b) {
+    return Utf8Upper(a) == Utf8Upper(b);
+}
+
+bool ComecaCom(const std::string& texto, const std::string& prefixo) {
+    return texto.compare(0, prefixo.size(), prefixo) == 0;
+}
+
 }  // namespace zorv

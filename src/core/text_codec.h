@@ -38,6 +38,9 @@ std::string RemoveControlChars(std::string_view text, bool keepLineFeed = false)
 // Upper case of letters, Portuguese accented letters included (ã → Ã, ç → Ç).
 std::string Utf8Upper(std::string_view utf8);
 std::string Utf8Lower(std::string_view utf8);
+// Equal but for the case of letters; the text begins with the prefix.
+bool IgualSemCase(const std::string& a, const std::string& b);
+bool ComecaCom(const std::string& texto, const std::string& prefixo);
 
 // Walking UTF-8 by code points: the code point at `pos` (advancing `pos`), or kInvalidUtf8
 // with `pos` moved one byte on when the bytes there are not well-formed UTF-8.

@@ -5,19 +5,11 @@
 
 namespace zorv {
 
-namespace {
-
-std::string Aparado(const std::string& texto) {
-    return Trim(texto, kEspacosC);
-}
-
-}  // namespace
-
 void TFiscECFConsumidor::AtribuiConsumidor(const std::string& CPF_CNPJ, const std::string& ANome,
                                            const std::string& AEndereco) {
-    const std::string documento = Aparado(CPF_CNPJ);
-    const std::string nome = Aparado(ANome);
-    const std::string endereco = Aparado(AEndereco);
+    const std::string documento = Trim(CPF_CNPJ, kEspacosC);
+    const std::string nome = Trim(ANome, kEspacosC);
+    const std::string endereco = Trim(AEndereco, kEspacosC);
     if (documento.empty()) throw EFiscECFErro("CPF/CNPJ Não informado");
     if (!endereco.empty() && nome.empty())
         throw EFiscECFErro("Para informar o Endereço é necessário informar o Nome");

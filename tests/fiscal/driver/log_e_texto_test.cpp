@@ -3,9 +3,10 @@
 // window's refusal to nest.
 #include <gtest/gtest.h>
 
+#include "core/acentos.h"
 #include "core/clock.h"
 #include "core/text_codec.h"
-#include "fiscal/driver/texto_ecf.h"
+#include "fiscal/driver/linha_log.h"
 #include "fiscal/fisc_ecf.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
@@ -64,7 +65,9 @@ TEST_F(LogETexto, CodePageZeroStripsAccentsAnd850Converts) {
     EXPECT_EQ(driver().CodificarPaginaDeCodigo("ção"), "\x87\xC6o");
     EXPECT_EQ(driver().DecodificarPaginaDeCodigo("\x87\xC6o"), "ção");
     ecf.SetPaginaDeCodigo(437);  // through the system's converter
-    EXPECT_EQ(driver().CodificarPaginaDeCodigo("çA"), "\x87" "A");
+    EXPECT_EQ(driver().CodificarPaginaDeCodigo("çA"),
+              "\x87"
+              "A");
     EXPECT_EQ(driver().DecodificarPaginaDeCodigo("\x87"), "ç");
     ecf.SetPaginaDeCodigo(9999);
     EXPECT_THROW(driver().CodificarPaginaDeCodigo("a"), EFiscECFErro);
