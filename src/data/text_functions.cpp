@@ -19,6 +19,8 @@ size_t CharLength(std::string_view text, size_t at) {
 }
 
 char32_t DecodeChar(std::string_view text, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return lead;
     return NextUtf8CodePoint(text, at);
 }
 
