@@ -38,11 +38,11 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 // 30/12/1899 counted from 01/01/1970.
 const int64_t kEpochOffset = DaysFromCivil(1899, 12, 30);
 
+}  // namespace
+
 int WidenYear(int twoDigits) {
     return twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits;
 }
-
-}  // namespace
 
 bool IsLeapYear(int year) {
     return std::chrono::year{year}.is_leap();

@@ -20,11 +20,6 @@ int ToNumber(const std::string& digits) {
     return std::stoi(digits);
 }
 
-// Two-digit years: 50 to 99 are 1950 to 1999, 00 to 49 are 2000 to 2049.
-int WidenYear(int twoDigits) {
-    return twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits;
-}
-
 std::string TwoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
