@@ -11,6 +11,7 @@
 #include "core/secret_store.h"
 #include "core/system_error_text.h"
 #include "core/text_codec.h"
+#include "core/trim.h"
 
 namespace zorv {
 namespace {
@@ -20,12 +21,9 @@ constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 // Longer lines (and lines holding NUL bytes) are junk: no section or key is read from them.
 constexpr size_t kMaxLineBytes = 64 * 1024;
 
-std::string_view Trim(std::string_view s) {
-    const char* blanks = " \t\v\f";
-    size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    size_t last = s.find_last_not_of(blanks);
-    return s.substr(first, last - first + 1);
+// The blanks around a settings name or value: space, tab, vertical tab and form feed.
+std::string_view TrimLinha(std::string_view s) {
+    return TrimView(s, " \t\v\f");
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -46,20 +44,20 @@ IniLine Classify(std::string raw) {
     line.raw = std::move(raw);
     if (line.raw.size() > kMaxLineBytes || line.raw.find('\0') != std::string::npos) return line;
     std::string text = DecodeLegacyText(line.raw);
-    std::string_view t = Trim(text);
+    std::string_view t = TrimLinha(text);
     if (t.empty() || t.front() == ';' || t.front() == '#') return line;
     if (t.front() == '[') {
         size_t close = t.find(']');
         if (close == std::string_view::npos) return line;
         line.kind = LineKind::Section;
-        line.name = Trim(t.substr(1, close - 1));
+        line.name = TrimLinha(t.substr(1, close - 1));
         return line;
     }
     size_t eq = t.find('=');
     if (eq == std::string_view::npos || eq == 0) return line;
     line.kind = LineKind::Key;
-    line.name = Trim(t.substr(0, eq));
-    line.value = Trim(t.substr(eq + 1));
+    line.name = TrimLinha(t.substr(0, eq));
+    line.value = TrimLinha(t.substr(eq + 1));
     return line;
 }
 
@@ -127,7 +125,7 @@ Location Find(const IniFile& file, std::string_view section, std::string_view ke
 }
 
 void CheckName(const std::string& name, std::string_view forbidden, const char* what) {
-    if (Trim(name).empty() || name.find_first_of(forbidden) != std::string::npos ||
+    if (TrimLinha(name).empty() || name.find_first_of(forbidden) != std::string::npos ||
         name.find('\0') != std::string::npos)
         throw std::invalid_argument(std::string("Nome de ") + what +
                                     " inválido no arquivo de configuração: \"" + name + "\"");
@@ -177,10 +175,11 @@ void SetKey(IniFile& file, const std::string& section, const std::string& key,
     if (at.section) {
         // After the section's last non-blank line, so blank separators stay below it.
         size_t insertAt = at.sectionEnd;
-        while (insertAt > *at.section + 1 && Trim(file.lines[insertAt - 1].raw).empty()) --insertAt;
+        while (insertAt > *at.section + 1 && TrimLinha(file.lines[insertAt - 1].raw).empty())
+            --insertAt;
         file.lines.insert(file.lines.begin() + static_cast<long>(insertAt), std::move(line));
     } else {
-        if (!file.lines.empty() && !Trim(file.lines.back().raw).empty())
+        if (!file.lines.empty() && !TrimLinha(file.lines.back().raw).empty())
             file.lines.push_back(Classify(""));
         file.lines.push_back(Classify("[" + section + "]"));
         file.lines.push_back(std::move(line));

@@ -1,5 +1,6 @@
 #include "core/date_time.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
@@ -37,20 +38,21 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 // 30/12/1899 counted from 01/01/1970.
 const int64_t kEpochOffset = DaysFromCivil(1899, 12, 30);
 
+}  // namespace
+
 int WidenYear(int twoDigits) {
     return twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits;
 }
 
-}  // namespace
-
 bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return std::chrono::year{year}.is_leap();
 }
 
 int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+    const auto last = std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
+                      std::chrono::last;
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 bool IsValidDate(int year, int month, int day) {

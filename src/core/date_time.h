@@ -20,6 +20,8 @@ struct DateParts {
     int hour = 0, minute = 0, second = 0, msec = 0;
 };
 
+// Two-digit years: 50 to 99 are 1950 to 1999, 00 to 49 are 2000 to 2049.
+int WidenYear(int twoDigits);
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 bool IsValidDate(int year, int month, int day);

@@ -130,4 +130,12 @@ std::string Format(const std::string& pattern, const std::vector<FormatArg>& arg
     return out;
 }
 
+std::string FormatOuTexto(const std::string& pattern, const std::vector<FormatArg>& args) {
+    try {
+        return Format(pattern, args);
+    } catch (const std::exception&) {
+        return pattern;
+    }
+}
+
 }  // namespace zorv

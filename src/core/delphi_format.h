@@ -12,4 +12,7 @@ using FormatArg = std::variant<std::string, long long, double>;
 
 std::string Format(const std::string& pattern, const std::vector<FormatArg>& args);
 
+// Format() that returns the pattern unchanged when it does not fit the arguments.
+std::string FormatOuTexto(const std::string& pattern, const std::vector<FormatArg>& args);
+
 }  // namespace zorv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/decimal_text.h"
+#include "core/trim.h"
 
 namespace zorv {
 namespace {
@@ -111,10 +112,8 @@ std::string Unquote(const std::string& text) {
     return out;
 }
 
-std::string Trim(std::string_view s) {
-    size_t first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return std::string(s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1));
+std::string TrimNumero(std::string_view s) {
+    return Trim(s, " \t\r\n");
 }
 
 bool AllDigits(std::string_view s) {
@@ -190,7 +189,7 @@ std::string FloatToStr(double value) {
 }
 
 bool TryStrToFloat(const std::string& text, double& out) {
-    std::string s = Trim(text);
+    std::string s = TrimNumero(text);
     std::string sign;
     if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
         if (s[0] == '-') sign = "-";
@@ -257,7 +256,7 @@ double StrToFloatDef(const std::string& text, double fallback) {
 namespace {
 
 bool TryStrToInt(const std::string& text, int64_t& out) {
-    std::string s = Trim(text);
+    std::string s = TrimNumero(text);
     if (!s.empty() && s[0] == '+') s.erase(0, 1);
     std::string_view digits = s;
     if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);

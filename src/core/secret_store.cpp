@@ -19,67 +19,37 @@ constexpr int kTagBytes = 16;
 // Bound to every value, so a protected value of another kind cannot pass for one of these.
 constexpr std::string_view kAssociatedData = "ZorvECF secret v1";
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kBase64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string ToBase64(const std::string& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
-                     (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                     static_cast<unsigned char>(bytes[i + 2]);
-        out += kBase64[v >> 18];
-        out += kBase64[(v >> 12) & 63];
-        out += kBase64[(v >> 6) & 63];
-        out += kBase64[v & 63];
-    }
-    if (i < bytes.size()) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += kBase64[v >> 18];
-        out += kBase64[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? kBase64[(v >> 6) & 63] : '=';
-        out += '=';
-    }
+    std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');  // the encoder ends with a NUL
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(n));
     return out;
 }
 
-// False on any character outside the alphabet or a malformed end.
+// False on any character outside the alphabet or a malformed end. The decoder alone would
+// skip blanks at the ends and keep the bytes that stand for the padding, so both are seen to
+// here.
 bool FromBase64(std::string_view text, std::string& out) {
     out.clear();
-    if (text.size() % 4 != 0) return false;
-    unsigned v = 0;
-    int bits = 0;
-    size_t padding = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        int d;
-        if (c == '=') {
-            if (i + 2 < text.size()) return false;
-            ++padding;
-            continue;
-        }
-        if (padding) return false;
-        if (c >= 'A' && c <= 'Z')
-            d = c - 'A';
-        else if (c >= 'a' && c <= 'z')
-            d = c - 'a' + 26;
-        else if (c >= '0' && c <= '9')
-            d = c - '0' + 52;
-        else if (c == '+')
-            d = 62;
-        else if (c == '/')
-            d = 63;
-        else
-            return false;
-        v = (v << 6) | static_cast<unsigned>(d);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>((v >> bits) & 0xFF);
-        }
+    const size_t data = text.find_last_not_of('=') + 1;  // 0 when there is nothing but '='
+    const size_t padding = text.size() - data;
+    if (text.size() % 4 != 0 || padding > 2 ||
+        text.substr(0, data).find_first_not_of(kBase64) != std::string_view::npos)
+        return false;
+    out.resize(text.size() / 4 * 3 + 1);
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    if (n < 0 || static_cast<size_t>(n) < padding) {
+        out.clear();
+        return false;
     }
+    out.resize(static_cast<size_t>(n) - padding);
     return true;
 }
 

@@ -1,7 +1,11 @@
 #include "core/text_codec.h"
 
+#include <iconv.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <stdexcept>
 
 namespace zorv {
 namespace {
@@ -154,6 +158,32 @@ std::string ToSingleByte(std::string_view utf8, const std::array<char16_t, 256>&
     return out;
 }
 
+// Through the system's converter; a character the other side has no place for becomes '?'.
+std::string Iconv(std::string_view texto, const std::string& de, const std::string& para) {
+    iconv_t cd = iconv_open(para.c_str(), de.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::invalid_argument("Página de código não suportada: " +
+                                    (de == "UTF-8" ? para : de));
+    std::string out;
+    std::string in(texto);
+    char* pin = in.data();
+    size_t left = in.size();
+    char buffer[256];
+    while (left > 0) {
+        char* pout = buffer;
+        size_t room = sizeof(buffer);
+        size_t r = iconv(cd, &pin, &left, &pout, &room);
+        out.append(buffer, pout);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            out += '?';
+            ++pin;
+            --left;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
 // Upper ⇄ lower pairs outside ASCII: the Latin-1 letters (except ß, which has no single
 // upper case, and ÿ, paired with Ÿ) and the Latin letters Windows-1252 adds.
 struct CasePair {
@@ -230,6 +260,28 @@ std::string Cp850ToUtf8(std::string_view bytes) {
     return FromSingleByte(bytes, kCp850);
 }
 
+std::string Utf8ToCodePage(std::string_view utf8, uint16_t page) {
+    switch (page) {
+        case 850:
+            return Utf8ToCp850(utf8);
+        case 1252:
+            return Utf8ToCp1252(utf8);
+        default:
+            return Iconv(utf8, "UTF-8", "CP" + std::to_string(page));
+    }
+}
+
+std::string CodePageToUtf8(std::string_view bytes, uint16_t page) {
+    switch (page) {
+        case 850:
+            return Cp850ToUtf8(bytes);
+        case 1252:
+            return Cp1252ToUtf8(bytes);
+        default:
+            return Iconv(bytes, "CP" + std::to_string(page), "UTF-8");
+    }
+}
+
 std::string DecodeLegacyText(std::string_view bytes) {
     if (IsValidUtf8(bytes)) return std::string(bytes);
     return Cp1252ToUtf8(bytes);
@@ -269,6 +321,14 @@ std::string Utf8Upper(std::string_view utf8) {
 }
 std::string Utf8Lower(std::string_view utf8) {
     return MapCase(utf8, ToLower);
+}
+
+bool IgualSemCase(const std::string& a, const std::string& b) {
+    return Utf8Upper(a) == Utf8Upper(b);
+}
+
+bool ComecaCom(const std::string& texto, const std::string& prefixo) {
+    return texto.compare(0, prefixo.size(), prefixo) == 0;
 }
 
 }  // namespace zorv

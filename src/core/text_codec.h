@@ -2,6 +2,7 @@
 // settings files) and cp850 (the fiscal printer) outside; character-counting helpers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp850(std::string_view utf8);
 std::string Cp850ToUtf8(std::string_view bytes);
+
+// Any Windows or DOS code page by its number: 850 and 1252 by the tables above, the others
+// by the system's converter. A page it does not know raises std::invalid_argument ("Página de
+// código não suportada: CP…").
+std::string Utf8ToCodePage(std::string_view utf8, uint16_t page);
+std::string CodePageToUtf8(std::string_view bytes, uint16_t page);
 
 // Text read from outside: UTF-8 when valid, else taken as cp1252.
 std::string DecodeLegacyText(std::string_view bytes);
@@ -31,6 +38,9 @@ std::string RemoveControlChars(std::string_view text, bool keepLineFeed = false)
 // Upper case of letters, Portuguese accented letters included (ã → Ã, ç → Ç).
 std::string Utf8Upper(std::string_view utf8);
 std::string Utf8Lower(std::string_view utf8);
+// Equal but for the case of letters; the text begins with the prefix.
+bool IgualSemCase(const std::string& a, const std::string& b);
+bool ComecaCom(const std::string& texto, const std::string& prefixo);
 
 // Walking UTF-8 by code points: the code point at `pos` (advancing `pos`), or kInvalidUtf8
 // with `pos` moved one byte on when the bytes there are not well-formed UTF-8.

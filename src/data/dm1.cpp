@@ -8,6 +8,7 @@
 #include "core/abort.h"
 #include "core/config_store.h"
 #include "core/file_lock.h"
+#include "core/hexadecimal.h"
 #include "core/paths.h"
 #include "core/text_codec.h"
 #include "core/ufunc.h"
@@ -33,13 +34,8 @@ std::string NovaSenha() {
     unsigned char bytes[24];
     if (RAND_bytes(bytes, sizeof bytes) != 1)
         throw EDatabaseError("Não foi possível gerar a senha do banco de dados");
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string senha;
-    for (unsigned char b : bytes) {
-        senha += kHex[b >> 4];
-        senha += kHex[b & 15];
-    }
-    return senha;
+    return Hexadecimal(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes),
+                       CaixaHex::Minuscula);
 }
 
 }  // namespace

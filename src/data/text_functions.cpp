@@ -1,6 +1,5 @@
 #include "data/text_functions.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,19 +9,19 @@
 namespace zorv {
 namespace {
 
+// Bytes of the character at `at`: one for ASCII (the common case, kept inline) and for a
+// byte that starts no well-formed character.
 size_t CharLength(std::string_view text, size_t at) {
-    unsigned char lead = static_cast<unsigned char>(text[at]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return std::min(length, text.size() - at);
+    if (static_cast<unsigned char>(text[at]) < 0x80) return 1;
+    size_t next = at;
+    NextUtf8CodePoint(text, next);
+    return next - at;
 }
 
-char32_t DecodeChar(std::string_view text, size_t at, size_t length) {
-    char32_t c = static_cast<unsigned char>(text[at]);
-    if (length == 1) return c;
-    c &= 0xFF >> (length + 1);
-    for (size_t i = 1; i < length; ++i)
-        c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    return c;
+char32_t DecodeChar(std::string_view text, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return lead;
+    return NextUtf8CodePoint(text, at);
 }
 
 // Upper case into `out` (reused between rows, so no allocation per row). ASCII letters and
@@ -73,11 +72,11 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     char32_t escape = 0;
     if (argc == 3) {
         std::string_view esc = ValueText(argv[2]);
-        if (esc.empty() || CharLength(esc, 0) != esc.size()) {
+        if (esc.empty() || CharLength(esc, 0) != esc.size() || DecodeChar(esc, 0) == kInvalidUtf8) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = DecodeChar(esc, 0, esc.size());
+        escape = DecodeChar(esc, 0);
     }
     // The pattern is usually a bound parameter: fold it once per execution.
     auto* pattern = static_cast<std::string*>(sqlite3_get_auxdata(context, 0));
@@ -109,7 +108,7 @@ bool LikeMatch(std::string_view pattern, std::string_view text, char32_t escape)
     while (t < text.size()) {
         if (p < pattern.size()) {
             size_t length = CharLength(pattern, p);
-            char32_t c = DecodeChar(pattern, p, length);
+            char32_t c = DecodeChar(pattern, p);
             if (c == '%' && c != escape) {
                 starP = p += length;
                 starT = t;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/atomic_file.h"
+#include "core/hexadecimal.h"
 
 namespace zorv {
 namespace {
@@ -34,17 +35,6 @@ std::unique_ptr<EVP_PKEY, LiberaChave> LeChavePrivada(const std::string& pem) {
     if (!chave || EVP_PKEY_base_id(chave.get()) != EVP_PKEY_RSA)
         throw EFiscEADErro("Erro ao ler a Chave");
     return chave;
-}
-
-std::string Hexadecimal(const unsigned char* dados, size_t tamanho) {
-    static const char kDigitos[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(tamanho * 2);
-    for (size_t i = 0; i < tamanho; ++i) {
-        hex += kDigitos[dados[i] >> 4];
-        hex += kDigitos[dados[i] & 0x0F];
-    }
-    return hex;
 }
 
 // Where the last line begins when it is a signature line; npos otherwise. Trailing line
@@ -75,7 +65,7 @@ std::string TFiscEAD::CalculaEAD(const std::string& Texto, const std::string& Ch
     if (EVP_DigestSignFinal(ctx.get(), reinterpret_cast<unsigned char*>(assinatura.data()),
                             &tamanho) != 1)
         throw EFiscEADErro("Erro ao calcular a assinatura do arquivo");
-    return Hexadecimal(reinterpret_cast<const unsigned char*>(assinatura.data()), tamanho);
+    return Hexadecimal(std::string_view(assinatura.data(), tamanho));
 }
 
 std::string TFiscEAD::AssinaConteudo(const std::string& Conteudo, const std::string& ChavePEM) {

@@ -5,10 +5,11 @@
 #include <thread>
 
 #include "core/clock.h"
+#include "core/delphi_format.h"
+#include "core/text_codec.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/device/fisc_tag_processor.h"
 #include "fiscal/driver/fisc_ecf_rodape.h"
-#include "fiscal/driver/texto_ecf.h"
 
 namespace zorv {
 

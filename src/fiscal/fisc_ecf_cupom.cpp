@@ -4,11 +4,12 @@
 // driver call under the error event, follow-up, after event.
 #include <cmath>
 
+#include "core/delphi_format.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
 #include "core/text_codec.h"
+#include "core/trim.h"
 #include "fiscal/driver/listas_ecf.h"
-#include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
 #include "fiscal/monta_rodape.h"
 

@@ -4,11 +4,12 @@
 // the error event, after event.
 #include <cmath>
 
+#include "core/delphi_format.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
+#include "core/trim.h"
 #include "fiscal/device/fisc_tag_processor.h"
 #include "fiscal/driver/listas_ecf.h"
-#include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
 
 namespace zorv {

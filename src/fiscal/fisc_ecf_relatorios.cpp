@@ -3,7 +3,7 @@
 // maker's library, the signed mirror, the CAT 52 files, and the programming of aliquots.
 #include "core/atomic_file.h"
 #include "core/number_format.h"
-#include "fiscal/driver/texto_ecf.h"
+#include "core/trim.h"
 #include "fiscal/fisc_ead.h"
 #include "fiscal/fisc_ecf.h"
 

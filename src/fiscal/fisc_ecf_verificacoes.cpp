@@ -4,10 +4,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/delphi_format.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
 #include "core/text_codec.h"
-#include "fiscal/driver/texto_ecf.h"
+#include "core/trim.h"
 #include "fiscal/fisc_ecf.h"
 
 namespace zorv {

@@ -6,9 +6,9 @@
 #include "core/delphi_format.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
+#include "core/trim.h"
 #include "fiscal/driver/fisc_ecf_rodape.h"
 #include "fiscal/driver/records_consumidor.h"
-#include "fiscal/driver/texto_ecf.h"
 
 namespace zorv {
 namespace {

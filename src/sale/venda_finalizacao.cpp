@@ -4,11 +4,11 @@
 
 #include "core/clock.h"
 #include "core/number_format.h"
-#include "core/text_helpers.h"
+#include "core/special_characters.h"
+#include "core/trim.h"
 #include "core/ui_services.h"
 #include "data/linhas_venda.h"
 #include "data/verifica_cnpj_cpf.h"
-#include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
 
 namespace zorv {

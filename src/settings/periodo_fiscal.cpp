@@ -1,6 +1,6 @@
 #include "settings/periodo_fiscal.h"
 
-#include "core/text_helpers.h"
+#include "core/month_texts.h"
 #include "core/ui_services.h"
 
 namespace zorv {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/acentos.h"
 #include "core/paths.h"
-#include "fiscal/driver/texto_ecf.h"
 
 namespace zorv {
 namespace {

@@ -25,6 +25,23 @@ TEST(SecretStore, RoundTripsAndNeverShowsThePassword) {
     EXPECT_NE(ProtectSecret("abc"), ProtectSecret("abc"));
 }
 
+// 28 bytes of nonce and tag around the password: these three lengths give every padding.
+TEST(SecretStore, StoredTextIsPaddedBase64AndNothingAroundItPasses) {
+    test::ScratchKeyFile keyFile;
+    for (const std::string& plain : {std::string(), std::string("a"), std::string("ab")}) {
+        const std::string stored = ProtectSecret(plain);
+        const std::string body = stored.substr(5);
+        ASSERT_EQ(body.size() % 4, 0u) << body;
+        const size_t padding = (3 - (28 + plain.size()) % 3) % 3;
+        EXPECT_EQ(body.size() - body.find_last_not_of('=') - 1, padding) << body;
+        EXPECT_EQ(UnprotectSecret(stored), plain);
+
+        for (const std::string& bad : {stored + " ", "ENC1: " + body, stored + "\n",
+                                       "ENC1:" + body.substr(0, 4) + "=" + body.substr(5)})
+            EXPECT_THROW(UnprotectSecret(bad), std::runtime_error) << bad;
+    }
+}
+
 TEST(SecretStore, KeyFileIsCreatedOnceAndPrivate) {
     test::ScratchKeyFile keyFile;
     std::string stored = ProtectSecret("abc");

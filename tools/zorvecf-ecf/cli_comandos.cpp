@@ -5,9 +5,9 @@
 
 #include "core/date_time.h"
 #include "core/number_format.h"
+#include "core/text_codec.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "fiscal/driver/listas_ecf.h"
-#include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
 #include "zorvecf-ecf/console_ui_services.h"
 #include "zorvecf-ecf/porta.h"

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/number_format.h"
+#include "core/trim.h"
 
 namespace zorv::cli {
 namespace {
@@ -27,11 +28,9 @@ const ComandoInfo* AchaComando(const std::string& nome) {
     return nullptr;
 }
 
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t");
-    return s.substr(a, b - a + 1);
+// Blanks around a typed option: spaces and tabs.
+std::string TrimOpcao(const std::string& s) {
+    return Trim(s, " \t");
 }
 
 std::vector<std::string> Divide(const std::string& texto, char separador) {
@@ -39,7 +38,7 @@ std::vector<std::string> Divide(const std::string& texto, char separador) {
     size_t inicio = 0;
     while (true) {
         size_t pos = texto.find(separador, inicio);
-        partes.push_back(Trim(texto.substr(inicio, pos - inicio)));
+        partes.push_back(TrimOpcao(texto.substr(inicio, pos - inicio)));
         if (pos == std::string::npos) return partes;
         inicio = pos + 1;
     }
@@ -49,14 +48,14 @@ std::vector<std::string> Divide(const std::string& texto, char separador) {
 
 double LeNumero(const std::string& texto, const std::string& oque) {
     double valor = 0;
-    if (!TryStrToFloat(Trim(texto), valor))
+    if (!TryStrToFloat(TrimOpcao(texto), valor))
         throw std::invalid_argument(oque + ": número inválido \"" + texto + "\"");
     return valor;
 }
 
 TDateTime LeData(const std::string& texto) {
     TDateTime data;
-    if (!TryStrToDate(Trim(texto), data))
+    if (!TryStrToDate(TrimOpcao(texto), data))
         throw std::invalid_argument("Data inválida: \"" + texto + "\" (use dd/mm/aaaa)");
     return data;
 }
@@ -82,9 +81,9 @@ ItemCupom LeItem(const std::string& texto) {
 
 PagamentoCupom LePagamento(const std::string& texto) {
     size_t pos = texto.find(':');
-    if (pos == std::string::npos || Trim(texto.substr(0, pos)).empty())
+    if (pos == std::string::npos || TrimOpcao(texto.substr(0, pos)).empty())
         throw std::invalid_argument("Pagamento inválido: \"" + texto + "\" (use CODIGO:VALOR)");
-    return {Trim(texto.substr(0, pos)), LeNumero(texto.substr(pos + 1), "Valor do pagamento")};
+    return {TrimOpcao(texto.substr(0, pos)), LeNumero(texto.substr(pos + 1), "Valor do pagamento")};
 }
 
 OpcoesCLI LeOpcoes(const std::vector<std::string>& args) {
@@ -99,7 +98,7 @@ OpcoesCLI LeOpcoes(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h" || a == "--ajuda") {
             o.Ajuda = true;
         } else if (a == "--porta") {
-            o.Porta = Trim(valor());
+            o.Porta = TrimOpcao(valor());
             // An empty port would make the component search the serial ports, writing
             // frames to whatever devices it finds.
             if (o.Porta.empty()) throw std::invalid_argument("Porta não informada (--porta)");
@@ -172,7 +171,7 @@ OpcoesCLI LeOpcoes(const std::vector<std::string>& args) {
         o.Taxa = LeNumero(a[0], "Alíquota");
         if (o.Taxa <= 0 || o.Taxa >= 100)
             throw std::invalid_argument("Alíquota deve estar entre 0 e 100");
-        std::string tipo = Trim(a[1]);
+        std::string tipo = TrimOpcao(a[1]);
         if (tipo != "T" && tipo != "t" && tipo != "S" && tipo != "s")
             throw std::invalid_argument("Tipo da alíquota deve ser T (ICMS) ou S (ISS)");
         o.TipoAliquota = static_cast<char>(std::toupper(static_cast<unsigned char>(tipo[0])));

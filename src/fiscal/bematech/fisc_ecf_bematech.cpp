@@ -288,7 +288,7 @@ std::string TFiscECFBematech::RetornaInfoECF(const std::string& Registrador) {
     std::string cmd = "#";
     cmd += static_cast<char>(numero & 0xFF);
     const std::string resposta = Comando(cmd, info.bytes);
-    return info.bcd ? Trim(BcdParaTexto(resposta)) : resposta;
+    return info.bcd ? TrimEspacos(BcdParaTexto(resposta)) : resposta;
 }
 
 std::string TFiscECFBematech::Registrador(int numero) {

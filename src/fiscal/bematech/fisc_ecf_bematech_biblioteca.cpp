@@ -11,6 +11,7 @@
 
 #include "core/biblioteca_dinamica.h"
 #include "core/config_store.h"
+#include "core/trim.h"
 #include "fiscal/bematech/bemafi_api.h"
 #include "fiscal/bematech/fisc_ecf_bematech.h"
 #include "fiscal/bematech/library_messages.h"
@@ -18,7 +19,6 @@
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "fiscal/driver/nome_cat52.h"
-#include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
 
 namespace zorv {

@@ -37,13 +37,13 @@ std::string TFiscECFBematech::TextoImpressora(const std::string& texto) {
 
 void TFiscECFBematech::AbreCupom() {
     TFiscECFConsumidor& consumidor = Consumidor();
-    const std::string documento = Trim(consumidor.Documento);
+    const std::string documento = TrimEspacos(consumidor.Documento);
     std::string cmd(1, 0);
     if (!documento.empty()) {
         cmd += TextoFixo(TextoImpressora(documento), 29);
         if (fpModoST3) {
-            const std::string nome = Trim(consumidor.Nome);
-            const std::string endereco = Trim(consumidor.Endereco);
+            const std::string nome = TrimEspacos(consumidor.Nome);
+            const std::string endereco = TrimEspacos(consumidor.Endereco);
             if (!nome.empty()) cmd += TextoFixo(TextoImpressora(nome), 30);
             if (!endereco.empty()) cmd += TextoFixo(TextoImpressora(endereco), 80);
         }
@@ -59,7 +59,7 @@ void TFiscECFBematech::VendeItem(const std::string& Codigo, const std::string& D
                                  const std::string& TipoDescontoAcrescimo,
                                  const std::string& DescontoAcrescimo, int CodDepartamento) {
     if (Qtd > 9999) throw EFiscECFCMDInvalido("Quantidade deve ser inferior a 9999.");
-    const std::string descricao = Trim(Descricao);
+    const std::string descricao = TrimEspacos(Descricao);
     const std::string unidade = TextoFixo(Unidade, 2);
 
     if (MFD && ArredondaItemMFD) {
@@ -128,7 +128,7 @@ void TFiscECFBematech::VendeItemFormaB(const std::string& Codigo, const std::str
     const bool desconto = EhDesconto(DescontoAcrescimo);
     Comando("?" + AliquotaECF + ValorFixo(ValorUnitario, 3, 9) + ValorFixo(Qtd, 3, 7) +
             (desconto ? valor : zeros) + (desconto ? zeros : valor) + "01" + std::string(20, '0') +
-            Unidade + Trim(Codigo) + kNUL + Descricao + kNUL);
+            Unidade + TrimEspacos(Codigo) + kNUL + Descricao + kNUL);
 }
 
 void TFiscECFBematech::VendeItemFormaC(const std::string& Codigo, const std::string& Descricao,
@@ -144,7 +144,7 @@ void TFiscECFBematech::VendeItemFormaC(const std::string& Codigo, const std::str
         ValorFixo(ValorDescontoAcrescimo, 2, EhPorcentagem(TipoDescontoAcrescimo) ? 4 : 8);
 
     const int versao = NumVersaoInt();
-    if (versao >= 300 && !Trim(Unidade).empty()) Comando(">3" + Unidade);
+    if (versao >= 300 && !TrimEspacos(Unidade).empty()) Comando(">3" + Unidade);
     if (DescricaoGrande && Descricao.size() >= 30 && versao >= 300)
         Comando(">4" + Descricao.substr(0, 200));
 
@@ -182,11 +182,11 @@ void TFiscECFBematech::EfetuaPagamento(const std::string& CodFormaPagto, double 
 void TFiscECFBematech::FechaCupom(const std::string& Observacao, int) {
     std::string texto;
     TFiscECFConsumidor& consumidor = Consumidor();
-    if (consumidor.Pendente() && !Trim(consumidor.Documento).empty()) {
+    if (consumidor.Pendente() && !TrimEspacos(consumidor.Documento).empty()) {
         texto = "CNPJ/CPF: " + TextoImpressora(consumidor.Documento) + "\n";
-        if (!Trim(consumidor.Nome).empty()) {
+        if (!TrimEspacos(consumidor.Nome).empty()) {
             texto += "Nome: " + TextoImpressora(consumidor.Nome) + "\n";
-            if (!Trim(consumidor.Endereco).empty())
+            if (!TrimEspacos(consumidor.Endereco).empty())
                 texto += "Endereco: " + TextoImpressora(consumidor.Endereco) + "\n";
         }
     }

@@ -30,7 +30,8 @@ void TFiscECFBematech::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::str
                                      const std::string& Endereco) {
     if (!fpModoST3) return;
     std::string cmd = "M";
-    const std::string documento = Trim(CPF_CNPJ), nome = Trim(Nome), endereco = Trim(Endereco);
+    const std::string documento = TrimEspacos(CPF_CNPJ), nome = TrimEspacos(Nome),
+                      endereco = TrimEspacos(Endereco);
     if (!documento.empty()) {
         cmd += TextoFixo(TextoImpressora(documento), 29);
         if (!nome.empty()) {

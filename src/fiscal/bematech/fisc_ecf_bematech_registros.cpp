@@ -66,7 +66,7 @@ TDateTime TFiscECFBematech::DataHora() {
 }
 
 std::string TFiscECFBematech::NumCupom() {
-    return Trim(BcdParaTexto(Comando(std::string(1, '\x1E'), 3)));
+    return TrimEspacos(BcdParaTexto(Comando(std::string(1, '\x1E'), 3)));
 }
 
 std::string TFiscECFBematech::NumECF() {
@@ -135,7 +135,7 @@ std::string TFiscECFBematech::NumVersao() {
     if (estendida) {
         fpModoST3 = true;
         const std::string sub = TrimRaw(Registrador(60));
-        fsSubModeloECF = Trim(sub.size() > 15 ? sub.substr(15, 20) : "");
+        fsSubModeloECF = TrimEspacos(sub.size() > 15 ? sub.substr(15, 20) : "");
         MFD = Termica =
             sub.find("TH ") != std::string::npos || sub.find("VIRTUAL ") != std::string::npos;
     } else {
@@ -167,19 +167,20 @@ std::string TFiscECFBematech::NumReducoesZRestantes() {
 }
 
 std::string TFiscECFBematech::CNPJ() {
-    return fpModoST3 ? TrimRaw(Registrador(42)) : Trim(TrimRaw(Registrador(2)).substr(0, 18));
+    return fpModoST3 ? TrimRaw(Registrador(42))
+                     : TrimEspacos(TrimRaw(Registrador(2)).substr(0, 18));
 }
 
 std::string TFiscECFBematech::IE() {
     if (fpModoST3) return TrimRaw(Registrador(43));
     const std::string r = TrimRaw(Registrador(2));
-    return Trim(r.size() > 18 ? r.substr(18, 18) : "");
+    return TrimEspacos(r.size() > 18 ? r.substr(18, 18) : "");
 }
 
 std::string TFiscECFBematech::IM() {
     if (fpModoST3) return TrimRaw(Registrador(44));
     const std::string r = TrimRaw(Registrador(2));
-    return Trim(r.size() > 36 ? r.substr(36, 18) : "");
+    return TrimEspacos(r.size() > 36 ? r.substr(36, 18) : "");
 }
 
 std::string TFiscECFBematech::Cliche() {

@@ -148,7 +148,7 @@ void TFiscECFBematech::ProgramaFormaPagamento(std::string& Descricao, bool Permi
     if (!forma) {
         forma = &fpFormasPagamento->New();
         forma->Indice = indice;
-        forma->Descricao = Trim(Descricao);
+        forma->Descricao = TrimEspacos(Descricao);
         forma->PermiteVinculado = fpModoST3 ? PermiteVinculado : true;
     }
     Descricao = forma->Descricao;
@@ -262,7 +262,7 @@ void TFiscECFBematech::ProgramaComprovanteNaoFiscal(std::string& Descricao, cons
     Comando("(" + NumeroFixo(posicao, 2) + descricao);
     TFiscECFComprovanteNaoFiscal& novo = lista.New();
     novo.Indice = NumeroFixo(posicao, 2);
-    novo.Descricao = Trim(descricao);
+    novo.Descricao = TrimEspacos(descricao);
 }
 
 }  // namespace zorv

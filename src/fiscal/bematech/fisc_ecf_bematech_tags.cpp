@@ -80,7 +80,7 @@ std::string TFiscECFBematech::TraduzirTagBloco(const std::string& ATag,
         if (tag == b.tag) bloco = &b;
     if (!bloco) return Conteudo;
 
-    std::string codigo = Trim(Conteudo);
+    std::string codigo = TrimEspacos(Conteudo);
     switch (bloco->codigo) {
         case Codigo::Inalterado:
             break;

@@ -6,6 +6,7 @@
 #include "core/decimal_text.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
+#include "core/trim.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 
 namespace zorv::bematech {
@@ -56,20 +57,12 @@ std::string TextoFixo(const std::string& texto, int n) {
     return texto + std::string(tamanho - texto.size(), ' ');
 }
 
-std::string Trim(const std::string& texto) {
-    const size_t inicio = texto.find_first_not_of(' ');
-    if (inicio == std::string::npos) return {};
-    const size_t fim = texto.find_last_not_of(' ');
-    return texto.substr(inicio, fim - inicio + 1);
+std::string TrimEspacos(const std::string& texto) {
+    return Trim(texto, " ");
 }
 
 std::string TrimRaw(const std::string& texto) {
-    static const char kVazios[] = {' ', '\0'};
-    const std::string vazios(kVazios, 2);
-    const size_t inicio = texto.find_first_not_of(vazios);
-    if (inicio == std::string::npos) return {};
-    const size_t fim = texto.find_last_not_of(vazios);
-    return texto.substr(inicio, fim - inicio + 1);
+    return Trim(texto, std::string_view(" \0", 2));
 }
 
 TDateTime DataDeDigitos(const std::string& digitos) {
@@ -115,7 +108,7 @@ bool TemMaisCasas(double valor, int casas) {
 }
 
 long long TextoParaInteiro(const std::string& texto, long long padrao) {
-    const std::string limpo = Trim(texto);
+    const std::string limpo = TrimEspacos(texto);
     if (limpo.empty()) return padrao;
     char* fim = nullptr;
     const long long valor = std::strtoll(limpo.c_str(), &fim, 10);

@@ -20,7 +20,8 @@ std::string ValorFixo(double valor, int casas, int largura);
 // The text padded with blanks on the right to n bytes, or cut to its first n bytes.
 std::string TextoFixo(const std::string& texto, int n);
 
-std::string Trim(const std::string& texto);  // blanks at both ends
+// Spaces cut at both ends; a tab or line feed in a printer text is data and stays.
+std::string TrimEspacos(const std::string& texto);
 // Raw register texts: blanks and the NUL bytes that fill unused places removed at both ends.
 std::string TrimRaw(const std::string& texto);
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/monotonic_clock.h"
+#include "core/trim.h"
 #include "core/ui_services.h"
 #include "fiscal/device/port_names.h"
 
@@ -65,8 +66,8 @@ bool ParseInt(const std::string& text, int& out) {
 std::string ValueOf(const std::string& text, const std::string& key) {
     const size_t at = text.find(key);
     if (at == std::string::npos) return "";
-    std::string rest = TrimBlanks(text.substr(at + key.size()));
-    if (!rest.empty() && rest[0] == '=') rest = TrimBlanks(rest.substr(1));
+    std::string rest = Trim(text.substr(at + key.size()));
+    if (!rest.empty() && rest[0] == '=') rest = Trim(rest.substr(1));
     const size_t blank = rest.find(' ');
     return blank == std::string::npos ? rest : rest.substr(0, blank);
 }
@@ -404,7 +405,7 @@ std::string TFiscDevice::ParamsTexto(bool OnlyChanged) const {
     if (SoftFlow()) text += " SOFTFLOW";
     if (!OnlyChanged || MaxBandwidth() > 0)
         text += " MAXBANDWIDTH=" + std::to_string(MaxBandwidth());
-    return TrimBlanks(text);
+    return Trim(text);
 }
 
 void TFiscDevice::AtribuiParamsTexto(const std::string& text) {
@@ -416,7 +417,7 @@ void TFiscDevice::AtribuiParamsTexto(const std::string& text) {
     SetBaud(kDefaultBaud);
     SetStop(TFiscSerialStop::s1);
 
-    const std::string params = AsciiUpper(TrimBlanks(text));
+    const std::string params = AsciiUpper(Trim(text));
     int number = 0;
     if (ParseInt(ValueOf(params, "BAUD"), number)) SetBaud(number);
 

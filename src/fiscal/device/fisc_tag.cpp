@@ -1,11 +1,12 @@
 #include "fiscal/device/fisc_tag.h"
 
+#include "core/trim.h"
 #include "fiscal/device/port_names.h"
 
 namespace zorv {
 
 std::string NormalizeTag(const std::string& tag) {
-    std::string text = AsciiLower(TrimBlanks(tag));
+    std::string text = AsciiLower(Trim(tag));
     if (text.empty() || text.front() != '<') text.insert(text.begin(), '<');
     if (text.back() != '>') text.push_back('>');
     return text;

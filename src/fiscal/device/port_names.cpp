@@ -4,6 +4,7 @@
 
 #include "core/config_store.h"
 #include "core/paths.h"
+#include "core/trim.h"
 
 namespace zorv {
 
@@ -39,14 +40,6 @@ std::string AsciiUpper(std::string text) {
 std::string AsciiLower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string TrimBlanks(const std::string& text) {
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-    return text.substr(first, last - first);
 }
 
 std::string SerialDevicePath(const std::string& porta) {

@@ -18,6 +18,5 @@ std::string PrinterDevicePath(const std::string& porta);
 // ASCII case helpers for port and tag names.
 std::string AsciiUpper(std::string text);
 std::string AsciiLower(std::string text);
-std::string TrimBlanks(const std::string& text);
 
 }  // namespace zorv

@@ -2,11 +2,13 @@
 #include "fiscal/driver/fisc_ecf_class.h"
 
 #include "core/clock.h"
+#include "core/delphi_format.h"
 #include "core/text_codec.h"
+#include "core/trim.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_rodape.h"
 #include "fiscal/driver/listas_ecf.h"
-#include "fiscal/driver/texto_ecf.h"
+#include "fiscal/driver/pagina_codigo.h"
 #include "fiscal/fisc_ecf.h"
 
 namespace zorv {

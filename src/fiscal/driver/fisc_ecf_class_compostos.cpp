@@ -5,13 +5,14 @@
 #include <thread>
 
 #include "core/clock.h"
+#include "core/delphi_format.h"
 #include "core/number_format.h"
 #include "core/text_codec.h"
+#include "core/trim.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_class.h"
 #include "fiscal/driver/listas_ecf.h"
 #include "fiscal/driver/nome_cat52.h"
-#include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
 
 namespace zorv {

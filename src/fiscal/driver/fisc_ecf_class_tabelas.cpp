@@ -3,12 +3,13 @@
 // "18", "5,5S") into the printer's index.
 #include <cctype>
 
+#include "core/acentos.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
 #include "core/text_codec.h"
+#include "core/trim.h"
 #include "fiscal/driver/fisc_ecf_class.h"
 #include "fiscal/driver/listas_ecf.h"
-#include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
 
 namespace zorv {

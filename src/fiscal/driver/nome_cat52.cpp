@@ -1,6 +1,6 @@
 #include "fiscal/driver/nome_cat52.h"
 
-#include "fiscal/driver/texto_ecf.h"
+#include "core/trim.h"
 
 namespace zorv {
 namespace {

@@ -1,28 +1,15 @@
 #include "fiscal/driver/records_consumidor.h"
 
-#include <cctype>
-
+#include "core/trim.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 
 namespace zorv {
 
-namespace {
-
-std::string Aparado(const std::string& texto) {
-    size_t first = 0;
-    size_t last = texto.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(texto[first]))) ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(texto[last - 1]))) --last;
-    return texto.substr(first, last - first);
-}
-
-}  // namespace
-
 void TFiscECFConsumidor::AtribuiConsumidor(const std::string& CPF_CNPJ, const std::string& ANome,
                                            const std::string& AEndereco) {
-    const std::string documento = Aparado(CPF_CNPJ);
-    const std::string nome = Aparado(ANome);
-    const std::string endereco = Aparado(AEndereco);
+    const std::string documento = Trim(CPF_CNPJ, kEspacosC);
+    const std::string nome = Trim(ANome, kEspacosC);
+    const std::string endereco = Trim(AEndereco, kEspacosC);
     if (documento.empty()) throw EFiscECFErro("CPF/CNPJ Não informado");
     if (!endereco.empty() && nome.empty())
         throw EFiscECFErro("Para informar o Endereço é necessário informar o Nome");

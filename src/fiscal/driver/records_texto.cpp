@@ -5,19 +5,12 @@
 #include <stdexcept>
 
 #include "core/number_format.h"
+#include "core/trim.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 
 namespace zorv::records_texto {
 
 namespace {
-
-std::string Aparado(const std::string& texto) {
-    size_t first = 0;
-    size_t last = texto.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(texto[first]))) ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(texto[last - 1]))) --last;
-    return texto.substr(first, last - first);
-}
 
 [[noreturn]] void Invalido(const std::string& campo, const char* tipo) {
     throw EFiscECFErro("'" + campo + "' não é " + tipo + " válido");
@@ -56,12 +49,12 @@ std::string DataHora(TDateTime valor) {
 
 double LerNumero(const std::string& campo) {
     double valor = 0;
-    if (!TryStrToFloat(Aparado(campo), valor)) Invalido(campo, "um valor numérico");
+    if (!TryStrToFloat(Trim(campo, kEspacosC), valor)) Invalido(campo, "um valor numérico");
     return valor;
 }
 
 int LerInteiro(const std::string& campo) {
-    const std::string texto = Aparado(campo);
+    const std::string texto = Trim(campo, kEspacosC);
     size_t i = texto.size() > 1 && (texto[0] == '-' || texto[0] == '+') ? 1 : 0;
     if (i >= texto.size()) Invalido(campo, "um número inteiro");
     long long valor = 0;
@@ -75,7 +68,7 @@ int LerInteiro(const std::string& campo) {
 }
 
 bool LerBooleano(const std::string& campo) {
-    std::string texto = Aparado(campo);
+    std::string texto = Trim(campo, kEspacosC);
     for (char& c : texto) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (texto == "TRUE") return true;
     if (texto == "FALSE") return false;
@@ -85,14 +78,14 @@ bool LerBooleano(const std::string& campo) {
 }
 
 TDateTime LerDataHora(const std::string& campo) {
-    const std::string texto = Aparado(campo);
+    const std::string texto = Trim(campo, kEspacosC);
     const size_t blank = texto.find(' ');
     TDateTime data;
     if (!TryStrToDate(texto.substr(0, blank), data)) Invalido(campo, "uma data");
     if (blank == std::string::npos) return data;
     int h = 0, m = 0, s = 0;
     char resto = 0;
-    const std::string hora = Aparado(texto.substr(blank));
+    const std::string hora = Trim(texto.substr(blank), kEspacosC);
     if (std::sscanf(hora.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &resto) != 3 || h > 23 || m > 59 ||
         s > 59 || h < 0 || m < 0 || s < 0)
         Invalido(campo, "uma data");

@@ -55,8 +55,9 @@ TEST(TextoFixo, PadsOrCuts) {
     EXPECT_EQ(TextoFixo("123", 13), "123          ");
     EXPECT_EQ(TextoFixo("ARROZ BRANCO TIPO 1", 5), "ARROZ");
     EXPECT_EQ(TextoFixo("", 2), "  ");
-    EXPECT_EQ(Trim("  a b  "), "a b");
-    EXPECT_EQ(Trim("   "), "");
+    EXPECT_EQ(TrimEspacos("  a b  "), "a b");
+    EXPECT_EQ(TrimEspacos("\ta\n "), "\ta\n");  // only spaces are blanks here
+    EXPECT_EQ(TrimEspacos("   "), "");
 }
 
 TEST(Datas, DayMonthTwoDigitYear) {

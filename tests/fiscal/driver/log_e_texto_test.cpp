@@ -3,9 +3,10 @@
 // window's refusal to nest.
 #include <gtest/gtest.h>
 
+#include "core/acentos.h"
 #include "core/clock.h"
 #include "core/text_codec.h"
-#include "fiscal/driver/texto_ecf.h"
+#include "fiscal/driver/linha_log.h"
 #include "fiscal/fisc_ecf.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
@@ -63,6 +64,19 @@ TEST_F(LogETexto, CodePageZeroStripsAccentsAnd850Converts) {
     ecf.SetPaginaDeCodigo(850);
     EXPECT_EQ(driver().CodificarPaginaDeCodigo("ção"), "\x87\xC6o");
     EXPECT_EQ(driver().DecodificarPaginaDeCodigo("\x87\xC6o"), "ção");
+    ecf.SetPaginaDeCodigo(437);  // through the system's converter
+    EXPECT_EQ(driver().CodificarPaginaDeCodigo("çA"),
+              "\x87"
+              "A");
+    EXPECT_EQ(driver().DecodificarPaginaDeCodigo("\x87"), "ç");
+    ecf.SetPaginaDeCodigo(9999);
+    EXPECT_THROW(driver().CodificarPaginaDeCodigo("a"), EFiscECFErro);
+}
+
+// Every Latin-1 letter loses its mark; what the printer's table lacks (Ÿ, €, a control
+// character, a stray byte of another code page) becomes a blank.
+TEST(RemoveAcentos, LatinOneLettersArePlainAndTheRestBlank) {
+    EXPECT_EQ(RemoveAcentos("ÑÅØßÞÆ ñåøþæ ÝÿŸ €\x01\xff\r\n"), "NAOsTA naota Yy     \r\n");
 }
 
 TEST_F(LogETexto, PaperLowWarnsAtMostOncePerInterval) {

@@ -1,13 +1,11 @@
-// Text and month helpers of the sale screen: the accent and punctuation stripper applied to
-// descriptions sent to the fiscal printer, and the month-and-year helpers of the fiscal
-// reading periods. Pure functions.
+// The month-and-year helpers of the fiscal reading periods: first and last day of a month
+// given as MM/YY or MM/YYYY, the four-digit year and the previous month. Pure functions; a
+// non-digit where digits belong raises std::invalid_argument.
 #pragma once
 
 #include <string>
 
 namespace zorv {
-
-std::string TirarCaracteresEspeciais(const std::string& text, bool replaceWithSpace);
 
 std::string DataPrimeiroDiaMes(const std::string& mmYY);    // 02/16 → 01/02/2016
 std::string AnoCom4Digitos(const std::string& mmYY);        // 02/16 → 2016

@@ -1,34 +1,11 @@
-#include "core/text_helpers.h"
+#include "core/month_texts.h"
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 namespace zorv {
 namespace {
-
-TEST(TirarCaracteresEspeciais, StripsAccentsAndPunctuation) {
-    struct Case {
-        const char* in;
-        bool replaceWithSpace;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"", true, ""},
-        {"ÚLTIMA", true, "ULTIMA"},
-        {"PÃO FRANCÊS (KG)", true, "PAO FRANCES KG "},
-        {"R$ 1,50", true, "R 1 50"},
-        {"R$ 1,50", false, "R 150"},
-        {"àáãâä ÀÁÃÂÄ èéêë ÈÉÊË ìíîï ÌÍÎÏ", true, "aaaaa AAAAA eeee EEEE iiii IIII"},
-        {"òóõôö ÒÓÕÔÖ ùúûü ÙÚÛÜ çÇ Ýÿý Ÿ", true, "ooooo OOOOO uuuu UUUU cC Yyy Y"},
-        {".,<>;:/?\\´`[]{}=+-_)(*&¨%$#!\"'", false, ""},
-        {"a.,<>;:/?\\´`[]{}=+-_)(*&¨%$#!\"'b", true, "a b"},
-        {"@ ~ ^ | ñ º Ñ ª", true, "@ ~ ^ | ñ º Ñ ª"},
-        {"  DOIS   ESPAÇOS  ", true, " DOIS ESPACOS "},
-        {"CAFÉ-COM-LEITE", false, "CAFECOMLEITE"},
-        {"CAFÉ - LEITE", false, "CAFE LEITE"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TirarCaracteresEspeciais(c.in, c.replaceWithSpace), c.out) << c.in;
-}
 
 TEST(MonthHelpers, FirstAndLastDaysOfMonths) {
     EXPECT_EQ(DataPrimeiroDiaMes("02/16"), "01/02/2016");
@@ -52,6 +29,17 @@ TEST(MonthHelpers, FirstAndLastDaysOfMonths) {
     EXPECT_EQ(DataUltimoDiaMes("02/2024"), "29/02/2024");
     EXPECT_EQ(DataUltimoDiaMes("12/2024"), "31/12/2024");
     EXPECT_EQ(DataUltimoDiaMes("13/2024"), "/13/2024");
+    EXPECT_EQ(DataUltimoDiaMes("03/20x5"), "31/03/20x5");  // only February reads the year
+}
+
+TEST(MonthHelpers, CenturyYearsAreLeapOnlyWhenDivisibleBy400) {
+    const std::pair<const char*, const char*> februaries[] = {
+        {"02/1900", "28/02/1900"},
+        {"02/2000", "29/02/2000"},
+        {"02/2100", "28/02/2100"},
+        {"02/2400", "29/02/2400"},
+    };
+    for (auto [in, out] : februaries) EXPECT_EQ(DataUltimoDiaMes(in), out) << in;
 }
 
 TEST(MonthHelpers, PreviousMonth) {
