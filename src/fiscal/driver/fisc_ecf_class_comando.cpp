@@ -7,15 +7,17 @@
 #include <thread>
 
 #include "core/clock.h"
+#include "core/delphi_format.h"
 #include "core/paths.h"
 #include "core/text_codec.h"
+#include "core/trim.h"
 #include "core/ufunc.h"
 #include "core/ui_services.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/linha_log.h"
 #include "fiscal/driver/log_ecf.h"
 #include "fiscal/driver/records_consumidor.h"
-#include "fiscal/driver/texto_ecf.h"
 #include "fiscal/fisc_ecf.h"
 
 namespace zorv {
