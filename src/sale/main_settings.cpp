@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/config_store.h"
+#include "core/trim.h"
 
 namespace zorv {
 namespace {
@@ -37,11 +38,10 @@ bool Held(const ConfigKey& k) {
 }  // namespace
 
 int QtdeDecimaisDoTexto(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    size_t last = text.find_last_not_of(" \t");
-    if (first == std::string::npos) return kQtdeDecimaisPadrao;
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
+    const std::string_view numero = TrimView(text, " \t");
+    if (numero.empty()) return kQtdeDecimaisPadrao;
+    const char* begin = numero.data();
+    const char* end = numero.data() + numero.size();
     if (*begin == '+') ++begin;  // from_chars takes a minus sign but not a plus
     int value = 0;
     auto [ptr, ec] = std::from_chars(begin, end, value);

@@ -1,5 +1,7 @@
 #include "ui/main_window_rules.h"
 
+#include "sale/sale_items.h"
+
 namespace zorv {
 
 PanelOrigin CentralizarPainel(int screenWidth, int screenHeight, int panelWidth, int panelHeight) {
@@ -12,14 +14,9 @@ std::string TituloJanelaPrincipal(const std::string& razaoSocial) {
 }
 
 PriceFormat FormatoPrecoUnitario(int qtdeDecimais) {
-    switch (qtdeDecimais) {
-        case 3:
-            return {3, ",0.000"};
-        case 4:
-            return {4, ",0.0000"};
-        default:
-            return {2, ",0.00"};
-    }
+    static constexpr const char* kMascaras[] = {",0.00", ",0.000", ",0.0000"};  // 2, 3, 4
+    const int decimais = DecimaisPrecoUnitario(qtdeDecimais);  // the sale's own rule
+    return {decimais, kMascaras[decimais - 2]};
 }
 
 std::string TextoContadorRegistros(int rows) {
