@@ -11,8 +11,6 @@
 #include "core/abort.h"
 #include "core/ufunc.h"
 #include "core/ui_services.h"
-#include "data/dm1.h"
-#include "data/verifica_cnpj_cpf.h"
 #include "ui/rastreador_foco.h"
 
 namespace zorv {
@@ -26,18 +24,7 @@ std::string S(const QString& text) {
     return text.toStdString();
 }
 
-std::string SemSeparadores(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != '.' && c != '/' && c != '-') out += c;
-    return out;
-}
-
 }  // namespace
-
-std::string MensagemCPFInvalido(const std::string& numero) {
-    return "CPF " + numero + " inválido!";
-}
 
 TFrmCadClientesRapido::TFrmCadClientesRapido(TDM1& dm, const std::string& cpfCnpj, QWidget* parent)
     : QDialog(parent), dm_(dm) {
@@ -133,24 +120,16 @@ bool TFrmCadClientesRapido::VerificarNumero(bool aoSair) {
     Edit_cpf->setText(Q(texto));
     verificado_ = false;
 
-    const size_t tamanho = texto.size();
-    if (tamanho != 11 && tamanho != 14 && tamanho != 18) {
-        UI().MessageBox(kMsgCPFCNPJNumeroDigitos, MsgIcon::Information, MsgButtons::OK);
-        throw EAbort();
-    }
-    const std::string numero = SemSeparadores(texto);
-    if (!TVerificaCnpjCpf(numero).Verificar()) {
-        UI().MessageBox(MensagemCPFInvalido(numero), MsgIcon::Information, MsgButtons::OK);
+    if (const std::string recusa = ConferirCPFCNPJ(texto); !recusa.empty()) {
+        UI().MessageBox(recusa, MsgIcon::Information, MsgButtons::OK);
         throw EAbort();
     }
 
-    TTable& cl = dm_.TbClientes;
-    if (!cl.Active()) cl.Open();
-    if (cl.Locate("CNPJ_CPF", texto)) {
+    if (const std::optional<TCliente> cliente = LocalizarCliente(dm_, texto)) {
         novo_ = false;
-        Edit_cpf->setText(Q(cl.FieldByName("CNPJ_CPF").AsString()));
-        Edit_nome->setText(Q(cl.FieldByName("NOME").AsString()));
-        Edit_CI->setText(Q(cl.FieldByName("IE_RG").AsString()));
+        Edit_cpf->setText(Q(cliente->CNPJ_CPF));
+        Edit_nome->setText(Q(cliente->NOME));
+        Edit_CI->setText(Q(cliente->IE_RG));
         // The loaded texts are selected, so what the operator types replaces them.
         Edit_nome->selectAll();
         Edit_CI->selectAll();
@@ -173,37 +152,23 @@ void TFrmCadClientesRapido::BttnSalvarClick() {
     const std::string digitado = S(Edit_cpf->text());
     if (!digitado.empty() && (!verificado_ || digitado != textoVerificado_) && !Verificar(false))
         return;
-    TTable& cl = dm_.TbClientes;
     try {
-        if (!cl.Active()) cl.Open();
-        const std::string cpf = S(Edit_cpf->text());
-        bool existente = !novo_ && cl.Locate("CNPJ_CPF", cpf);
-        if (!existente) {
-            if (cpf.empty()) {
+        TCliente gravado;
+        switch (GravarCliente(dm_, {S(Edit_cpf->text()), S(Edit_nome->text()), S(Edit_CI->text())},
+                              novo_, gravado)) {
+            case TGravacaoCliente::SemNumero:
                 UI().MessageBox(kMsgCPFCNPJNaoInformado, MsgIcon::Information, MsgButtons::OK);
                 Edit_cpf->setFocus();
                 return;
-            }
-            if (Edit_nome->text().isEmpty()) {
+            case TGravacaoCliente::SemNome:
                 UI().MessageBox(kMsgNomeClienteNaoInformado, MsgIcon::Information, MsgButtons::OK);
                 Edit_nome->setFocus();
                 return;
-            }
-            cl.Append();
-        } else {
-            cl.Edit();
+            case TGravacaoCliente::Gravado:
+                break;
         }
-        try {
-            cl.FieldByName("CNPJ_CPF").SetAsString(cpf);
-            cl.FieldByName("NOME").SetAsString(S(Edit_nome->text()));
-            cl.FieldByName("IE_RG").SetAsString(S(Edit_CI->text()));
-            cl.Post();
-        } catch (...) {
-            cl.Cancel();
-            throw;
-        }
-        cpfSalvo_ = cl.FieldByName("CNPJ_CPF").AsString();
-        nomeSalvo_ = cl.FieldByName("NOME").AsString();
+        cpfSalvo_ = gravado.CNPJ_CPF;
+        nomeSalvo_ = gravado.NOME;
     } catch (const EAbort&) {
         return;
     } catch (const std::exception& e) {

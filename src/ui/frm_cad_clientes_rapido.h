@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <string>
 
+#include "data/cadastro_clientes.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -13,13 +15,6 @@ namespace zorv {
 
 class TDM1;
 class TRastreadorFoco;
-
-constexpr char kMsgCPFCNPJNumeroDigitos[] = "CPF/CNPJ inválido. Verifique o número de dígitos.";
-constexpr char kMsgCPFCNPJNaoInformado[] = "CPF ou CNPJ não informado.";
-constexpr char kMsgNomeClienteNaoInformado[] = "Nome do cliente não informado.";
-
-// "CPF " + number + " inválido!", for a CNPJ too.
-std::string MensagemCPFInvalido(const std::string& numero);
 
 class TFrmCadClientesRapido : public QDialog {
     Q_OBJECT
