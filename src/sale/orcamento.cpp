@@ -118,7 +118,7 @@ TOrcamento MontarOrcamento(const TMainSettings& s, const std::vector<ItemVenda>&
     p.Escreve(e + 2, 1, "VALOR LIQUIDO:");
     p.Numero(e + 2, 31, kLarguraValor, kMascaraValor, totais.VlrLiquido.ToDouble());
     p.Escreve(e + 3, 1, kSinais);
-    p.Escreve(e + 4, 1, std::string("ZorvComercio - ") + kEnderecoWebOrcamento);
+    p.Escreve(e + 4, 1, std::string("ZorvComercio - ") + kEnderecoWeb);
     p.Escreve(e + 6, 1, "-");
 
     TOrcamento orcamento;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "sale/fabricante.h"
 #include "sale/main_settings.h"
 #include "sale/sale_items.h"
 
@@ -14,8 +15,6 @@ namespace zorv {
 
 constexpr int kColunasOrcamento = 40;
 constexpr char kTituloOrcamento[] = "Cupom Não Fiscal";  // preview window and document
-// The maker's web address on the receipt's closing line.
-constexpr char kEnderecoWebOrcamento[] = "www.zorvcomercio.com.br";
 
 struct TOrcamento {
     // Line 1 first, each as UTF-8 text without trailing blanks; a long item description

@@ -4,7 +4,7 @@
 #include "core/ui_services.h"
 #include "mail/config_email.h"
 #include "mail/enviar_email.h"
-#include "sale/orcamento.h"
+#include "sale/fabricante.h"
 
 namespace zorv {
 namespace {
@@ -19,7 +19,7 @@ constexpr char kIntroducaoEspelho[] =
 // The maker's signature, one line each.
 constexpr const char* kAssinatura[] = {
     "Zorv Comércio - Automação Comercial",
-    kEnderecoWebOrcamento,
+    kEnderecoWeb,
     "facebook.com/zorvcomercio",
     "instagram.com/zorvcomercio",
 };

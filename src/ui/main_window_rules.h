@@ -4,10 +4,9 @@
 
 #include <string>
 
-namespace zorv {
+#include "sale/fabricante.h"
 
-// The maker's web address shown in the window title.
-constexpr char kEnderecoWeb[] = "www.zorvcomercio.com.br";
+namespace zorv {
 
 // Where the logo picture lives, as the shops' paths name it.
 constexpr char kArquivoLogotipo[] = "C:\\Zorv\\ZorvECF\\ZorvECF.jpg";

@@ -224,8 +224,10 @@ TEST_F(OperacoesFiscais, MirrorIsWrittenForTheFinalDayAndItsSignatureVerifies) {
     EXPECT_EQ(ui.inputBoxes.back().caption, "Espelho da LMF");
 
     const std::string conteudo = pasta.Read("Arquivos/LMFC/LMFC_2026_02_28.txt");
-    const size_t ead = conteudo.rfind("EAD");
-    ASSERT_NE(ead, std::string::npos);
+    // The signature line starts a line; its hexadecimal digits may hold "EAD" themselves.
+    const size_t quebra = conteudo.rfind("\nEAD");
+    ASSERT_NE(quebra, std::string::npos);
+    const size_t ead = quebra + 1;
     pasta.Write("assinado.txt", conteudo.substr(0, ead));
     pasta.Write("assinatura.bin", Hex2Bin(conteudo.substr(ead + 3)));
     EXPECT_EQ(std::system(("openssl dgst -md5 -verify '" + publica + "' -signature '" +
