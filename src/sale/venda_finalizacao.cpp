@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "core/clock.h"
+#include "core/descricao_impressora.h"
 #include "core/number_format.h"
-#include "core/special_characters.h"
 #include "core/trim.h"
 #include "core/ui_services.h"
 #include "data/linhas_venda.h"

@@ -1,4 +1,4 @@
-#include "core/special_characters.h"
+#include "core/descricao_impressora.h"
 
 #include <gtest/gtest.h>
 
