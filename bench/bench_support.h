@@ -7,10 +7,13 @@
 
 #include <fmt/format.h>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/config_store.h"
+#include "data/dm1.h"
 #include "data/schema.h"
 #include "data/sql_statement.h"
 
@@ -22,6 +25,17 @@ inline std::string BenchFolder() {
     auto folder = std::filesystem::temp_directory_path() / "zorvecf-bench";
     std::filesystem::create_directories(folder);
     return folder.string();
+}
+
+// The data module of the program over a bench database file made with kSenha.
+inline std::unique_ptr<TDM1> OpenDM1(const std::string& file) {
+    std::string folder = BenchFolder();
+    setenv("ZORVECF_KEY_FILE", (folder + "/secret.key").c_str(), 1);
+    ConfiguracaoDM1 configuracao;
+    configuracao.FonteDados = file;
+    configuracao.ArquivoIni = folder + "/ZorvECF.ini";
+    GravarSenhaConfiguracao(configuracao.ArquivoIni, "Banco", kSenha, "Senha");
+    return std::make_unique<TDM1>(configuracao);
 }
 
 inline std::string ProductCode(int64_t n) {

@@ -56,16 +56,6 @@ std::string ArquivoVazio(const std::string& nome) {
     return file;
 }
 
-std::unique_ptr<TDM1> OpenDM1(const std::string& file) {
-    std::string folder = BenchFolder();
-    setenv("ZORVECF_KEY_FILE", (folder + "/secret.key").c_str(), 1);
-    ConfiguracaoDM1 configuracao;
-    configuracao.FonteDados = file;
-    configuracao.ArquivoIni = folder + "/ZorvECF.ini";
-    GravarSenhaConfiguracao(configuracao.ArquivoIni, "Banco", kSenha, "Senha");
-    return std::make_unique<TDM1>(configuracao);
-}
-
 void BM_Importacao_Programa(benchmark::State& state) {
     const std::string& sintegra = ArquivoSintegra();
     int64_t importados = 0, relatos = 0;

@@ -40,16 +40,6 @@ const std::string& File(int64_t rows) {
     return files[rows] = f;
 }
 
-std::unique_ptr<TDM1> OpenDM1(const std::string& file) {
-    std::string folder = BenchFolder();
-    setenv("ZORVECF_KEY_FILE", (folder + "/secret.key").c_str(), 1);
-    ConfiguracaoDM1 configuracao;
-    configuracao.FonteDados = file;
-    configuracao.ArquivoIni = folder + "/ZorvECF.ini";
-    GravarSenhaConfiguracao(configuracao.ArquivoIni, "Banco", kSenha, "Senha");
-    return std::make_unique<TDM1>(configuracao);
-}
-
 void BM_NameSearch_FirstScreen(benchmark::State& state) {
     const std::string& file = File(state.range(0));
     const char* texto = kTextos[state.range(1)];

@@ -169,22 +169,26 @@ void TOperacoesFiscais::GerarCAT52() {
     });
 }
 
-void TOperacoesFiscais::GerarCotepe1704() {
+void TOperacoesFiscais::GerarArquivoAssinado(const TArquivoAssinado& arquivo) {
     Executar([&] {
-        const TPeriodo periodo = LerPeriodo(
-            PerguntarPeriodo("Geração arquivo ECF - Ato Cotepe 17/04", kDataInicialArquivo,
-                             kDataFinalArquivo, PeriodoProposto(Now())));
+        const TPeriodo periodo = LerPeriodo(PerguntarPeriodo(
+            arquivo.titulo, kDataInicialArquivo, kDataFinalArquivo, PeriodoProposto(Now())));
         fisc_.VerificarChaveAssinatura();
-        const std::string arquivo =
-            PastaArquivos("Cotepe1704") + "/" + NomeDoArquivo("Cotepe_", periodo.Final);
+        const std::string nome =
+            PastaArquivos(arquivo.pasta) + "/" + NomeDoArquivo(arquivo.prefixo, periodo.Final);
         if (!ConfirmaExecucao()) return;
-        AguardandoCom("Gerando arquivos Ato Cotepe...", [&] {
-            Impressora().GerarArquivoCotepe1704(arquivo, periodo.Inicial, periodo.Final);
-        });
-        Sucesso(arquivo);
-        OferecerEnvioEmail(TArquivoEnviado::Cotepe1704, arquivo,
-                           Empresa ? Empresa() : TEmpresaEmail{}, arquivoIni_, EnviarEmail);
+        AguardandoCom(arquivo.espera,
+                      [&] { (Impressora().*arquivo.gerar)(nome, periodo.Inicial, periodo.Final); });
+        Sucesso(nome);
+        OferecerEnvioEmail(arquivo.tipo, nome, Empresa ? Empresa() : TEmpresaEmail{}, arquivoIni_,
+                           EnviarEmail);
     });
+}
+
+void TOperacoesFiscais::GerarCotepe1704() {
+    GerarArquivoAssinado({"Geração arquivo ECF - Ato Cotepe 17/04", "Cotepe1704", "Cotepe_",
+                          "Gerando arquivos Ato Cotepe...", TArquivoEnviado::Cotepe1704,
+                          &TFiscECF::GerarArquivoCotepe1704});
 }
 
 void TOperacoesFiscais::LeituraMemoriaFiscal(bool simplificada) {
@@ -202,20 +206,9 @@ void TOperacoesFiscais::LeituraMemoriaFiscal(bool simplificada) {
 }
 
 void TOperacoesFiscais::GerarEspelhoLMF() {
-    Executar([&] {
-        const TPeriodo periodo = LerPeriodo(PerguntarPeriodo(
-            "Espelho da LMF", kDataInicialArquivo, kDataFinalArquivo, PeriodoProposto(Now())));
-        fisc_.VerificarChaveAssinatura();
-        const std::string arquivo =
-            PastaArquivos("LMFC") + "/" + NomeDoArquivo("LMFC_", periodo.Final);
-        if (!ConfirmaExecucao()) return;
-        AguardandoCom("Espelho da Leitura da Memória Fiscal...", [&] {
-            Impressora().GerarEspelhoLMF(arquivo, periodo.Inicial, periodo.Final);
-        });
-        Sucesso(arquivo);
-        OferecerEnvioEmail(TArquivoEnviado::EspelhoLMF, arquivo,
-                           Empresa ? Empresa() : TEmpresaEmail{}, arquivoIni_, EnviarEmail);
-    });
+    GerarArquivoAssinado({"Espelho da LMF", "LMFC", "LMFC_",
+                          "Espelho da Leitura da Memória Fiscal...", TArquivoEnviado::EspelhoLMF,
+                          &TFiscECF::GerarEspelhoLMF});
 }
 
 void TOperacoesFiscais::ConsultarUltimaReducaoZ() {

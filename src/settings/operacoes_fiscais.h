@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/date_time.h"
 #include "settings/oferta_email.h"
 
 namespace zorv {
@@ -44,6 +45,18 @@ class TOperacoesFiscais {
     std::string PastaArquivos(const std::string& sub) const;
 
   private:
+    // A signed file of the printer (Ato Cotepe, the mirror): the period, the key checked, the
+    // file named for the final day in its folder, made under the wait window, then the offer
+    // to e-mail it.
+    struct TArquivoAssinado {
+        const char* titulo;   // of the date boxes
+        const char* pasta;    // under "Arquivos/"
+        const char* prefixo;  // of the file name
+        const char* espera;   // the wait window's title
+        TArquivoEnviado tipo;
+        void (TFiscECF::*gerar)(const std::string&, TDateTime, TDateTime);
+    };
+    void GerarArquivoAssinado(const TArquivoAssinado& arquivo);
     void LeituraMemoriaFiscal(bool simplificada);
     // Runs an option: any failure ends it with its message, the wait window closed.
     template <class Acao>

@@ -87,16 +87,9 @@ TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda, QWidget
     LbelAviso->setObjectName("LbelAviso");
     LbelAviso->setAlignment(Qt::AlignCenter);
 
-    DBGrdProdutos = new QTableView(this);
-    DBGrdProdutos->setObjectName("DBGrdProdutos");
     modelo_ = new TModeloProdutos(pesquisa_, kColunas, this);
-    DBGrdProdutos->setModel(modelo_);
-    DBGrdProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrdProdutos->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrdProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrdProdutos->verticalHeader()->setDefaultSectionSize(20);
+    DBGrdProdutos = CriarGradeProdutos(this, modelo_);
     DBGrdProdutos->horizontalHeader()->setStretchLastSection(true);
-    DBGrdProdutos->setColumnWidth(0, 300);
     DBGrdProdutos->installEventFilter(this);
 
     BttnCadastrar = new QPushButton("Cadastrar", this);

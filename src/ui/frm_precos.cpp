@@ -135,15 +135,8 @@ TFrmPrecos::TFrmPrecos(TDM1& dm, QWidget* parent)
     navegador->addStretch();
     navegador->addWidget(gravar);
 
-    DBGrdProdutos = new QTableView(this);
-    DBGrdProdutos->setObjectName("DBGrdProdutos");
     modelo_ = new TModeloProdutos(pesquisa_, kColunas, this);
-    DBGrdProdutos->setModel(modelo_);
-    DBGrdProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrdProdutos->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrdProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrdProdutos->verticalHeader()->setDefaultSectionSize(20);
-    DBGrdProdutos->setColumnWidth(0, 300);
+    DBGrdProdutos = CriarGradeProdutos(this, modelo_);
     DBGrdProdutos->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "ui/modelo_produtos.h"
 
+#include <QHeaderView>
+
 #include "core/number_format.h"
 
 namespace zorv {
@@ -83,6 +85,18 @@ void TModeloProdutos::fetchMore(const QModelIndex& parent) {
     beginInsertRows({}, linhas_, linhas_ + novas - 1);
     linhas_ = pesquisa_.Carregadas();
     endInsertRows();
+}
+
+QTableView* CriarGradeProdutos(QWidget* pai, TModeloProdutos* modelo) {
+    auto* grade = new QTableView(pai);
+    grade->setObjectName("DBGrdProdutos");
+    grade->setModel(modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->setDefaultSectionSize(20);
+    grade->setColumnWidth(0, 300);
+    return grade;
 }
 
 }  // namespace zorv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QTableView>
 #include <vector>
 
 #include "data/pesquisa_nome.h"
@@ -38,5 +39,8 @@ class TModeloProdutos : public QAbstractTableModel {
     std::vector<ColunaGrade> colunas_;
     int linhas_ = 0;
 };
+
+// The read-only, whole-row product grid of the product and price windows over `modelo`.
+QTableView* CriarGradeProdutos(QWidget* pai, TModeloProdutos* modelo);
 
 }  // namespace zorv
