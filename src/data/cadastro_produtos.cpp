@@ -3,7 +3,7 @@
 #include "core/number_format.h"
 #include "core/text_codec.h"
 #include "data/dm1.h"
-#include "fiscal/driver/records_aliquota.h"
+#include "fiscal/ecf.h"
 
 namespace zorv {
 

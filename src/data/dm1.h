@@ -10,7 +10,7 @@
 #include "data/query.h"
 #include "data/session.h"
 #include "data/table.h"
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/ecf.h"
 
 namespace zorv {
 

@@ -2,8 +2,7 @@
 
 #include "core/number_format.h"
 #include "core/ui_services.h"
-#include "fiscal/driver/records_forma_pagamento.h"
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/ecf.h"
 #include "sale/sale_items.h"
 
 namespace zorv {

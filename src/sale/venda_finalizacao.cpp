@@ -9,7 +9,7 @@
 #include "core/ui_services.h"
 #include "data/linhas_venda.h"
 #include "data/verifica_cnpj_cpf.h"
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/ecf.h"
 
 namespace zorv {
 namespace {

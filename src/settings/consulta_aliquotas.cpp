@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/number_format.h"
-#include "fiscal/driver/records_aliquota.h"
+#include "fiscal/ecf.h"
 
 namespace zorv {
 

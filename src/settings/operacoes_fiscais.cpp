@@ -10,7 +10,7 @@
 #include "core/removable_media.h"
 #include "core/system_error_text.h"
 #include "core/ui_services.h"
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/ecf.h"
 #include "settings/copia_arquivos_ecf.h"
 #include "settings/periodo_fiscal.h"
 

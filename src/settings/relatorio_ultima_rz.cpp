@@ -2,7 +2,7 @@
 
 #include "core/linhas_texto.h"
 #include "core/number_format.h"
-#include "fiscal/driver/dados_rz.h"
+#include "fiscal/ecf.h"
 
 namespace zorv {
 namespace {

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui_services.h"
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/ecf.h"
 #include "settings/consulta_aliquotas.h"
 #include "settings/operacoes_fiscais.h"
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui_services.h"
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/ecf.h"
 #include "settings/operacoes_fiscais.h"
 #include "settings/relatorio_ultima_rz.h"
 

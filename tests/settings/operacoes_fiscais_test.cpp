@@ -14,7 +14,7 @@
 #include "core/config_store.h"
 #include "fiscal/bematech/driver_fixture.h"
 #include "fiscal/bematech/emulator_run.h"
-#include "fiscal/driver/records_aliquota.h"
+#include "fiscal/ecf.h"
 #include "settings/operacoes_fiscais.h"
 #include "settings/periodo_fiscal.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "fiscal/driver/dados_rz.h"
+#include "fiscal/ecf.h"
 #include "settings/relatorio_ultima_rz.h"
 
 namespace zorv::test {

@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/ecf.h"
 #include "settings/operacoes_fiscais.h"
 #include "ui/acessibilidade.h"
 #include "ui/frm_config.h"

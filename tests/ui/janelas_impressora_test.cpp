@@ -8,7 +8,7 @@
 
 #include "fiscal/bematech/driver_fixture.h"
 #include "fiscal/bematech/emulator_run.h"
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/ecf.h"
 #include "support/scripted_ui_services.h"
 #include "ui/bema_cons_aliq.h"
 #include "ui/frm_ultm_red_z.h"

@@ -6,9 +6,7 @@
 #include "core/date_time.h"
 #include "core/number_format.h"
 #include "core/text_codec.h"
-#include "fiscal/driver/fisc_ecf_erro.h"
-#include "fiscal/driver/listas_ecf.h"
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/ecf.h"
 #include "zorvecf-ecf/console_ui_services.h"
 #include "zorvecf-ecf/porta.h"
 

@@ -6,12 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/driver/fisc_ecf_tipos.h"
+#include "fiscal/ecf.h"
 #include "zorvecf-ecf/cli_opcoes.h"
-
-namespace zorv {
-class TFiscECF;
-}
 
 namespace zorv::cli {
 

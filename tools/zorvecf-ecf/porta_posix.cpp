@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "fiscal/device/device_error.h"
-#include "fiscal/device/tcp_socket.h"
+#include "fiscal/ecf.h"
 #include "zorvecf-ecf/porta.h"
 
 namespace zorv::cli {
