@@ -1,0 +1,85 @@
+# Keeps the fiscal printer component's own headers its own. Outside src/fiscal/ nothing
+# includes a header of src/fiscal/driver/, src/fiscal/device/ or src/fiscal/bematech/: the
+# program, the tools and the benchmarks include fiscal/ecf.h. The printer emulator, a peer
+# that knows the printer only by its protocol, includes nothing of src/fiscal/ at all.
+#
+#   cmake -DRAIZ=<source tree> -P headers_fiscais.cmake
+#
+# fails naming every include that breaks the rule. Free to reach the driver: the component
+# itself, the tests of its internals (tests/fiscal/, and tests/fuzz/, whose targets feed the
+# driver's parsers directly), and tools/bemafi/, the tree's own printer maker's library, which
+# defines the functions the Bematech driver loads and talks to the printer through the
+# driver's own frame and port.
+
+if(NOT DEFINED RAIZ OR NOT IS_DIRECTORY "${RAIZ}/src")
+    message(FATAL_ERROR "Informe a pasta do projeto: cmake -DRAIZ=<pasta> -P headers_fiscais.cmake")
+endif()
+
+set(pastas_livres src/fiscal/ tests/fiscal/ tests/fuzz/ tools/bemafi/)
+set(pasta_emulador tools/ecf-emulator/)
+
+set(padroes)
+foreach(pasta src tools tests bench)
+    foreach(extensao h hpp c cc cpp)
+        list(APPEND padroes "${RAIZ}/${pasta}/*.${extensao}")
+    endforeach()
+endforeach()
+file(GLOB_RECURSE arquivos RELATIVE "${RAIZ}" ${padroes})
+list(SORT arquivos)
+
+# True when `arquivo` (relative to RAIZ) lies under one of the folders given.
+function(dentro_de arquivo resultado)
+    set(${resultado} FALSE PARENT_SCOPE)
+    foreach(pasta ${ARGN})
+        string(FIND "${arquivo}" "${pasta}" posicao)
+        if(posicao EQUAL 0)
+            set(${resultado} TRUE PARENT_SCOPE)
+        endif()
+    endforeach()
+endfunction()
+
+set(violacoes)
+foreach(arquivo ${arquivos})
+    dentro_de("${arquivo}" livre ${pastas_livres})
+    if(livre)
+        continue()
+    endif()
+    dentro_de("${arquivo}" emulador ${pasta_emulador})
+    file(STRINGS "${RAIZ}/${arquivo}" includes
+         REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
+    foreach(linha ${includes})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" caminho
+               "${linha}")
+        # The path from its fiscal/ folder on ("../fiscal/driver/x.h" too); a header of the
+        # tests that merely shares a folder name (fiscal/bematech/driver_fixture.h of tests/)
+        # is not one of the component's.
+        if(caminho MATCHES "^fiscal/")
+            set(interno "${caminho}")
+        elseif(caminho MATCHES "/(fiscal/.+)$")
+            set(interno "${CMAKE_MATCH_1}")
+        else()
+            continue()
+        endif()
+        if(NOT EXISTS "${RAIZ}/src/${interno}" OR IS_DIRECTORY "${RAIZ}/src/${interno}")
+            continue()
+        endif()
+        if(emulador)
+            list(APPEND violacoes
+                 "${arquivo}: inclui ${caminho}; o emulador não usa o componente fiscal")
+        elseif(interno MATCHES "^fiscal/(driver|device|bematech)/")
+            list(APPEND violacoes
+                 "${arquivo}: inclui ${caminho}, header interno do componente fiscal (use fiscal/ecf.h)")
+        endif()
+    endforeach()
+endforeach()
+
+# One line per include, unwrapped, so that each names its file.
+foreach(violacao ${violacoes})
+    message(NOTICE "${violacao}")
+endforeach()
+if(violacoes)
+    list(LENGTH violacoes quantos)
+    message(FATAL_ERROR "${quantos} include(s) de headers do componente fiscal onde não podem")
+endif()
+list(LENGTH arquivos examinados)
+message(STATUS "Headers do componente fiscal: nenhum include proibido em ${examinados} arquivos")

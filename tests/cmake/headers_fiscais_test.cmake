@@ -1,0 +1,72 @@
+# The check of cmake/headers_fiscais.cmake on a small tree of its own: it must name every
+# include that reaches the driver from outside the component (in any spelling) and the
+# emulator's include of the component, leave alone what may include the driver, and pass once
+# those includes are gone.
+#
+#   cmake -DVERIFICADOR=<headers_fiscais.cmake> -DPASTA=<scratch folder> -P headers_fiscais_test.cmake
+
+file(REMOVE_RECURSE "${PASTA}")
+
+function(escreve arquivo conteudo)
+    file(WRITE "${PASTA}/${arquivo}" "${conteudo}\n")
+endfunction()
+
+# The component.
+escreve(src/fiscal/driver/records_aliquota.h "#pragma once")
+escreve(src/fiscal/device/tcp_socket.h "#pragma once")
+escreve(src/fiscal/bematech/frame.h "#pragma once")
+escreve(src/fiscal/fisc_ecf.h "#include \"fiscal/driver/records_aliquota.h\"")
+escreve(src/fiscal/ecf.h "#include \"fiscal/device/tcp_socket.h\"\n#include \"fiscal/fisc_ecf.h\"")
+
+# What breaks the rule.
+set(proibidos
+    src/sale/ecf.cpp
+    src/data/cadastro.h
+    tools/zorvecf-ecf/porta_posix.cpp
+    bench/bench_registros.cpp
+    tools/ecf-emulator/emulator.cpp)
+escreve(src/sale/ecf.cpp "#include \"fiscal/ecf.h\"\n#include \"fiscal/driver/records_aliquota.h\"")
+escreve(src/data/cadastro.h "#include \"../fiscal/bematech/frame.h\"")
+escreve(tools/zorvecf-ecf/porta_posix.cpp "  #  include <fiscal/device/tcp_socket.h>")
+escreve(bench/bench_registros.cpp "#include \"fiscal/driver/records_aliquota.h\" // tabelas")
+escreve(tools/ecf-emulator/emulator.cpp "#include \"fiscal/ecf.h\"")
+
+# What may stay: the public header, a commented line, a test fixture that shares a folder
+# name with the driver, the tests of the internals, the maker's library, the emulator's own.
+escreve(src/ui/bema_cons_aliq.cpp "#include \"fiscal/ecf.h\"")
+escreve(src/settings/consulta.cpp "// #include \"fiscal/driver/records_aliquota.h\"")
+escreve(tests/ui/janelas_test.cpp "#include \"fiscal/bematech/driver_fixture.h\"")
+escreve(tests/fiscal/bematech/driver_fixture.h "#include \"fiscal/bematech/frame.h\"")
+escreve(tests/fiscal/bematech/frame_test.cpp "#include \"fiscal/bematech/frame.h\"")
+escreve(tests/fuzz/fuzz_resposta.cpp "#include \"fiscal/bematech/frame.h\"")
+escreve(tools/bemafi/conexao_ecf.cpp "#include \"fiscal/device/tcp_socket.h\"")
+escreve(tools/ecf-emulator/fiscal_printer.cpp "#include \"ecf-emulator/fiscal_state.h\"")
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"
+                RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
+if(codigo EQUAL 0)
+    message(FATAL_ERROR "A verificação aceitou includes proibidos:\n${saida}")
+endif()
+# Exactly the files that break the rule, once each.
+string(REGEX MATCHALL "[^\n]+: inclui " linhas "${saida}")
+set(acusados)
+foreach(linha ${linhas})
+    string(REGEX REPLACE ": inclui $" "" arquivo "${linha}")
+    list(APPEND acusados "${arquivo}")
+endforeach()
+list(SORT acusados)
+set(esperados ${proibidos})
+list(SORT esperados)
+if(NOT acusados STREQUAL esperados)
+    message(FATAL_ERROR "A verificação acusou [${acusados}], e não [${esperados}]:\n${saida}")
+endif()
+
+foreach(arquivo ${proibidos})
+    file(REMOVE "${PASTA}/${arquivo}")
+endforeach()
+execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"
+                RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
+if(NOT codigo EQUAL 0)
+    message(FATAL_ERROR "A verificação recusou uma árvore sem includes proibidos:\n${saida}")
+endif()
+file(REMOVE_RECURSE "${PASTA}")
