@@ -19,6 +19,8 @@
 #include "core/ui_services.h"
 #include "data/backup.h"
 #include "data/dm1.h"
+#include "sale/ecf.h"
+#include "sale/fabricante.h"
 #include "sale/payment_forms.h"
 #include "sale/venda_pendente.h"
 #include "ui/executar_passo.h"
@@ -84,7 +86,7 @@ void TFrmZorvECF::AbrirTabelasProdutosClientes() {
         if (Hooks.AbrirTabelas) Hooks.AbrirTabelas();
     } catch (...) {
         // The sale screen opens anyway; later lookups try to open the tables again.
-        UI().MessageBox("Erro ao abrir o banco de dados.", MsgIcon::Information, MsgButtons::OK);
+        UI().MessageBox(kMsgErroAbrirBanco, MsgIcon::Information, MsgButtons::OK);
     }
 }
 
@@ -118,15 +120,9 @@ void TFrmZorvECF::CarregarECFTemporario_Absolute() {
     if (!pendente) return;
 
     // Shown exactly as stored: no lookup, no recalculation, the counter left as it was.
-    TotaisVenda totais;
-    totais.TotalGeral = Money::FromDouble(pendente->TotalGeral);
-    totais.Desconto = Money::FromDouble(pendente->Desconto);
-    totais.VlrLiquido = Money::FromDouble(pendente->VlrLiquido);
-    totais.VlrPago = Money::FromDouble(pendente->VlrPago);
+    ColocarVendaPendente(*pendente, Venda);
     EdtCPFCNPJClie->setText(Q(pendente->CPFCNPJ));
     (pendente->AVista ? RdBttnVista : RdBttnPrazo)->setChecked(true);
-    Venda.Totais = totais;
-    for (const ItemVenda& item : pendente->Itens) Venda.AdicionarSemTotalizar(item);
     DesenharItens();
     MostrarTotais();
 }
@@ -198,7 +194,7 @@ void TFrmZorvECF::CarregarIndicesAliquotasImpressora() {
 }
 
 void TFrmZorvECF::AtualizarConexaoImpressora(bool ativo) {
-    LbelConexaoImpressora->setText(ativo ? "IMPRESSORA CONECTADA" : "IMPRESSORA DESCONECTADA");
+    LbelConexaoImpressora->setText(ativo ? kImpressoraConectada : kImpressoraDesconectada);
 }
 
 void TFrmZorvECF::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "sale/main_settings.h"
@@ -147,6 +148,8 @@ class TFrmZorvECF : public QWidget {
     void MostrarTotais();
     void MostrarTroco();
     void LerValoresDigitados();
+    ValoresDigitados Digitados() const;
+    std::optional<CampoFechamento> CampoDeFechamento(QWidget* controle) const;
     void MostrarAjuda(AjudaTeclas quando);
     void FormatarCampo(QLineEdit* campo, const char* mascara);
     bool EhLista(QWidget* controle) const;

@@ -22,6 +22,7 @@
 
 #include "core/clock.h"
 #include "core/date_time.h"
+#include "sale/ecf.h"
 #include "sale/payment_forms.h"
 #include "ui/frm_zorvecf.h"
 
@@ -377,7 +378,7 @@ void TFrmZorvECF::CriarRodape(QWidget* pai) {
     LbelGaveta = new QLabel("F6= Abre Gaveta", pai);
     LbelGaveta->setObjectName("LbelGaveta");
     LbelGaveta->setFont(Fonte(10, true));
-    LbelConexaoImpressora = new QLabel("IMPRESSORA DESCONECTADA", pai);
+    LbelConexaoImpressora = new QLabel(kImpressoraDesconectada, pai);
     LbelConexaoImpressora->setObjectName("LbelConexaoImpressora");
     LbelConexaoImpressora->setFont(Fonte(10, true));
     LbelRelogio = new QLabel(pai);
