@@ -14,8 +14,10 @@
 #include "sale/sale_items.h"
 #include "sale/sale_keys.h"
 #include "sale/venda_finalizacao.h"
+#include "ui/contexto_venda.h"
 
 class QCheckBox;
+class QFont;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -50,7 +52,8 @@ class TFrmZorvECF : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TFrmZorvECF(QWidget* parent = nullptr);  // runs FormCreate
+    // Runs FormCreate. `contexto` is kept and must outlive the window.
+    explicit TFrmZorvECF(TContextoVenda& contexto, QWidget* parent = nullptr);
     ~TFrmZorvECF() override;
 
     // Settings of section Config, loaded at creation and written back at close.
@@ -131,6 +134,11 @@ class TFrmZorvECF : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Sizes and fonts grow with the panel, so a large screen reads as well as a small one.
+    int Escalar(int pixels) const;
+    QFont Fonte(int pontos, bool negrito = false) const;
+    TDM1& Dados() const;  // the data module; raises when there is none
+
     void CriarControles();
     void CriarEntrada(QWidget* pai);
     void CriarListas(QWidget* pai);
@@ -195,6 +203,8 @@ class TFrmZorvECF : public QWidget {
     QLabel* ImgLogo = nullptr;
     QPlainTextEdit* MemoRascunho = nullptr;
 
+    TContextoVenda& contexto_;
+    double escalaFonte_ = 1.0;  // the panel's width over that of the 1366x768 panel
     TRastreadorFoco* foco_ = nullptr;
     // Kept from the last product lookup (or set by the product window).
     std::string descricaoItem_, aliquotaItem_;

@@ -26,7 +26,6 @@
 #include "ui/frm_zorvecf.h"
 #include "ui/guarda_impressao.h"
 #include "ui/impressao_orcamento.h"
-#include "ui/instances.h"
 #include "ui/main_window_rules.h"
 #include "ui/rastreador_foco.h"
 
@@ -44,11 +43,6 @@ QString Q(const std::string& text) {
 
 std::string S(const QString& text) {
     return text.toStdString();
-}
-
-TDM1& Dados() {
-    if (!DM1) throw std::runtime_error(kMsgErroAbrirBanco);
-    return *DM1;
 }
 
 TeclaVenda TeclaDe(int key) {
@@ -103,6 +97,11 @@ double Valor(const QLineEdit* campo) {
 }
 
 }  // namespace
+
+TDM1& TFrmZorvECF::Dados() const {
+    if (!contexto_.Dados) throw std::runtime_error(kMsgErroAbrirBanco);
+    return *contexto_.Dados;
+}
 
 // ---- Keyboard -----------------------------------------------------------------------------
 
@@ -262,11 +261,11 @@ void TFrmZorvECF::AbrirCadastroClientes() {
 }
 
 void TFrmZorvECF::AbrirPesquisaProdutos() {
-    if (FrmPesquisaProdutos) ExibirModal(*FrmPesquisaProdutos);
+    if (contexto_.PesquisaProdutos) ExibirModal(*contexto_.PesquisaProdutos);
 }
 
 void TFrmZorvECF::AbrirConfiguracao() {
-    if (FrmConfig) ExibirModal(*FrmConfig);
+    if (contexto_.Config) ExibirModal(*contexto_.Config);
 }
 
 // ---- Focus moves ----------------------------------------------------------------------------
