@@ -2,7 +2,8 @@
 // for the run and carries the program's lifecycle: creation (settings, operator), first show
 // (tables, printer, labels, pending sale, payment forms) and close (printer, settings,
 // backup). The sale itself (item lists and totals) lives in TVendaEmCurso; the window wires
-// the keyboard and the fields to it and draws it.
+// the keyboard and the fields to it and draws it. The data module and the windows it opens
+// come in its TContextoVenda; the printer's calls and the steps that need them in its hooks.
 #pragma once
 
 #include <QWidget>
@@ -17,8 +18,8 @@
 #include "ui/contexto_venda.h"
 
 class QCheckBox;
-class QFont;
 class QComboBox;
+class QFont;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -156,7 +157,8 @@ class TFrmZorvECF : public QWidget {
     void MostrarTotais();
     void MostrarTroco();
     void LerValoresDigitados();
-    ValoresDigitados Digitados() const;
+    ValoresDigitados Digitados() const;  // the discount and the amount paid as typed
+    // Which closing field `controle` is, if any.
     std::optional<CampoFechamento> CampoDeFechamento(QWidget* controle) const;
     void MostrarAjuda(AjudaTeclas quando);
     void FormatarCampo(QLineEdit* campo, const char* mascara);
