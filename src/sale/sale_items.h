@@ -1,5 +1,6 @@
 // The sale in progress as the sale screen holds it: the seven parallel item lists (one row per
-// item, always in step) and the four closing values, summed in units of 1/10000.
+// item, always in step) and the four closing values, summed in units of 1/10000, with the
+// rules the screen runs as the operator leaves or enters a closing field.
 #pragma once
 
 #include <string>
