@@ -82,7 +82,7 @@ TApplication::~TApplication() {
 
 void TApplication::CreateInstances() {
     AvisarConfiguracaoIlegivel();
-    frmZorvECF_ = std::make_unique<TFrmZorvECF>();
+    frmZorvECF_ = std::make_unique<TFrmZorvECF>(contexto_);
     FrmZorvECF = frmZorvECF_.get();
     if (services_) services_->SetMainWindow(FrmZorvECF);
 
@@ -90,15 +90,18 @@ void TApplication::CreateInstances() {
 
     frmConfig_ = std::make_unique<TFrmConfig>(FrmZorvECF->Settings);
     FrmConfig = frmConfig_.get();
+    contexto_.Config = FrmConfig;
     MakeSecondary(FrmConfig);
     operacoesFiscais_ = LigarConfig(*FrmConfig, *DM1);
 
     frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>(*DM1, *FrmZorvECF);
     FrmPesquisaProdutos = frmPesquisaProdutos_.get();
+    contexto_.PesquisaProdutos = FrmPesquisaProdutos;
     MakeSecondary(FrmPesquisaProdutos);
 
     frmBackup_ = std::make_unique<TFrmBackup>();
     FrmBackup = frmBackup_.get();
+    contexto_.Backup = FrmBackup;
     MakeSecondary(FrmBackup);
 
     frmAguarde_ = std::make_unique<TFrmAguarde>();
@@ -118,14 +121,15 @@ void TApplication::CreateDataModule() {
     configuracao.UsuarioAtual = settings.Empresa_UsuarioAtual;
     dm1_ = std::make_unique<TDM1>(configuracao);
     DM1 = dm1_.get();
+    contexto_.Dados = DM1;
 
     TDM1* dm = DM1;
     ecf_ = LigarECF(*FrmZorvECF, *dm);
     FrmZorvECF->Hooks.AbrirTabelas = [dm] { AbrirTabelas(*dm); };
     // The copy disconnects the database first; the progress window follows the engine.
-    FrmZorvECF->Hooks.CopiaSeguranca = [dm](const std::string& path) {
-        FazerBackup(*dm, path, [](int percent, bool&) {
-            if (FrmBackup) FrmBackup->MostrarProgresso(percent);
+    FrmZorvECF->Hooks.CopiaSeguranca = [this, dm](const std::string& path) {
+        FazerBackup(*dm, path, [this](int percent, bool&) {
+            if (contexto_.Backup) contexto_.Backup->MostrarProgresso(percent);
             UI().ProcessMessages();
         });
     };

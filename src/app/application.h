@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "ui/contexto_venda.h"
+
 namespace zorv {
 
 class QtUIServices;
@@ -24,8 +26,9 @@ constexpr char kMensagemSemTela[] =
     "ZorvECF: nenhuma tela disponível. Inicie o programa numa sessão gráfica "
     "(variável DISPLAY ou WAYLAND_DISPLAY) ou defina QT_QPA_PLATFORM.\n";
 
-// The single instances of the run. The global pointers of ui/instances.h name them while
-// this object lives.
+// The single instances of the run, and the one place that wires them: each window receives
+// what it works with as it is created. The global pointers of ui/instances.h name them while
+// this object lives, for the start-up wiring only.
 class TApplication {
   public:
     // `services` learns the main and please-wait windows as they come; it may be null when
@@ -45,6 +48,8 @@ class TApplication {
     void CreateDataModule();
 
     QtUIServices* services_;
+    // What the sale screen works with, filled in as the instances come; it outlives them.
+    TContextoVenda contexto_;
     // Declared in creation order, so they are destroyed in reverse.
     std::unique_ptr<TFrmZorvECF> frmZorvECF_;
     std::unique_ptr<TDM1> dm1_;

@@ -7,4 +7,8 @@ namespace zorv {
 // signature of the e-mails.
 constexpr char kEnderecoWeb[] = "www.zorvcomercio.com.br";
 
+// The logo picture shown at the foot of the sale screen in place of the built-in one, when
+// the file is there; the path as the shops' paths name it.
+constexpr char kArquivoLogotipo[] = "C:\\Zorv\\ZorvECF\\ZorvECF.jpg";
+
 }  // namespace zorv

@@ -72,4 +72,13 @@ void TMainSettings::Save() const {
     GravarConfiguracoes(kArquivoConfiguracao, kSecaoConfig, valores);
 }
 
+bool PesquisaEmQualquerParte() {
+    const ConfigKey& k = KeyNamed("Pesquisa");
+    return LerConfiguracao(kArquivoConfiguracao, kSecaoConfig, k.defaultValue, k.key) == "S";
+}
+
+void GravarPesquisaEmQualquerParte(bool qualquerParte) {
+    GravarConfiguracao(kArquivoConfiguracao, kSecaoConfig, qualquerParte ? "S" : "N", "Pesquisa");
+}
+
 }  // namespace zorv

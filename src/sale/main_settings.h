@@ -133,4 +133,10 @@ constexpr std::array<std::string_view, 26> kConfigSaveOrder = {
 // Empresa_QtdeDecimais as read: a whole number, else kQtdeDecimaisPadrao.
 int QtdeDecimaisDoTexto(const std::string& text);
 
+// The name search of the product and price windows, key Pesquisa (never held in memory): "S",
+// the default, finds the text anywhere in the name; any other value only at its start. Read
+// from the file at each showing and written back at each close of those windows.
+bool PesquisaEmQualquerParte();
+void GravarPesquisaEmQualquerParte(bool qualquerParte);
+
 }  // namespace zorv

@@ -1,5 +1,7 @@
 #include "sale/sale_items.h"
 
+#include <stdexcept>
+
 #include "core/number_format.h"
 #include "core/rounding.h"
 
@@ -36,6 +38,63 @@ Money TrocoDaVenda(const TotaisVenda& totais) {
     return troco > Money() ? troco : Money();
 }
 
+double ValorDigitado(const std::string& texto) {
+    double value = 0;
+    return TryStrToFloat(texto, value) ? value : 0;
+}
+
+void LerValoresDigitados(TotaisVenda& totais, const ValoresDigitados& digitados) {
+    auto ler = [](const std::string& texto, Money& destino) {
+        try {
+            destino = ValorDoTexto(texto);
+        } catch (const std::out_of_range&) {
+            // a value beyond the range of money keeps the last one that fitted
+        }
+    };
+    ler(digitados.Desconto, totais.Desconto);
+    ler(digitados.VlrPago, totais.VlrPago);
+}
+
+const char* RecusaValorFechamento(CampoFechamento campo, const std::string& texto) {
+    if (ValorDigitado(texto) >= 0) return nullptr;
+    switch (campo) {
+        case CampoFechamento::Desconto:
+            return kMsgDescontoNegativo;
+        case CampoFechamento::VlrPago:
+            return kMsgValorPagoNegativo;
+        case CampoFechamento::TotalGeral:
+        case CampoFechamento::VlrLiquido:
+            break;
+    }
+    return nullptr;
+}
+
+bool SairDoFechamento(TotaisVenda& totais, CampoFechamento campo, const ValoresDigitados& digitados,
+                      bool voltaAoCliente) {
+    LerValoresDigitados(totais, digitados);
+    switch (campo) {
+        case CampoFechamento::TotalGeral:
+        case CampoFechamento::Desconto:
+            if (voltaAoCliente) return false;
+            totais.RecalcularLiquido();
+            return true;
+        case CampoFechamento::VlrLiquido:
+            totais.VlrPago = totais.VlrLiquido;
+            return true;
+        case CampoFechamento::VlrPago:
+            return true;
+    }
+    return false;
+}
+
+bool EntrarNoFechamento(TotaisVenda& totais, CampoFechamento campo,
+                        const ValoresDigitados& digitados) {
+    if (campo != CampoFechamento::VlrLiquido) return false;
+    LerValoresDigitados(totais, digitados);
+    totais.RecalcularLiquido();
+    return true;
+}
+
 ItemVenda MontarItemVenda(const std::string& codigo, const std::string& descricao,
                           const std::string& unidade, double quantidade, double vlrUnitario,
                           int decimaisPreco, const std::string& aliqProduto,
@@ -57,9 +116,7 @@ ItemVenda MontarItemVenda(const std::string& codigo, const std::string& descrica
 }
 
 Money ValorDoTexto(const std::string& text) {
-    double value = 0;
-    if (!TryStrToFloat(text, value)) return Money();
-    return Money::FromDouble(value);  // raises std::out_of_range beyond the money range
+    return Money::FromDouble(ValorDigitado(text));  // raises std::out_of_range beyond the range
 }
 
 void TVendaEmCurso::Adicionar(const ItemVenda& item) {

@@ -1,5 +1,6 @@
 // The sale in progress as the sale screen holds it: the seven parallel item lists (one row per
-// item, always in step) and the four closing values, summed in units of 1/10000.
+// item, always in step) and the four closing values, summed in units of 1/10000, with the
+// rules the screen runs as the operator leaves or enters a closing field.
 #pragma once
 
 #include <string>
@@ -53,6 +54,41 @@ ItemVenda MontarItemVenda(const std::string& codigo, const std::string& descrica
 
 // The change to give back: amount paid less the net total, never below zero.
 Money TrocoDaVenda(const TotaisVenda& totais);
+
+constexpr char kMsgDescontoNegativo[] = "O valor do desconto não pode ser negativo.";
+constexpr char kMsgValorPagoNegativo[] = "O valor pago não pode ser negativo.";
+
+// The four closing fields of the sale screen.
+enum class CampoFechamento { TotalGeral, Desconto, VlrLiquido, VlrPago };
+
+// The discount and the amount paid as the operator typed them.
+struct ValoresDigitados {
+    std::string Desconto, VlrPago;
+};
+
+// The value of a number field as typed; what is no number counts as 0.
+double ValorDigitado(const std::string& texto);
+
+// Takes the typed discount and amount paid into `totais`; a value beyond the range of money
+// keeps the last one that fitted.
+void LerValoresDigitados(TotaisVenda& totais, const ValoresDigitados& digitados);
+
+// The message that refuses a negative discount or amount paid as the operator leaves its
+// field (a negative discount would reach the printer as a surcharge); null when the value
+// is taken.
+const char* RecusaValorFechamento(CampoFechamento campo, const std::string& texto);
+
+// Leaving a closing field: the typed values are read; leaving "TOTAL GERAL" or "DESCONTO"
+// recalculates "VLR LIQUIDO", unless the operator goes back to the client; leaving
+// "VLR LIQUIDO" makes "VLR PAGO À VISTA" the net value. True when the totals are to be
+// shown again.
+bool SairDoFechamento(TotaisVenda& totais, CampoFechamento campo, const ValoresDigitados& digitados,
+                      bool voltaAoCliente);
+
+// Entering a closing field: entering "VLR LIQUIDO" reads the typed values and recalculates
+// it. True when the totals are to be shown again.
+bool EntrarNoFechamento(TotaisVenda& totais, CampoFechamento campo,
+                        const ValoresDigitados& digitados);
 
 // Unit price decimals of a setting value: 3 and 4 as given, anything else 2.
 int DecimaisPrecoUnitario(int qtdeDecimais);

@@ -22,8 +22,6 @@ constexpr char kMsgDescontoMaior[] =
 constexpr char kMsgSelecioneFormaPagamento[] = "Selecione uma forma de pagamento.";
 constexpr char kMsgConfirmaImpressao[] = "Confirma a impressão?";
 constexpr char kMsgConfiraCupom[] = "Confira o cupom fiscal.";
-constexpr char kMsgDescontoNegativo[] = "O valor do desconto não pode ser negativo.";
-constexpr char kMsgValorPagoNegativo[] = "O valor pago não pode ser negativo.";
 constexpr char kMsgNenhumItem[] = "Nenhum item na venda.";
 constexpr char kMsgCPFCNPJInvalido[] =
     "CPF/CNPJ inválido: ele não pode ser impresso no cupom fiscal.\r"

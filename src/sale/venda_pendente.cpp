@@ -45,4 +45,14 @@ std::optional<VendaPendente> LerVendaPendente(TDM1& dm) {
     return venda;
 }
 
+void ColocarVendaPendente(const VendaPendente& pendente, TVendaEmCurso& venda) {
+    TotaisVenda totais;
+    totais.TotalGeral = Money::FromDouble(pendente.TotalGeral);
+    totais.Desconto = Money::FromDouble(pendente.Desconto);
+    totais.VlrLiquido = Money::FromDouble(pendente.VlrLiquido);
+    totais.VlrPago = Money::FromDouble(pendente.VlrPago);
+    venda.Totais = totais;
+    for (const ItemVenda& item : pendente.Itens) venda.AdicionarSemTotalizar(item);
+}
+
 }  // namespace zorv

@@ -25,4 +25,9 @@ struct VendaPendente {
 // closed afterwards, also when the reading fails. Engine errors are raised.
 std::optional<VendaPendente> LerVendaPendente(TDM1& dm);
 
+// Puts the pending sale into `venda` exactly as stored: its rows appended unchanged, the four
+// closing values taken as they are, nothing recalculated. A value beyond the range of money
+// raises std::out_of_range and leaves `venda` as it was.
+void ColocarVendaPendente(const VendaPendente& pendente, TVendaEmCurso& venda);
+
 }  // namespace zorv

@@ -11,6 +11,7 @@
 
 #include "core/ui_services.h"
 #include "mail/config_email.h"
+#include "ui/estilos.h"
 #include "ui/exibir_modal.h"
 
 namespace zorv {
@@ -58,7 +59,7 @@ TFrmCfgEmail::TFrmCfgEmail(QWidget* parent, const std::string& arquivo)
     campo(EdtConta, "EdtConta", "Nome da conta");
     campo(EdtSenha, "EdtSenha", "Senha da conta");
     EdtSenha->setEchoMode(QLineEdit::Password);
-    EdtSenha->setStyleSheet("lineedit-password-character: 42;");  // each character as "*"
+    EdtSenha->setStyleSheet(estilos::kSenhaAsteriscos);
     ChckBxRequerConexaoSegura = new QCheckBox("Requer Conexão Segura", this);
     ChckBxRequerConexaoSegura->setObjectName("ChckBxRequerConexaoSegura");
     campos->addWidget(ChckBxRequerConexaoSegura, campos->rowCount(), 0);

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "settings/operacoes_fiscais.h"
+#include "ui/estilos.h"
 #include "ui/guarda_impressao.h"
 
 namespace zorv {
@@ -129,7 +130,7 @@ void TFrmConfig::CriarControles() {
     auto* email = new QLabel("CONFIGURAR EMAIL", this);
     email->setObjectName("LbelConfigurarEmail");
     email->setCursor(Qt::PointingHandCursor);
-    email->setStyleSheet("color: #0a3d8f; text-decoration: underline;");  // looks clickable
+    email->setStyleSheet(estilos::kRotuloClicavel);
     email->installEventFilter(this);
     esquerda->addWidget(email);
     esquerda->addStretch();

@@ -14,7 +14,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/config_store.h"
 #include "core/number_format.h"
 #include "core/ui_services.h"
 #include "data/dm1.h"
@@ -161,8 +160,7 @@ void TFrmPesquisaProdutos::showEvent(QShowEvent* event) {
 }
 
 void TFrmPesquisaProdutos::FormShow() {
-    std::string modo = LerConfiguracao(kArquivoConfiguracao, "Config", "S", "Pesquisa");
-    (modo == "S" ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
+    (PesquisaEmQualquerParte() ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
     EdtNomeProduto->setFocus();
     for (QLineEdit* preco : {EdtPrecoVista, EdtPrecoPrazo})
         if (!preco->text().isEmpty())
@@ -184,8 +182,7 @@ void TFrmPesquisaProdutos::CarregarAliquotasImpressora() {
 }
 
 void TFrmPesquisaProdutos::done(int result) {
-    GravarConfiguracao(kArquivoConfiguracao, "Config", RdBttnQualquerParte->isChecked() ? "S" : "N",
-                       "Pesquisa");
+    GravarPesquisaEmQualquerParte(RdBttnQualquerParte->isChecked());
     QDialog::done(result);
 }
 

@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/config_store.h"
 #include "core/ui_services.h"
 #include "data/dm1.h"
 #include "sale/main_settings.h"
@@ -152,8 +151,7 @@ TFrmPrecos::~TFrmPrecos() = default;
 
 void TFrmPrecos::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    std::string modo = LerConfiguracao(kArquivoConfiguracao, "Config", "S", "Pesquisa");
-    (modo == "S" ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
+    (PesquisaEmQualquerParte() ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
     ExecutarPasso([this] {
         dm_.TbProdutos.Open();
         MostrarRegistro();
@@ -162,8 +160,7 @@ void TFrmPrecos::showEvent(QShowEvent* event) {
 }
 
 void TFrmPrecos::done(int result) {
-    GravarConfiguracao(kArquivoConfiguracao, "Config", RdBttnQualquerParte->isChecked() ? "S" : "N",
-                       "Pesquisa");
+    GravarPesquisaEmQualquerParte(RdBttnQualquerParte->isChecked());
     if (dm_.TbProdutos.Active() && dm_.TbProdutos.State() != TDataSetState::dsBrowse)
         dm_.TbProdutos.Cancel();
     QDialog::done(result);

@@ -19,11 +19,12 @@
 #include "core/ui_services.h"
 #include "data/backup.h"
 #include "data/dm1.h"
+#include "sale/ecf.h"
+#include "sale/fabricante.h"
 #include "sale/payment_forms.h"
 #include "sale/venda_pendente.h"
 #include "ui/executar_passo.h"
 #include "ui/frm_backup.h"
-#include "ui/instances.h"
 #include "ui/main_window_rules.h"
 
 namespace zorv {
@@ -35,7 +36,8 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-TFrmZorvECF::TFrmZorvECF(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+TFrmZorvECF::TFrmZorvECF(TContextoVenda& contexto, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), contexto_(contexto) {
     setObjectName("FrmZorvECF");
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -84,7 +86,7 @@ void TFrmZorvECF::AbrirTabelasProdutosClientes() {
         if (Hooks.AbrirTabelas) Hooks.AbrirTabelas();
     } catch (...) {
         // The sale screen opens anyway; later lookups try to open the tables again.
-        UI().MessageBox("Erro ao abrir o banco de dados.", MsgIcon::Information, MsgButtons::OK);
+        UI().MessageBox(kMsgErroAbrirBanco, MsgIcon::Information, MsgButtons::OK);
     }
 }
 
@@ -109,24 +111,19 @@ bool TFrmZorvECF::CarregarVendaPendente() {
 void TFrmZorvECF::CarregarECFTemporario_Absolute() {
     if (ECFTemporarioCarregado) return;
     ECFTemporarioCarregado = true;
-    if (!DM1) return;
-    DM1->Configuracao.FonteDados = Settings.FonteDados;
-    DM1->Configuracao.MultiUsuario = Settings.MultiUsuario;
+    TDM1* dm = contexto_.Dados;
+    if (!dm) return;
+    dm->Configuracao.FonteDados = Settings.FonteDados;
+    dm->Configuracao.MultiUsuario = Settings.MultiUsuario;
     // The tables opened before are closed by the re-opening; lookups open them again.
-    DM1->AbrirBancoConfigurado();
-    std::optional<VendaPendente> pendente = LerVendaPendente(*DM1);
+    dm->AbrirBancoConfigurado();
+    std::optional<VendaPendente> pendente = LerVendaPendente(*dm);
     if (!pendente) return;
 
     // Shown exactly as stored: no lookup, no recalculation, the counter left as it was.
-    TotaisVenda totais;
-    totais.TotalGeral = Money::FromDouble(pendente->TotalGeral);
-    totais.Desconto = Money::FromDouble(pendente->Desconto);
-    totais.VlrLiquido = Money::FromDouble(pendente->VlrLiquido);
-    totais.VlrPago = Money::FromDouble(pendente->VlrPago);
+    ColocarVendaPendente(*pendente, Venda);
     EdtCPFCNPJClie->setText(Q(pendente->CPFCNPJ));
     (pendente->AVista ? RdBttnVista : RdBttnPrazo)->setChecked(true);
-    Venda.Totais = totais;
-    for (const ItemVenda& item : pendente->Itens) Venda.AdicionarSemTotalizar(item);
     DesenharItens();
     MostrarTotais();
 }
@@ -184,13 +181,14 @@ void TFrmZorvECF::FormClose() {
 void TFrmZorvECF::FazerBackupAoFechar() {
     ArquivoBackup = CaminhoBackup(Now());
     if (!Hooks.CopiaSeguranca) return;
-    if (FrmBackup) FrmBackup->Mostrar();
+    TFrmBackup* progresso = contexto_.Backup;
+    if (progresso) progresso->Mostrar();
     UI().SetHourglass(true);
     // The copy creates the backup folder itself. A failed copy is reported and the program
     // still ends: the settings are already saved.
     ExecutarPasso([this] { Hooks.CopiaSeguranca(ArquivoBackup); });
     UI().SetHourglass(false);
-    if (FrmBackup) FrmBackup->close();
+    if (progresso) progresso->close();
 }
 
 void TFrmZorvECF::CarregarIndicesAliquotasImpressora() {
@@ -198,7 +196,7 @@ void TFrmZorvECF::CarregarIndicesAliquotasImpressora() {
 }
 
 void TFrmZorvECF::AtualizarConexaoImpressora(bool ativo) {
-    LbelConexaoImpressora->setText(ativo ? "IMPRESSORA CONECTADA" : "IMPRESSORA DESCONECTADA");
+    LbelConexaoImpressora->setText(ativo ? kImpressoraConectada : kImpressoraDesconectada);
 }
 
 void TFrmZorvECF::showEvent(QShowEvent* event) {

@@ -2,20 +2,24 @@
 // for the run and carries the program's lifecycle: creation (settings, operator), first show
 // (tables, printer, labels, pending sale, payment forms) and close (printer, settings,
 // backup). The sale itself (item lists and totals) lives in TVendaEmCurso; the window wires
-// the keyboard and the fields to it and draws it.
+// the keyboard and the fields to it and draws it. The data module and the windows it opens
+// come in its TContextoVenda; the printer's calls and the steps that need them in its hooks.
 #pragma once
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "sale/main_settings.h"
 #include "sale/sale_items.h"
 #include "sale/sale_keys.h"
 #include "sale/venda_finalizacao.h"
+#include "ui/contexto_venda.h"
 
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -49,7 +53,8 @@ class TFrmZorvECF : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TFrmZorvECF(QWidget* parent = nullptr);  // runs FormCreate
+    // Runs FormCreate. `contexto` is kept and must outlive the window.
+    explicit TFrmZorvECF(TContextoVenda& contexto, QWidget* parent = nullptr);
     ~TFrmZorvECF() override;
 
     // Settings of section Config, loaded at creation and written back at close.
@@ -130,6 +135,11 @@ class TFrmZorvECF : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Sizes and fonts grow with the panel, so a large screen reads as well as a small one.
+    int Escalar(int pixels) const;
+    QFont Fonte(int pontos, bool negrito = false) const;
+    TDM1& Dados() const;  // the data module; raises when there is none
+
     void CriarControles();
     void CriarEntrada(QWidget* pai);
     void CriarListas(QWidget* pai);
@@ -147,6 +157,9 @@ class TFrmZorvECF : public QWidget {
     void MostrarTotais();
     void MostrarTroco();
     void LerValoresDigitados();
+    ValoresDigitados Digitados() const;  // the discount and the amount paid as typed
+    // Which closing field `controle` is, if any.
+    std::optional<CampoFechamento> CampoDeFechamento(QWidget* controle) const;
     void MostrarAjuda(AjudaTeclas quando);
     void FormatarCampo(QLineEdit* campo, const char* mascara);
     bool EhLista(QWidget* controle) const;
@@ -192,6 +205,8 @@ class TFrmZorvECF : public QWidget {
     QLabel* ImgLogo = nullptr;
     QPlainTextEdit* MemoRascunho = nullptr;
 
+    TContextoVenda& contexto_;
+    double escalaFonte_ = 1.0;  // the panel's width over that of the 1366x768 panel
     TRastreadorFoco* foco_ = nullptr;
     // Kept from the last product lookup (or set by the product window).
     std::string descricaoItem_, aliquotaItem_;

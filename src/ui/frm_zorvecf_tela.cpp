@@ -22,7 +22,9 @@
 
 #include "core/clock.h"
 #include "core/date_time.h"
+#include "sale/ecf.h"
 #include "sale/payment_forms.h"
+#include "ui/estilos.h"
 #include "ui/frm_zorvecf.h"
 
 namespace zorv {
@@ -40,20 +42,6 @@ QSize TamanhoPainel() {
     return {1340, 740};
 }
 
-// Fonts grow with the panel, so a large screen reads as well as a small one.
-double gEscalaFonte = 1.0;
-
-int Escalar(int pixels) {
-    return static_cast<int>(pixels * gEscalaFonte);
-}
-
-QFont Fonte(int pontos, bool negrito = false) {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(pontos * gEscalaFonte);
-    font.setBold(negrito);
-    return font;
-}
-
 // The picture shown until a logo file is found.
 QPixmap BuiltInLogo() {
     QPixmap logo(200, 60);
@@ -68,25 +56,25 @@ QPixmap BuiltInLogo() {
     return logo;
 }
 
-QLabel* Rotulo(const QString& texto, QWidget* pai, int pontos = 10) {
+QLabel* Rotulo(const QString& texto, QWidget* pai, const QFont& fonte) {
     auto* label = new QLabel(texto, pai);
-    label->setFont(Fonte(pontos, true));
-    label->setStyleSheet("color: #30415d;");
+    label->setFont(fonte);
+    label->setStyleSheet(estilos::kRotulo);
     return label;
 }
 
 // The label names its field, for screen readers and desktop test robots.
-QLabel* RotuloDe(const QString& texto, QWidget* campo, QWidget* pai, int pontos = 10) {
-    QLabel* label = Rotulo(texto, pai, pontos);
+QLabel* RotuloDe(const QString& texto, QWidget* campo, QWidget* pai, const QFont& fonte) {
+    QLabel* label = Rotulo(texto, pai, fonte);
     label->setBuddy(campo);
     campo->setAccessibleName(texto);
     return label;
 }
 
-QLineEdit* Campo(const char* nome, QWidget* pai, int pontos) {
+QLineEdit* Campo(const char* nome, QWidget* pai, const QFont& fonte) {
     auto* edit = new QLineEdit(pai);
     edit->setObjectName(nome);
-    edit->setFont(Fonte(pontos, true));
+    edit->setFont(fonte);
     return edit;
 }
 
@@ -100,6 +88,7 @@ void Numerico(QLineEdit* edit) {
 constexpr int kFonteCampo = 15;
 constexpr int kFonteLista = 13;
 constexpr int kFonteTotal = 20;
+constexpr int kFonteRotulo = 10;
 
 struct Coluna {
     const char* nome;
@@ -117,11 +106,22 @@ constexpr Coluna kColunas[] = {
 
 }  // namespace
 
+int TFrmZorvECF::Escalar(int pixels) const {
+    return static_cast<int>(pixels * escalaFonte_);
+}
+
+QFont TFrmZorvECF::Fonte(int pontos, bool negrito) const {
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(pontos * escalaFonte_);
+    font.setBold(negrito);
+    return font;
+}
+
 void TFrmZorvECF::CriarControles() {
     PnlCentral = new QWidget(this);
     PnlCentral->setObjectName("PnlCentral");
     PnlCentral->resize(TamanhoPainel());
-    gEscalaFonte = PnlCentral->width() / 1340.0;
+    escalaFonte_ = PnlCentral->width() / 1340.0;
     PnlCentral->setFont(Fonte(11));
 
     auto* layout = new QVBoxLayout(PnlCentral);
@@ -151,7 +151,7 @@ void TFrmZorvECF::CriarEntrada(QWidget* pai) {
     grade->setHorizontalSpacing(10);
     grade->setVerticalSpacing(2);
 
-    EdtCPFCNPJClie = Campo("EdtCPFCNPJClie", GrpBxProdutos, kFonteCampo);
+    EdtCPFCNPJClie = Campo("EdtCPFCNPJClie", GrpBxProdutos, Fonte(kFonteCampo, true));
     EdtCPFCNPJClie->setMinimumWidth(Escalar(190));
 
     GrpBxTipoPreco = new QGroupBox(GrpBxProdutos);
@@ -168,40 +168,44 @@ void TFrmZorvECF::CriarEntrada(QWidget* pai) {
     tipos->addWidget(RdBttnVista);
     tipos->addWidget(RdBttnPrazo);
 
-    EdtCodgItem = Campo("EdtCodgItem", GrpBxProdutos, kFonteCampo);
+    EdtCodgItem = Campo("EdtCodgItem", GrpBxProdutos, Fonte(kFonteCampo, true));
     EdtCodgItem->setMinimumWidth(Escalar(230));
-    EdtUnidade = Campo("EdtUnidade", GrpBxProdutos, kFonteCampo);
+    EdtUnidade = Campo("EdtUnidade", GrpBxProdutos, Fonte(kFonteCampo, true));
     EdtUnidade->setMaximumWidth(Escalar(90));
-    EdtQtde = Campo("EdtQtde", GrpBxProdutos, kFonteCampo);
+    EdtQtde = Campo("EdtQtde", GrpBxProdutos, Fonte(kFonteCampo, true));
     Numerico(EdtQtde);
     EdtQtde->setMaximumWidth(Escalar(150));
     EdtQtde->setText("1,000");
-    EdtVlrUntr = Campo("EdtVlrUntr", GrpBxProdutos, kFonteCampo);
+    EdtVlrUntr = Campo("EdtVlrUntr", GrpBxProdutos, Fonte(kFonteCampo, true));
     Numerico(EdtVlrUntr);
     EdtVlrUntr->setMaximumWidth(Escalar(170));
     EdtVlrUntr->setText("0,00");
 
-    grade->addWidget(RotuloDe("CPF ou CNPJ (F2)", EdtCPFCNPJClie, GrpBxProdutos), 0, 0);
+    grade->addWidget(
+        RotuloDe("CPF ou CNPJ (F2)", EdtCPFCNPJClie, GrpBxProdutos, Fonte(kFonteRotulo, true)), 0,
+        0);
     grade->addWidget(EdtCPFCNPJClie, 1, 0);
     grade->addWidget(GrpBxTipoPreco, 0, 1, 2, 1);
-    grade->addWidget(RotuloDe("CÓDIGO (F3)", EdtCodgItem, GrpBxProdutos), 0, 2);
+    grade->addWidget(RotuloDe("CÓDIGO (F3)", EdtCodgItem, GrpBxProdutos, Fonte(kFonteRotulo, true)),
+                     0, 2);
     grade->addWidget(EdtCodgItem, 1, 2);
-    grade->addWidget(RotuloDe("UNID.", EdtUnidade, GrpBxProdutos), 0, 3);
+    grade->addWidget(RotuloDe("UNID.", EdtUnidade, GrpBxProdutos, Fonte(kFonteRotulo, true)), 0, 3);
     grade->addWidget(EdtUnidade, 1, 3);
-    grade->addWidget(RotuloDe("QTDE.", EdtQtde, GrpBxProdutos), 0, 4);
+    grade->addWidget(RotuloDe("QTDE.", EdtQtde, GrpBxProdutos, Fonte(kFonteRotulo, true)), 0, 4);
     grade->addWidget(EdtQtde, 1, 4);
-    grade->addWidget(RotuloDe("VLR. UNIT.", EdtVlrUntr, GrpBxProdutos), 0, 5);
+    grade->addWidget(RotuloDe("VLR. UNIT.", EdtVlrUntr, GrpBxProdutos, Fonte(kFonteRotulo, true)),
+                     0, 5);
     grade->addWidget(EdtVlrUntr, 1, 5);
     grade->setColumnStretch(2, 1);
 
     LbelCliente = new QLabel("- - -", GrpBxProdutos);
     LbelCliente->setObjectName("LbelCliente");
     LbelCliente->setFont(Fonte(12, true));
-    LbelCliente->setStyleSheet("color: #1d5e2e;");
+    LbelCliente->setStyleSheet(estilos::kNomeCliente);
     LbelProduto = new QLabel("- - -", GrpBxProdutos);
     LbelProduto->setObjectName("LbelProduto");
     LbelProduto->setFont(Fonte(16, true));
-    LbelProduto->setStyleSheet("color: #0a3d8f;");
+    LbelProduto->setStyleSheet(estilos::kNomeProduto);
     grade->addWidget(LbelCliente, 2, 0, 1, 2);
     grade->addWidget(LbelProduto, 2, 2, 1, 4);
 
@@ -220,9 +224,7 @@ void TFrmZorvECF::CriarListas(QWidget* pai) {
         cabecalho->setFont(Fonte(11, true));
         cabecalho->setAlignment((coluna.direita ? Qt::AlignRight : Qt::AlignLeft) |
                                 Qt::AlignVCenter);
-        cabecalho->setStyleSheet(
-            "background: #30415d; color: white; padding: 4px 6px; border-right: 1px solid "
-            "#51627e;");
+        cabecalho->setStyleSheet(estilos::kCabecalhoLista);
         grade->addWidget(cabecalho, 0, i);
 
         auto* lista = new QListWidget(pai);
@@ -236,11 +238,7 @@ void TFrmZorvECF::CriarListas(QWidget* pai) {
         lista->setVerticalScrollBarPolicy(i + 1 < static_cast<int>(std::size(kColunas))
                                               ? Qt::ScrollBarAlwaysOff
                                               : Qt::ScrollBarAsNeeded);
-        lista->setStyleSheet(
-            "QListWidget { border-right: 1px solid #d0d6e0; background: white;"
-            " alternate-background-color: #eef2f8; }"
-            "QListWidget::item { padding: 2px 6px; }"
-            "QListWidget::item:selected { background: #ffd54a; color: black; }");
+        lista->setStyleSheet(estilos::kListaItens);
         grade->addWidget(lista, 1, i);
         grade->setColumnStretch(i, coluna.largura);
         *listas[i] = lista;
@@ -257,7 +255,7 @@ void TFrmZorvECF::CriarListas(QWidget* pai) {
     }
     auto* moldura = new QFrame(pai);
     moldura->setFrameShape(QFrame::Box);
-    moldura->setStyleSheet("QFrame#MolduraItens { border: 1px solid #30415d; }");
+    moldura->setStyleSheet(estilos::kMolduraItens);
     moldura->setObjectName("MolduraItens");
     moldura->setLayout(grade);
     static_cast<QVBoxLayout*>(pai->layout())->addWidget(moldura, 1);
@@ -289,21 +287,21 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
     grade->setVerticalSpacing(2);
 
     auto dinheiro = [&](const char* nome, bool editavel) {
-        QLineEdit* edit = Campo(nome, GrpBxFechamento, kFonteTotal);
+        QLineEdit* edit = Campo(nome, GrpBxFechamento, Fonte(kFonteTotal, true));
         Numerico(edit);
         edit->setText("0,00");
         edit->setMinimumHeight(Escalar(44));
         if (!editavel) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::ClickFocus);
-            edit->setStyleSheet("background: #eef2f8;");
+            edit->setStyleSheet(estilos::kValorCalculado);
         }
         return edit;
     };
     EdtTotlGerl = dinheiro("EdtTotlGerl", false);
     EdtDesconto = dinheiro("EdtDesconto", true);
     EdtVlrLiqd = dinheiro("EdtVlrLiqd", false);
-    EdtVlrLiqd->setStyleSheet("background: #eef2f8; color: #0a3d8f;");
+    EdtVlrLiqd->setStyleSheet(estilos::kValorLiquido);
     EdtVlrPago = dinheiro("EdtVlrPago", true);
 
     CmbBxFormaPgto = new QComboBox(GrpBxFechamento);
@@ -322,7 +320,7 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
     LbelTroco->setFont(Fonte(24, true));
     LbelTroco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LbelTroco->setMinimumHeight(Escalar(44));
-    LbelTroco->setStyleSheet("color: #1d7a3a;");
+    LbelTroco->setStyleSheet(estilos::kTroco);
 
     const std::pair<const char*, QWidget*> valores[] = {
         {"TOTAL GERAL", EdtTotlGerl},   {"DESCONTO", EdtDesconto},
@@ -331,8 +329,9 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
     };
     int coluna = 0;
     for (const auto& [titulo, controle] : valores) {
-        grade->addWidget(RotuloDe(QString::fromUtf8(titulo), controle, GrpBxFechamento, 11), 0,
-                         coluna);
+        grade->addWidget(
+            RotuloDe(QString::fromUtf8(titulo), controle, GrpBxFechamento, Fonte(11, true)), 0,
+            coluna);
         grade->addWidget(controle, 1, coluna);
         grade->setColumnStretch(coluna, 1);
         ++coluna;
@@ -343,17 +342,13 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
     BitBtnImprimeCupom->setToolTip("Salva os dados digitados na tela");
     BitBtnImprimeCupom->setFont(Fonte(14, true));
     BitBtnImprimeCupom->setMinimumSize(Escalar(160), Escalar(44));
-    BitBtnImprimeCupom->setStyleSheet(
-        "QPushButton { background: #1d7a3a; color: white; border-radius: 4px; }"
-        "QPushButton:focus { border: 3px solid #ffd54a; }");
+    BitBtnImprimeCupom->setStyleSheet(estilos::kBotaoImprimir);
     BitBtnCancelar = new QPushButton("&cancelar", GrpBxFechamento);
     BitBtnCancelar->setObjectName("BitBtnCancelar");
     BitBtnCancelar->setToolTip("Cancela os dados");
     BitBtnCancelar->setFont(Fonte(12, true));
     BitBtnCancelar->setMinimumSize(Escalar(120), Escalar(44));
-    BitBtnCancelar->setStyleSheet(
-        "QPushButton { background: #b03a2e; color: white; border-radius: 4px; }"
-        "QPushButton:focus { border: 3px solid #ffd54a; }");
+    BitBtnCancelar->setStyleSheet(estilos::kBotaoCancelar);
     grade->addWidget(BitBtnImprimeCupom, 1, coluna++);
     grade->addWidget(BitBtnCancelar, 1, coluna);
 
@@ -364,7 +359,7 @@ void TFrmZorvECF::CriarRodape(QWidget* pai) {
     LbelAjuda = new QLabel(TextoAjudaTeclas(AjudaTeclas::Inicio), pai);
     LbelAjuda->setObjectName("LbelAjuda");
     LbelAjuda->setFont(Fonte(12, true));
-    LbelAjuda->setStyleSheet("background: #30415d; color: white; padding: 4px 8px;");
+    LbelAjuda->setStyleSheet(estilos::kLinhaAjuda);
     static_cast<QVBoxLayout*>(pai->layout())->addWidget(LbelAjuda);
 
     auto* rodape = new QHBoxLayout;
@@ -377,7 +372,7 @@ void TFrmZorvECF::CriarRodape(QWidget* pai) {
     LbelGaveta = new QLabel("F6= Abre Gaveta", pai);
     LbelGaveta->setObjectName("LbelGaveta");
     LbelGaveta->setFont(Fonte(10, true));
-    LbelConexaoImpressora = new QLabel("IMPRESSORA DESCONECTADA", pai);
+    LbelConexaoImpressora = new QLabel(kImpressoraDesconectada, pai);
     LbelConexaoImpressora->setObjectName("LbelConexaoImpressora");
     LbelConexaoImpressora->setFont(Fonte(10, true));
     LbelRelogio = new QLabel(pai);

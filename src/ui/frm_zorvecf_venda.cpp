@@ -26,7 +26,6 @@
 #include "ui/frm_zorvecf.h"
 #include "ui/guarda_impressao.h"
 #include "ui/impressao_orcamento.h"
-#include "ui/instances.h"
 #include "ui/main_window_rules.h"
 #include "ui/rastreador_foco.h"
 
@@ -44,11 +43,6 @@ QString Q(const std::string& text) {
 
 std::string S(const QString& text) {
     return text.toStdString();
-}
-
-TDM1& Dados() {
-    if (!DM1) throw std::runtime_error(kMsgErroAbrirBanco);
-    return *DM1;
 }
 
 TeclaVenda TeclaDe(int key) {
@@ -99,11 +93,15 @@ bool DigitaNoCampo(const QKeyEvent& event) {
 
 // The value of a calculator edit; what is no number counts as 0.
 double Valor(const QLineEdit* campo) {
-    double value = 0;
-    return TryStrToFloat(S(campo->text()), value) ? value : 0;
+    return ValorDigitado(S(campo->text()));
 }
 
 }  // namespace
+
+TDM1& TFrmZorvECF::Dados() const {
+    if (!contexto_.Dados) throw std::runtime_error(kMsgErroAbrirBanco);
+    return *contexto_.Dados;
+}
 
 // ---- Keyboard -----------------------------------------------------------------------------
 
@@ -263,11 +261,11 @@ void TFrmZorvECF::AbrirCadastroClientes() {
 }
 
 void TFrmZorvECF::AbrirPesquisaProdutos() {
-    if (FrmPesquisaProdutos) ExibirModal(*FrmPesquisaProdutos);
+    if (contexto_.PesquisaProdutos) ExibirModal(*contexto_.PesquisaProdutos);
 }
 
 void TFrmZorvECF::AbrirConfiguracao() {
-    if (FrmConfig) ExibirModal(*FrmConfig);
+    if (contexto_.Config) ExibirModal(*contexto_.Config);
 }
 
 // ---- Focus moves ----------------------------------------------------------------------------
@@ -294,27 +292,25 @@ void TFrmZorvECF::AoSair(QWidget* anterior, QWidget* atual) {
         } else if (anterior == EdtVlrUntr) {
             FormatarCampo(EdtVlrUntr, formatoPreco_.c_str());
             if (atual != EdtCPFCNPJClie) EdtCodgItem->setFocus();
-        } else if ((anterior == EdtDesconto || anterior == EdtVlrPago) &&
-                   Valor(static_cast<QLineEdit*>(anterior)) < 0) {
-            // A negative discount would reach the printer as a surcharge.
-            UI().MessageBox(anterior == EdtDesconto ? kMsgDescontoNegativo : kMsgValorPagoNegativo,
-                            MsgIcon::Error, MsgButtons::OK);
-            anterior->setFocus();
-        } else if (anterior == EdtTotlGerl || anterior == EdtDesconto) {
-            LerValoresDigitados();
-            if (atual != EdtCPFCNPJClie) {
-                Venda.Totais.RecalcularLiquido();
+        } else if (std::optional<CampoFechamento> campo = CampoDeFechamento(anterior)) {
+            if (const char* recusa =
+                    RecusaValorFechamento(*campo, S(static_cast<QLineEdit*>(anterior)->text()))) {
+                UI().MessageBox(recusa, MsgIcon::Error, MsgButtons::OK);
+                anterior->setFocus();
+            } else if (SairDoFechamento(Venda.Totais, *campo, Digitados(),
+                                        atual == EdtCPFCNPJClie)) {
                 MostrarTotais();
             }
-        } else if (anterior == EdtVlrLiqd) {
-            LerValoresDigitados();
-            Venda.Totais.VlrPago = Venda.Totais.VlrLiquido;
-            MostrarTotais();
-        } else if (anterior == EdtVlrPago) {
-            LerValoresDigitados();
-            MostrarTotais();
         }
     });
+}
+
+std::optional<CampoFechamento> TFrmZorvECF::CampoDeFechamento(QWidget* controle) const {
+    if (controle == EdtTotlGerl) return CampoFechamento::TotalGeral;
+    if (controle == EdtDesconto) return CampoFechamento::Desconto;
+    if (controle == EdtVlrLiqd) return CampoFechamento::VlrLiquido;
+    if (controle == EdtVlrPago) return CampoFechamento::VlrPago;
+    return std::nullopt;
 }
 
 void TFrmZorvECF::AoEntrar(QWidget* atual) {
@@ -338,13 +334,8 @@ void TFrmZorvECF::AoEntrar(QWidget* atual) {
         } else if (atual == EdtVlrUntr) {
             EdtVlrUntr->selectAll();
             MostrarAjuda(AjudaTeclas::VlrUnitario);
-        } else if (atual == EdtTotlGerl || atual == EdtDesconto || atual == EdtVlrLiqd ||
-                   atual == EdtVlrPago) {
-            if (atual == EdtVlrLiqd) {
-                LerValoresDigitados();
-                Venda.Totais.RecalcularLiquido();
-                MostrarTotais();
-            }
+        } else if (std::optional<CampoFechamento> campo = CampoDeFechamento(atual)) {
+            if (EntrarNoFechamento(Venda.Totais, *campo, Digitados())) MostrarTotais();
             if (atual == EdtDesconto || atual == EdtVlrPago)
                 static_cast<QLineEdit*>(atual)->selectAll();
             MostrarAjuda(AjudaTeclas::Fechamento);
@@ -566,17 +557,12 @@ void TFrmZorvECF::MostrarTroco() {
     LbelTroco->setText(Q(FormatFloat(",0.00", TrocoDaVenda(Venda.Totais).ToDouble())));
 }
 
-// The discount and the amount paid as the operator typed them.
+ValoresDigitados TFrmZorvECF::Digitados() const {
+    return {S(EdtDesconto->text()), S(EdtVlrPago->text())};
+}
+
 void TFrmZorvECF::LerValoresDigitados() {
-    auto ler = [](QLineEdit* campo, Money& destino) {
-        try {
-            destino = Money::FromDouble(Valor(campo));
-        } catch (const std::out_of_range&) {
-            // a value beyond the range of money keeps the last one that fitted
-        }
-    };
-    ler(EdtDesconto, Venda.Totais.Desconto);
-    ler(EdtVlrPago, Venda.Totais.VlrPago);
+    zorv::LerValoresDigitados(Venda.Totais, Digitados());
 }
 
 void TFrmZorvECF::FormatarCampo(QLineEdit* campo, const char* mascara) {

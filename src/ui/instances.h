@@ -1,5 +1,6 @@
 // The single window instances of the run, created by the application in a fixed order and
-// owned by it; the windows reach one another through these non-owning pointers.
+// owned by it. These non-owning pointers name them for the start-up wiring and for tests of
+// the whole program; windows never read them, they receive what they use when created.
 #pragma once
 
 namespace zorv {

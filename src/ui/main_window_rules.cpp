@@ -1,5 +1,6 @@
 #include "ui/main_window_rules.h"
 
+#include "sale/fabricante.h"
 #include "sale/sale_items.h"
 
 namespace zorv {

@@ -1,15 +1,10 @@
-// The rules of the main window's creation, first show and close that need no window: panel
-// centring, title, unit price decimals and the item counter text.
+// The rules of the main window's drawing that need no window: panel centring, title, the
+// unit price field's format and the item counter text.
 #pragma once
 
 #include <string>
 
-#include "sale/fabricante.h"
-
 namespace zorv {
-
-// Where the logo picture lives, as the shops' paths name it.
-constexpr char kArquivoLogotipo[] = "C:\\Zorv\\ZorvECF\\ZorvECF.jpg";
 
 struct PanelOrigin {
     int left, top;

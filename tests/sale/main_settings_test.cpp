@@ -194,5 +194,21 @@ TEST(MainSettings, Cp1252CompanyNameReadsAsText) {
     EXPECT_EQ(s.Empresa_RazaoSocial, "Padaria São João");
 }
 
+TEST(MainSettings, SearchAnywhereIsTheDefaultAndOnlyAnUpperSSelectsIt) {
+    ScratchHome home;
+    EXPECT_TRUE(PesquisaEmQualquerParte());  // no file
+    for (auto [stored, anywhere] : {std::pair{"S", true}, std::pair{"N", false},
+                                    std::pair{"s", false}, std::pair{"", false}}) {
+        GravarConfiguracao(kArquivoConfiguracao, kSecaoConfig, stored, "Pesquisa");
+        EXPECT_EQ(PesquisaEmQualquerParte(), anywhere) << stored;
+    }
+    GravarConfiguracao(kArquivoConfiguracao, kSecaoConfig, "123", "ECF_Porta");
+    GravarPesquisaEmQualquerParte(true);
+    EXPECT_EQ(Ler("Pesquisa"), "S");
+    GravarPesquisaEmQualquerParte(false);
+    EXPECT_EQ(Ler("Pesquisa"), "N");
+    EXPECT_EQ(Ler("ECF_Porta"), "123");  // the other keys stay
+}
+
 }  // namespace
 }  // namespace zorv

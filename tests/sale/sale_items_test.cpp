@@ -94,6 +94,85 @@ TEST(VendaEmCurso, ATotalBeyondTheRangeOfMoneyChangesNothing) {
     EXPECT_EQ(venda.Totais.TotalGeral, Money::FromUnits(10000));
 }
 
+Money Reais(double value) {
+    return Money::FromDouble(value);
+}
+
+// A sale of 10,00 with 1,00 off and 9,00 paid, as the screen holds it before a focus move.
+TotaisVenda Fechamento() {
+    return TotaisVenda{Reais(10), Reais(1), Reais(9), Reais(9)};
+}
+
+TEST(Fechamento, LeavingAFieldReadsTheTypedValuesAndRecalculatesByItsRow) {
+    using C = CampoFechamento;
+    struct Case {
+        C campo;
+        bool voltaAoCliente, mostra;
+        double desconto, liquido, pago;
+    };
+    // Typed: 2,50 off and 20,00 paid.
+    for (Case c : {
+             Case{C::Desconto, false, true, 2.5, 7.5, 20},
+             Case{C::TotalGeral, false, true, 2.5, 7.5, 20},
+             Case{C::Desconto, true, false, 2.5, 9, 20},  // back to the client: read, not redone
+             Case{C::TotalGeral, true, false, 2.5, 9, 20},
+             Case{C::VlrLiquido, false, true, 2.5, 9, 9},  // paid becomes the net as shown
+             Case{C::VlrLiquido, true, true, 2.5, 9, 9},
+             Case{C::VlrPago, false, true, 2.5, 9, 20},
+         }) {
+        TotaisVenda totais = Fechamento();
+        EXPECT_EQ(SairDoFechamento(totais, c.campo, {"2,50", "20,00"}, c.voltaAoCliente), c.mostra)
+            << static_cast<int>(c.campo) << c.voltaAoCliente;
+        EXPECT_EQ(totais.TotalGeral, Reais(10));
+        EXPECT_EQ(totais.Desconto, Reais(c.desconto)) << static_cast<int>(c.campo);
+        EXPECT_EQ(totais.VlrLiquido, Reais(c.liquido)) << static_cast<int>(c.campo);
+        EXPECT_EQ(totais.VlrPago, Reais(c.pago)) << static_cast<int>(c.campo);
+    }
+}
+
+TEST(Fechamento, EnteringOnlyTheNetValueRecalculatesIt) {
+    for (CampoFechamento campo :
+         {CampoFechamento::TotalGeral, CampoFechamento::Desconto, CampoFechamento::VlrPago}) {
+        TotaisVenda totais = Fechamento();
+        EXPECT_FALSE(EntrarNoFechamento(totais, campo, {"3,00", "1,00"}));
+        EXPECT_EQ(totais.Desconto, Reais(1));
+        EXPECT_EQ(totais.VlrPago, Reais(9));
+    }
+    TotaisVenda totais = Fechamento();
+    EXPECT_TRUE(EntrarNoFechamento(totais, CampoFechamento::VlrLiquido, {"3,00", "1,00"}));
+    EXPECT_EQ(totais.Desconto, Reais(3));
+    EXPECT_EQ(totais.VlrLiquido, Reais(7));
+    EXPECT_EQ(totais.VlrPago, Reais(1));
+}
+
+TEST(Fechamento, TypedTextThatIsNoNumberCountsAsZeroAndAValueTooLargeKeepsTheLast) {
+    TotaisVenda totais = Fechamento();
+    LerValoresDigitados(totais, {"abc", ""});
+    EXPECT_EQ(totais.Desconto, Money());
+    EXPECT_EQ(totais.VlrPago, Money());
+    totais = Fechamento();
+    LerValoresDigitados(totais, {"1e300", "5,00"});
+    EXPECT_EQ(totais.Desconto, Reais(1));
+    EXPECT_EQ(totais.VlrPago, Reais(5));
+}
+
+TEST(Fechamento, OnlyANegativeDiscountOrAmountPaidIsRefused) {
+    using C = CampoFechamento;
+    struct Case {
+        C campo;
+        const char* texto;
+        const char* recusa;
+    };
+    for (Case c :
+         {Case{C::Desconto, "-0,01", kMsgDescontoNegativo},
+          Case{C::VlrPago, "-5", kMsgValorPagoNegativo}, Case{C::Desconto, "0,00", nullptr},
+          Case{C::VlrPago, "12,50", nullptr}, Case{C::Desconto, "-", nullptr},
+          Case{C::TotalGeral, "-3,00", nullptr}, Case{C::VlrLiquido, "-3,00", nullptr}}) {
+        const char* recusa = RecusaValorFechamento(c.campo, c.texto);
+        EXPECT_EQ(std::string(recusa ? recusa : ""), c.recusa ? c.recusa : "") << c.texto;
+    }
+}
+
 TEST(TeclasVenda, EachKeyActsOnlyWhereItsRowSays) {
     using A = std::vector<AcaoTecla>;
     const ControleVenda all[] = {ControleVenda::CPFCNPJ,       ControleVenda::TipoPreco,

@@ -19,7 +19,6 @@
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
 #include "ui/frm_backup.h"
-#include "ui/instances.h"
 #include "ui/main_window_rules.h"
 
 namespace zorv {
@@ -36,7 +35,7 @@ class MainWindowTest : public ::testing::Test {
     MainWindowTest() { SetClock(&clock); }
     ~MainWindowTest() override { SetClock(nullptr); }
 
-    std::unique_ptr<TFrmZorvECF> Create() { return std::make_unique<TFrmZorvECF>(); }
+    std::unique_ptr<TFrmZorvECF> Create() { return std::make_unique<TFrmZorvECF>(contexto); }
 
     std::string Ini(const std::string& key) {
         return LerConfiguracao("ZorvECF.ini", "Config", "<ausente>", key);
@@ -56,6 +55,7 @@ class MainWindowTest : public ::testing::Test {
 
     test::ScratchHome home;
     test::ScriptedUIServices ui;
+    TContextoVenda contexto;  // no data module, no other window
     FixedClock clock{EncodeDateTime({2026, 12, 14, 15, 48, 34, 0})};
 };
 
@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, CloseReleasesPrinterThenSavesThenCopiesToTheTimedName) {
 
 TEST_F(MainWindowTest, ProgressWindowAndHourglassStayUpOnlyWhileTheCopyRuns) {
     TFrmBackup progress;
-    FrmBackup = &progress;
+    contexto.Backup = &progress;
     auto w = Create();
     bool upDuringCopy = false;
     w->Hooks.CopiaSeguranca = [&](const std::string&) {
@@ -251,7 +251,7 @@ TEST_F(MainWindowTest, ProgressWindowAndHourglassStayUpOnlyWhileTheCopyRuns) {
     w->show();
     ui.answers.push_back(MsgAnswer::Yes);
     w->close();
-    FrmBackup = nullptr;
+    contexto.Backup = nullptr;
     EXPECT_TRUE(upDuringCopy);
     EXPECT_FALSE(progress.isVisible());  // closed and cursor restored, also on failure
     EXPECT_FALSE(ui.hourglass);

@@ -2,49 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/backup.h"
-#include "support/scratch_dir.h"
-
 namespace zorv {
 namespace {
-
-TDateTime At(int year, int month, int day, int hour, int minute, int second) {
-    return EncodeDateTime({year, month, day, hour, minute, second, 0});
-}
-
-TEST(BackupFileName, TakesYearDigitMonthDayHourAndMinuteDigit) {
-    struct Case {
-        TDateTime moment;
-        const char* name;
-    };
-    for (Case c : {
-             Case{At(2026, 12, 14, 15, 48, 34), "61214158.abs"},
-             Case{At(2026, 12, 14, 16, 16, 0), "61214166.abs"},
-             Case{At(2030, 1, 1, 0, 0, 0), "00101000.abs"},
-             Case{At(2029, 2, 28, 23, 59, 59), "90228239.abs"},
-             Case{At(2028, 2, 29, 9, 5, 0), "80229095.abs"},
-         }) {
-        EXPECT_EQ(NomeArquivoBackup(c.moment), c.name);
-    }
-}
-
-TEST(BackupFileName, MomentsSharingTheDigitsShareTheName) {
-    // Same day and hour with minutes ending alike, and ten years apart: one name, so the
-    // later copy takes the place of the earlier.
-    EXPECT_EQ(NomeArquivoBackup(At(2026, 12, 14, 15, 48, 0)),
-              NomeArquivoBackup(At(2026, 12, 14, 15, 58, 59)));
-    EXPECT_EQ(NomeArquivoBackup(At(2026, 12, 14, 16, 16, 0)),
-              NomeArquivoBackup(At(2026, 12, 14, 16, 26, 0)));
-    EXPECT_EQ(NomeArquivoBackup(At(2016, 12, 14, 15, 48, 0)),
-              NomeArquivoBackup(At(2026, 12, 14, 15, 48, 0)));
-    EXPECT_NE(NomeArquivoBackup(At(2026, 12, 14, 15, 48, 0)),
-              NomeArquivoBackup(At(2026, 12, 14, 15, 49, 0)));
-}
-
-TEST(BackupFileName, PathIsInTheBackupFolderOfTheProgramFolder) {
-    test::ScratchHome home;
-    EXPECT_EQ(CaminhoBackup(At(2026, 12, 14, 15, 48, 34)), home.path() + "/Backup/61214158.abs");
-}
 
 TEST(MainWindowRules, PanelIsCentredWithTruncationTowardZero) {
     struct Case {

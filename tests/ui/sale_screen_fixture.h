@@ -16,7 +16,6 @@
 #include "data/data_fixture.h"
 #include "ui/exibir_modal.h"
 #include "ui/frm_zorvecf.h"
-#include "ui/instances.h"
 
 #include <ostream>
 
@@ -30,7 +29,7 @@ class SaleScreenTest : public DataTest {
   protected:
     SaleScreenTest() {
         dm_ = NewDM1();
-        DM1 = dm_.get();
+        contexto_.Dados = dm_.get();
     }
     ~SaleScreenTest() override {
         SetExibidorModal(nullptr);
@@ -40,7 +39,6 @@ class SaleScreenTest : public DataTest {
             w->close();
         }
         w.reset();
-        DM1 = nullptr;
     }
 
     void AddProduct(const std::string& codigo, const std::string& nome, const std::string& unidade,
@@ -69,7 +67,7 @@ class SaleScreenTest : public DataTest {
 
     // Creates and shows the window, active, with the focus in the client field.
     void Open() {
-        w = std::make_unique<TFrmZorvECF>();
+        w = std::make_unique<TFrmZorvECF>(contexto_);
         w->show();
         Activate(w.get());
     }
@@ -128,6 +126,7 @@ class SaleScreenTest : public DataTest {
     }
 
     std::unique_ptr<TDM1> dm_;
+    TContextoVenda contexto_;  // the data module; tests add the windows they open
     std::unique_ptr<TFrmZorvECF> w;
 };
 

@@ -303,7 +303,7 @@ TEST_F(SaleScreenTest, KeyPressIsNeutralisedButTypedCharactersGetThrough) {
 TEST_F(SaleScreenTest, F2AndF3WorkOnlyInTheirFields) {
     Open();
     TFrmPesquisaProdutos produtos(*dm_, *w);
-    FrmPesquisaProdutos = &produtos;
+    contexto_.PesquisaProdutos = &produtos;
     std::vector<std::string> shown;
     SetExibidorModal([&](QDialog& dialog) {
         shown.push_back(dialog.objectName().toStdString());
@@ -326,14 +326,14 @@ TEST_F(SaleScreenTest, F2AndF3WorkOnlyInTheirFields) {
     Press(Qt::Key_F2);  // the field is emptied before the window opens
     EXPECT_EQ(shown, (std::vector<std::string>{"FrmCadClientesRapido", "cpf="}));
     EXPECT_EQ(Text("EdtCPFCNPJClie"), "");
-    FrmPesquisaProdutos = nullptr;
+    contexto_.PesquisaProdutos = nullptr;
 }
 
 TEST_F(SaleScreenTest, CodeFieldOpensTheProductWindowOnEntryWhenConfigured) {
     GravarConfiguracao(IniFile(), "Config", "S", "AbreCadProdutos");
     Open();
     TFrmPesquisaProdutos produtos(*dm_, *w);
-    FrmPesquisaProdutos = &produtos;
+    contexto_.PesquisaProdutos = &produtos;
     int opened = 0;
     SetExibidorModal([&](QDialog&) {
         ++opened;
@@ -346,13 +346,13 @@ TEST_F(SaleScreenTest, CodeFieldOpensTheProductWindowOnEntryWhenConfigured) {
     FocusOn("EdtCPFCNPJClie");
     FocusOn("EdtCodgItem");
     EXPECT_EQ(opened, 2);
-    FrmPesquisaProdutos = nullptr;
+    contexto_.PesquisaProdutos = nullptr;
 }
 
 TEST_F(SaleScreenTest, F4OpensSettingsAndF6F8ReachThePrinterHooks) {
     TMainSettings settings;
     TFrmConfig config(settings);
-    FrmConfig = &config;
+    contexto_.Config = &config;
     int settingsShown = 0, drawer = 0, cancels = 0;
     SetExibidorModal([&](QDialog& dialog) {
         settingsShown += &dialog == &config;
@@ -382,7 +382,7 @@ TEST_F(SaleScreenTest, F4OpensSettingsAndF6F8ReachThePrinterHooks) {
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(ui_.LastMessage(), "Impressora não responde");
     EXPECT_TRUE(w->isVisible());
-    FrmConfig = nullptr;
+    contexto_.Config = nullptr;
 }
 
 TEST_F(SaleScreenTest, FunctionKeysDoNothingInTheClosingFields) {

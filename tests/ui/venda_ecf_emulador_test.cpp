@@ -2,6 +2,7 @@
 // the bridge ECF and the data module's component with the Bematech driver, a sale typed from
 // the CPF to "&IMPRIMIR", the component calls it makes, the VD rows and the emulator's paper;
 // the connection at first show, F6, F8 and a printer failure in the middle of the coupon.
+#include "ui/instances.h"
 #include "venda_ecf_fixture.h"
 
 namespace zorv::test {
@@ -153,7 +154,6 @@ TEST_F(VendaECFEmulador, OProgramaVendeNoEmulador) {
         ui_.answers.push_back(MsgAnswer::No);  // no backup
         janela->close();
     }
-    DM1 = dm_.get();
     EXPECT_EQ(RowsVD(), 1);
     const std::string papel = Papel();
     for (const char* trecho :

@@ -49,7 +49,7 @@ class VendaECFEmulador : public SaleScreenTest {
     // The window wired as the program wires it, its component's calls recorded; shown, so
     // the first show connects the printer.
     void OpenWithPrinter() {
-        w = std::make_unique<TFrmZorvECF>();
+        w = std::make_unique<TFrmZorvECF>(contexto_);
         ecf_ = LigarECF(*w, *dm_);
         TFiscECF& f = dm_->FiscECF1;
         f.SetTimeOut(1);
