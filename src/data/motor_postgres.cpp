@@ -54,6 +54,14 @@ std::string DataHoraDoServidor(std::string texto) {
     return saida;
 }
 
+// A statement that only reads: a failure there needs no savepoint to keep what was written.
+bool Leitura(const std::string& sql) {
+    size_t inicio = sql.find_first_not_of(" \t\r\n(");
+    if (inicio == std::string::npos) return true;
+    std::string palavra = Maiusculas(sql.substr(inicio, 6));
+    return palavra == "SELECT";
+}
+
 class TComandoPostgres : public TComandoBanco {
   public:
     TComandoPostgres(TMotorPostgres& motor, const std::string& sql)
@@ -258,21 +266,45 @@ void TMotorPostgres::GarantirConexao() {
     Conectar();
 }
 
-// Inside a transaction each statement runs under a savepoint: a refused statement is undone
-// alone and the transaction goes on, as on the file, instead of the server refusing every
-// statement after it and turning the commit into a rollback.
+// Inside a transaction each statement that writes runs under a savepoint: a refused one is
+// undone alone and the transaction goes on, as on the file, instead of the server refusing
+// every statement after it and turning the commit into a rollback (which Confirmar reports).
+// The savepoint, the statement and its release travel together in one round trip.
 ResultadoServidor TMotorPostgres::Rodar(const std::string& sql, const std::vector<unsigned>& tipos,
                                         const std::vector<const char*>& valores) {
     GarantirConexao();
-    if (emTransacao_) Executar("SAVEPOINT zorv_comando");
-    ResultadoServidor resultado(PQexecParams(conexao_, sql.c_str(),
-                                             static_cast<int>(valores.size()), tipos.data(),
-                                             valores.data(), nullptr, nullptr, 0));
-    ExecStatusType estado = resultado ? PQresultStatus(resultado.get()) : PGRES_FATAL_ERROR;
-    if (estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK) {
-        if (emTransacao_) Executar("RELEASE SAVEPOINT zorv_comando");
-        return resultado;
+    const int quantos = static_cast<int>(valores.size());
+    ResultadoServidor resultado;
+    if (!emTransacao_ || Leitura(sql)) {
+        resultado.reset(PQexecParams(conexao_, sql.c_str(), quantos, tipos.data(), valores.data(),
+                                     nullptr, nullptr, 0));
+    } else if (PQenterPipelineMode(conexao_) == 1) {
+        bool enviado = PQsendQueryParams(conexao_, "SAVEPOINT zorv_comando", 0, nullptr, nullptr,
+                                         nullptr, nullptr, 0) == 1 &&
+                       PQsendQueryParams(conexao_, sql.c_str(), quantos, tipos.data(),
+                                         valores.data(), nullptr, nullptr, 0) == 1 &&
+                       PQsendQueryParams(conexao_, "RELEASE SAVEPOINT zorv_comando", 0, nullptr,
+                                         nullptr, nullptr, nullptr, 0) == 1 &&
+                       PQpipelineSync(conexao_) == 1;
+        // Each command's results end with a null; the sync closes the round trip.
+        std::vector<ResultadoServidor> resultados;
+        for (int comando = 0; enviado && comando < 3; ++comando) {
+            ResultadoServidor ultimo;
+            while (PGresult* r = PQgetResult(conexao_)) ultimo.reset(r);
+            if (!ultimo) break;
+            resultados.push_back(std::move(ultimo));
+        }
+        if (enviado && resultados.size() == 3) {
+            ResultadoServidor sincronia(PQgetResult(conexao_));
+            PQexitPipelineMode(conexao_);
+            ExecStatusType primeiro = PQresultStatus(resultados[0].get());
+            resultado = std::move(primeiro == PGRES_COMMAND_OK ? resultados[1] : resultados[0]);
+        } else {
+            PQexitPipelineMode(conexao_);
+        }
     }
+    ExecStatusType estado = resultado ? PQresultStatus(resultado.get()) : PGRES_FATAL_ERROR;
+    if (estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK) return resultado;
     if (PQstatus(conexao_) != CONNECTION_OK) {
         if (emTransacao_) transacaoPerdida_ = true;
         throw EDatabaseError(kMsgConexaoPerdida);
