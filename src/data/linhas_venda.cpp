@@ -28,8 +28,16 @@ TLinhasVendaPendentes::TLinhasVendaPendentes(TDM1& dm, const std::string& usuari
             vd.Post();
         }
     } catch (...) {
-        vd.Cancel();  // the row that failed is not left half-typed in the table
-        Desfazer();
+        // The row that failed is not left half-typed in the table, and the transaction goes
+        // even when the connection went with it; the failure reported is the first one.
+        try {
+            vd.Cancel();
+        } catch (const std::exception&) {
+        }
+        try {
+            Desfazer();
+        } catch (const std::exception&) {
+        }
         throw;
     }
 }

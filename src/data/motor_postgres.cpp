@@ -1,6 +1,7 @@
 #include "data/motor_postgres.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <charconv>
 #include <cstdio>
@@ -52,6 +53,15 @@ std::string DataHoraDoServidor(std::string texto) {
     std::snprintf(saida, sizeof saida, "%04d-%02d-%02d %02d:%02d:%02d.%03d", ano, mes, dia, hora,
                   minuto, segundo, milesimos);
     return saida;
+}
+
+// Reads what waits on an idle connection: the last words of a server going down, then the
+// end of the connection, which marks it broken. A few rounds at most.
+void LerPendente(PGconn* conexao) {
+    for (int rodada = 0; rodada < 4 && PQstatus(conexao) == CONNECTION_OK; ++rodada) {
+        pollfd leitura{PQsocket(conexao), POLLIN, 0};
+        if (poll(&leitura, 1, 0) <= 0 || !PQconsumeInput(conexao)) return;
+    }
 }
 
 // A statement that only reads: a failure there needs no savepoint to keep what was written.
@@ -262,7 +272,14 @@ void TMotorPostgres::Conectar() {
 // is gone, and says so until taken back.
 void TMotorPostgres::GarantirConexao() {
     if (transacaoPerdida_) throw EDatabaseError(kMsgConexaoPerdida);
+    // Reads what the server sent meanwhile: a server that went down closed the connection,
+    // and that is known here, before a statement is sent into it.
+    if (conexao_ && PQstatus(conexao_) == CONNECTION_OK) LerPendente(conexao_);
     if (conexao_ && PQstatus(conexao_) == CONNECTION_OK) return;
+    if (emTransacao_) {
+        transacaoPerdida_ = true;
+        throw EDatabaseError(kMsgConexaoPerdida);
+    }
     Conectar();
 }
 
@@ -339,28 +356,22 @@ void TMotorPostgres::IniciarTransacao(bool) {
 }
 
 void TMotorPostgres::Confirmar() {
-    if (transacaoPerdida_) {
-        transacaoPerdida_ = emTransacao_ = false;
-        throw EDatabaseError(kMsgConexaoPerdida);
-    }
     try {
-        GarantirConexao();
-        ResultadoServidor resultado(PQexec(conexao_, "COMMIT"));
-        if (resultado && PQresultStatus(resultado.get()) == PGRES_COMMAND_OK &&
-            std::string(PQcmdStatus(resultado.get())) == "ROLLBACK")
-            throw EDatabaseError("O servidor desfez a transação em vez de confirmá-la");
-        if (!resultado || PQresultStatus(resultado.get()) != PGRES_COMMAND_OK) {
-            if (PQstatus(conexao_) != CONNECTION_OK) transacaoPerdida_ = true;
-            throw EDatabaseError(MensagemServidor(conexao_, resultado.get()));
-        }
+        GarantirConexao();  // a connection found lost before the commit stored nothing
     } catch (const EDatabaseError&) {
-        emTransacao_ = false;
-        bool perdida = transacaoPerdida_;
-        transacaoPerdida_ = false;
-        if (perdida) throw EDatabaseError(kMsgConexaoPerdidaNaConfirmacao);
+        transacaoPerdida_ = emTransacao_ = false;
         throw;
     }
+    ResultadoServidor resultado(PQexec(conexao_, "COMMIT"));
     emTransacao_ = false;
+    ExecStatusType estado = resultado ? PQresultStatus(resultado.get()) : PGRES_FATAL_ERROR;
+    if (estado == PGRES_COMMAND_OK && std::string(PQcmdStatus(resultado.get())) == "ROLLBACK")
+        throw EDatabaseError(
+            "O servidor de banco de dados desfez a transação em vez de confirmá-la");
+    if (estado == PGRES_COMMAND_OK) return;
+    // Lost while the commit travelled: the server may or may not have stored it.
+    if (PQstatus(conexao_) != CONNECTION_OK) throw EDatabaseError(kMsgConexaoPerdidaNaConfirmacao);
+    throw EDatabaseError(MensagemServidor(conexao_, resultado.get()));
 }
 
 void TMotorPostgres::Desfazer() {

@@ -140,6 +140,10 @@ ServidorPostgresTeste::ServidorPostgresTeste(std::string pasta)
     Iniciar();
 }
 
+// Beside the scratch folders, not inside one: those are closed to other users, the server's.
+ServidorPostgresTeste::ServidorPostgresTeste()
+    : ServidorPostgresTeste((fs::temp_directory_path() / ("zorvecf-pg-" + Aleatorio())).string()) {}
+
 ServidorPostgresTeste::ServidorPostgresTeste(std::string pasta, std::string bin)
     : pasta_(std::move(pasta)), bin_(std::move(bin)), dono_(getpid()), ativo_(true) {}
 
@@ -234,8 +238,7 @@ const ConexaoServidorTeste& ServidorPostgresTeste::DoPrograma() {
         if (LerConexao(arquivo, compartilhada)) return compartilhada;
     }
     try {
-        std::string pasta = (fs::temp_directory_path() / ("zorvecf-pg-" + Aleatorio())).string();
-        proprio = std::make_unique<ServidorPostgresTeste>(pasta);
+        proprio = std::make_unique<ServidorPostgresTeste>();
         compartilhada = proprio->Conexao();
     } catch (const std::exception& e) {
         erro = e.what();

@@ -29,6 +29,7 @@ class ServidorPostgresTeste {
     // Makes and starts a cluster in `pasta` (created, emptied first). Raises
     // std::runtime_error with the server's log when it cannot start.
     explicit ServidorPostgresTeste(std::string pasta);
+    ServidorPostgresTeste();   // in a fresh folder of the temporary folder
     ~ServidorPostgresTeste();  // stops the cluster and removes its folder
     ServidorPostgresTeste(const ServidorPostgresTeste&) = delete;
     ServidorPostgresTeste& operator=(const ServidorPostgresTeste&) = delete;
