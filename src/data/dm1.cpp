@@ -11,6 +11,7 @@
 #include "core/file_lock.h"
 #include "core/hexadecimal.h"
 #include "core/paths.h"
+#include "core/secret_store.h"
 #include "core/text_codec.h"
 #include "core/ufunc.h"
 #include "core/ui_services.h"
@@ -122,6 +123,18 @@ std::string CriarArquivoOuLerSenha(const std::string& arquivo, const std::string
     return senha;
 }
 
+// A server password typed in the clear into the settings file is stored protected in its
+// place the first time it is read.
+void ProtegerSenhaEscrita(const std::string& ini, const std::string& senha) {
+    if (senha.empty() || IsProtectedSecret(LerConfiguracao(ini, "Banco", "", "Senha"))) return;
+    try {
+        GravarSenhaConfiguracao(ini, "Banco", senha, "Senha");
+    } catch (const std::exception& e) {
+        throw EDatabaseError(std::string("Não foi possível proteger a senha do banco de dados: ") +
+                             e.what());
+    }
+}
+
 }  // namespace
 
 // The installation step: a missing file is created with its tables, under the password of
@@ -133,7 +146,10 @@ void TDM1::PrepararArquivo(TDatabase& database) {
     // A server named in the settings takes the place of the file; it keeps its own tables.
     std::optional<TServidorBanco> servidor = LerServidorBanco(ini);
     database.SetServidor(servidor);
-    if (servidor) return;
+    if (servidor) {
+        ProtegerSenhaEscrita(ini, servidor->Senha);
+        return;
+    }
     std::string senha;
     if (std::filesystem::exists(arquivo)) {
         senha = SenhaConfigurada(ini);

@@ -271,6 +271,26 @@ std::string BancoServidorTeste::Valor(const std::string& sql) const {
     return ExecutarEm(c.get(), sql);
 }
 
+void BancoServidorTeste::Restaurar(const std::string& arquivo) const {
+    pid_t filho = fork();
+    if (filho < 0) throw std::runtime_error("fork falhou");
+    if (filho == 0) {
+        setenv("PGHOST", conexao_.Host.c_str(), 1);
+        setenv("PGPORT", std::to_string(conexao_.Porta).c_str(), 1);
+        setenv("PGUSER", conexao_.Usuario.c_str(), 1);
+        setenv("PGPASSWORD", conexao_.Senha.c_str(), 1);
+        setenv("PGSSLMODE", "verify-full", 1);
+        setenv("PGSSLROOTCERT", conexao_.ArquivoCA.c_str(), 1);
+        execlp("pg_restore", "pg_restore", "--no-owner", "-d", nome_.c_str(), arquivo.c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int estado = 0;
+    waitpid(filho, &estado, 0);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        throw std::runtime_error("pg_restore falhou para " + arquivo);
+}
+
 void ConfigurarServidorNoIni(const std::string& ini, const ConexaoServidorTeste& conexao,
                              const std::string& banco) {
     GravarConfiguracoes(ini, "Banco",

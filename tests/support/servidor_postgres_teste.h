@@ -73,6 +73,8 @@ class BancoServidorTeste {
     void Executar(const std::string& sql) const;
     // The first column of the first row of a query, as text.
     std::string Valor(const std::string& sql) const;
+    // Restores a pg_dump copy into this database with pg_restore, as the README tells a shop.
+    void Restaurar(const std::string& arquivo) const;
 
   private:
     ConexaoServidorTeste conexao_;
