@@ -53,10 +53,11 @@ std::string SqlTabelas(TMotorBanco& motor) {
     for (const IndexDef& indice : kIndicesBanco)
         sql += "CREATE INDEX IF NOT EXISTS " + motor.Nome(indice.name) + " ON " +
                motor.Nome(indice.table) + " (" + motor.Nome(indice.column) + "); ";
-    // Every search upper-cases the name and looks for the text anywhere in it.
+    // Every search upper-cases the name and looks for the text anywhere in it. Written
+    // into the index at once: a list of pending entries would be read by every search.
     sql +=
         "CREATE INDEX IF NOT EXISTS pr_nome_trigramas ON pr USING gin (upper(nome) "
-        "gin_trgm_ops); ";
+        "gin_trgm_ops) WITH (fastupdate = off); ";
     // One counter row at most: tills drawing codes all increment that row.
     sql += "CREATE UNIQUE INDEX IF NOT EXISTS cd_uma_linha ON cd ((true)); ";
     sql += "INSERT INTO cd (codigo_produto) VALUES (0) ON CONFLICT DO NOTHING; ";
