@@ -1,7 +1,6 @@
 #include "data/motor_postgres.h"
 
 #include <libpq-fe.h>
-#include <poll.h>
 
 #include <charconv>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include "core/trim.h"
 #include "data/database_error.h"
 #include "data/parametros_servidor.h"
+#include "data/socket_pronto.h"
 
 namespace zorv {
 namespace {
@@ -59,8 +59,7 @@ std::string DataHoraDoServidor(std::string texto) {
 // end of the connection, which marks it broken. A few rounds at most.
 void LerPendente(PGconn* conexao) {
     for (int rodada = 0; rodada < 4 && PQstatus(conexao) == CONNECTION_OK; ++rodada) {
-        pollfd leitura{PQsocket(conexao), POLLIN, 0};
-        if (poll(&leitura, 1, 0) <= 0 || !PQconsumeInput(conexao)) return;
+        if (!SocketTemDadosParaLer(PQsocket(conexao)) || !PQconsumeInput(conexao)) return;
     }
 }
 
