@@ -73,7 +73,7 @@ void TDatabase::SetMultiUser(bool multiUser) {
 }
 
 void TDatabase::SetServidor(const std::optional<TServidorBanco>& servidor) {
-    if (!servidor && !servidor_) return;
+    if (servidor == servidor_) return;
     CheckDisconnected("o servidor do banco de dados");
     servidor_ = servidor;
 }

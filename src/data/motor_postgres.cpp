@@ -270,14 +270,14 @@ void TMotorPostgres::Conectar() {
 // A connection found broken is made again before the next statement; a transaction it held
 // is gone, and says so until taken back.
 void TMotorPostgres::GarantirConexao() {
-    if (transacaoPerdida_) throw EDatabaseError(kMsgConexaoPerdida);
+    if (transacaoPerdida_) throw EConexaoPerdida(kMsgConexaoPerdida);
     // Reads what the server sent meanwhile: a server that went down closed the connection,
     // and that is known here, before a statement is sent into it.
     if (conexao_ && PQstatus(conexao_) == CONNECTION_OK) LerPendente(conexao_);
     if (conexao_ && PQstatus(conexao_) == CONNECTION_OK) return;
     if (emTransacao_) {
         transacaoPerdida_ = true;
-        throw EDatabaseError(kMsgConexaoPerdida);
+        throw EConexaoPerdida(kMsgConexaoPerdida);
     }
     Conectar();
 }
@@ -321,10 +321,7 @@ ResultadoServidor TMotorPostgres::Rodar(const std::string& sql, const std::vecto
     }
     ExecStatusType estado = resultado ? PQresultStatus(resultado.get()) : PGRES_FATAL_ERROR;
     if (estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK) return resultado;
-    if (PQstatus(conexao_) != CONNECTION_OK) {
-        if (emTransacao_) transacaoPerdida_ = true;
-        throw EDatabaseError(kMsgConexaoPerdida);
-    }
+    if (PQstatus(conexao_) != CONNECTION_OK) ConexaoPerdida(!Leitura(sql));
     std::string mensagem = MensagemServidor(conexao_, resultado.get());
     if (emTransacao_) Executar("ROLLBACK TO SAVEPOINT zorv_comando");
     throw EDatabaseError(mensagem);
@@ -339,11 +336,18 @@ void TMotorPostgres::Executar(const std::string& sql) {
     ResultadoServidor resultado(PQexec(conexao_, sql.c_str()));
     ExecStatusType estado = resultado ? PQresultStatus(resultado.get()) : PGRES_FATAL_ERROR;
     if (estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK) return;
-    if (PQstatus(conexao_) != CONNECTION_OK) {
-        if (emTransacao_) transacaoPerdida_ = true;
-        throw EDatabaseError(kMsgConexaoPerdida);
-    }
+    if (PQstatus(conexao_) != CONNECTION_OK) ConexaoPerdida(!Leitura(sql));
     throw EDatabaseError(MensagemServidor(conexao_, resultado.get()));
+}
+
+// A transaction lost with its connection stored nothing; a write of its own, lost on its
+// way, may or may not have been stored.
+void TMotorPostgres::ConexaoPerdida(bool escrita) {
+    if (emTransacao_) {
+        transacaoPerdida_ = true;
+        throw EConexaoPerdida(kMsgConexaoPerdida);
+    }
+    throw EDatabaseError(escrita ? kMsgConexaoPerdidaSemTransacao : kMsgConexaoPerdida);
 }
 
 // Rows written are locked until the commit; unlike the file's write lock this does not stop

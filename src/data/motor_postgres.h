@@ -17,8 +17,11 @@ typedef struct pg_result PGresult;
 namespace zorv {
 
 constexpr char kMsgConexaoPerdida[] =
-    "A conexão com o servidor de banco de dados foi perdida. O que estava sendo gravado não "
-    "foi gravado; a próxima operação conecta de novo.";
+    "A conexão com o servidor de banco de dados foi perdida; nada da operação em andamento "
+    "foi gravado. A próxima operação conecta de novo.";
+constexpr char kMsgConexaoPerdidaSemTransacao[] =
+    "A conexão com o servidor de banco de dados foi perdida. Confira se a última alteração "
+    "foi gravada; a próxima operação conecta de novo.";
 constexpr char kMsgConexaoPerdidaNaConfirmacao[] =
     "A conexão com o servidor de banco de dados foi perdida durante a confirmação da "
     "gravação. Confira se ela foi gravada antes de repeti-la.";
@@ -57,6 +60,7 @@ class TMotorPostgres : public TMotorBanco {
 
   private:
     void Conectar();
+    [[noreturn]] void ConexaoPerdida(bool escrita);
     void GarantirConexao();
 
     TServidorBanco servidor_;

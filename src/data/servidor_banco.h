@@ -23,6 +23,7 @@ struct TServidorBanco {
 
     // "host:porta", as the messages name the server.
     std::string Descricao() const;
+    bool operator==(const TServidorBanco&) const = default;
 };
 
 // The server named by the settings file, or nothing when [Banco] Servidor is empty. A

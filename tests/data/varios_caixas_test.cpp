@@ -147,21 +147,34 @@ TEST_F(ReinicioServidorTest, RestartMidSaleStoresItOnceAfterReconnectingOrNotAtA
     std::vector<TLinhaVenda> itens = {{"1", "ARROZ", "KG", "1,000", "5,00", "5,00"},
                                       {"2", "FEIJÃO", "KG", "2,000", "7,50", "15,00"}};
 
-    // Restarted while the rows wait for the coupon: the commit fails with the message and
-    // nothing of the sale is on the server.
+    // Restarted while the rows wait for the coupon: the transaction went with the connection,
+    // so the confirmation writes the sale again on a new one, and it is there once.
     {
         TLinhasVendaPendentes linhas(dm, "OPERADOR", momento, itens);
         servidor_.Parar();
         servidor_.Iniciar();
-        try {
-            linhas.Confirmar();
-            FAIL() << "confirmed on a restarted server";
-        } catch (const EDatabaseError& e) {
-            EXPECT_STREQ(e.what(), kMsgConexaoPerdida);
-        }
+        linhas.Confirmar();
     }
     EXPECT_FALSE(dm.ABSDatabase1.InTransaction());
-    EXPECT_EQ(dm.TbVendas.RecordCount(), 0);  // the next action connects again
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 2);
+
+    // Down for good when the coupon is done: the sale is not stored, and the message says so.
+    {
+        TLinhasVendaPendentes linhas(dm, "OPERADOR", momento, itens);
+        servidor_.Parar();
+        try {
+            linhas.Confirmar();
+            FAIL() << "confirmed with the server down";
+        } catch (const EDatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("servidor de banco de dados"), std::string::npos)
+                << e.what();
+        }
+        servidor_.Iniciar();
+    }
+    EXPECT_FALSE(dm.ABSDatabase1.InTransaction());
+    dm.TbVendas.Close();
+    dm.TbVendas.Open();
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 2);  // the next action connects again
 
     // Restarted between two sales: the next sale reconnects and is stored once.
     servidor_.Parar();
@@ -172,7 +185,7 @@ TEST_F(ReinicioServidorTest, RestartMidSaleStoresItOnceAfterReconnectingOrNotAtA
     }
     dm.TbVendas.Close();
     dm.TbVendas.Open();
-    EXPECT_EQ(dm.TbVendas.RecordCount(), 2);
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 4);
 
     // Down while the rows are being written: the sale raises the message and leaves no row.
     dm.TbVendas.BeforePost = [&, feitas = 0](TTable& vd) mutable {
@@ -190,7 +203,7 @@ TEST_F(ReinicioServidorTest, RestartMidSaleStoresItOnceAfterReconnectingOrNotAtA
     dm.TbVendas.BeforePost = [&](TTable& vd) { dm.TbVendasBeforePost(vd); };
     dm.TbVendas.Close();
     dm.TbVendas.Open();
-    EXPECT_EQ(dm.TbVendas.RecordCount(), 2);
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 4);
     EXPECT_FALSE(dm.ABSDatabase1.InTransaction());
 }
 
