@@ -23,8 +23,10 @@ endfunction()
 
 # One GoogleTest program per test folder, each test case registered with CTest.
 # QT programs run under a QApplication, on the offscreen platform unless one is set.
+# PG programs share one throw-away PostgreSQL cluster, started before their first test and
+# stopped after the last (its connection is read from pg-teste/<name>.conexao).
 function(zorv_gtest name)
-    cmake_parse_arguments(ARG "QT" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;PG" "" "DIRS;DEPS" ${ARGN})
     set(sources)
     foreach(dir ${ARG_DIRS})
         file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -41,6 +43,15 @@ function(zorv_gtest name)
     else()
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
+    set(fixture)
+    if(ARG_PG)
+        set(pg_dir ${PROJECT_BINARY_DIR}/pg-teste/${name})
+        add_test(NAME ${name}_pg_iniciar COMMAND zorv-pg-teste iniciar ${pg_dir})
+        add_test(NAME ${name}_pg_parar COMMAND zorv-pg-teste parar ${pg_dir})
+        set_tests_properties(${name}_pg_iniciar PROPERTIES FIXTURES_SETUP pg_${name})
+        set_tests_properties(${name}_pg_parar PROPERTIES FIXTURES_CLEANUP pg_${name})
+        set(fixture FIXTURES_REQUIRED pg_${name})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ZORVECF_BUILD_DIR=${PROJECT_BINARY_DIR}")
+        PROPERTIES ENVIRONMENT "ZORVECF_BUILD_DIR=${PROJECT_BINARY_DIR}" ${fixture})
 endfunction()

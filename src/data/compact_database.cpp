@@ -9,6 +9,7 @@
 
 #include "core/file_lock.h"
 #include "data/compact_pieces.h"
+#include "data/copia_servidor.h"
 #include "data/database.h"
 #include "data/indice_nomes.h"
 #include "data/sql_statement.h"
@@ -135,6 +136,7 @@ void TDatabase::CompactDatabase(const std::string& newFileName) {
     std::unique_ptr<FileLock> pieceLock;  // released after the piece is renamed or removed
     try {
         if (password_.empty() && BeforeConnect) BeforeConnect(*this);
+        if (servidor_) return CopiarBancoServidor(*servidor_, newFileName, OnCompactProgress);
         if (fileName_.empty() || !fs::is_regular_file(fileName_))
             throw EDatabaseError("arquivo do banco de dados não encontrado");
         if (newFileName.empty()) throw EDatabaseError("arquivo de destino não informado");
@@ -175,6 +177,7 @@ void TDatabase::CompactDatabase(const std::string& newFileName) {
         bool continueCompact = true;
         if (OnCompactProgress) OnCompactProgress(100, continueCompact);
     } catch (const std::exception& e) {
+        if (servidor_ && dynamic_cast<const EDatabaseError*>(&e)) throw;  // names the server
         if (!temporary.empty()) RemoveQuietly(temporary);
         throw EDatabaseError("Erro ao compactar o banco de dados \"" + fileName_ + "\" em \"" +
                              newFileName + "\": " + e.what());

@@ -4,6 +4,9 @@
 #include <filesystem>
 
 #include "data/data_set.h"
+#include "data/motor_postgres.h"
+#include "data/motor_sqlcipher.h"
+#include "data/schema_servidor.h"
 #include "data/session.h"
 #include "data/sql_statement.h"
 #include "data/text_functions.h"
@@ -69,10 +72,23 @@ void TDatabase::SetMultiUser(bool multiUser) {
     multiUser_ = multiUser;
 }
 
+void TDatabase::SetServidor(const std::optional<TServidorBanco>& servidor) {
+    if (servidor == servidor_) return;
+    CheckDisconnected("o servidor do banco de dados");
+    servidor_ = servidor;
+}
+
 void TDatabase::Open() {
     if (Connected()) return;
     if (session_ && !session_->Active()) session_->Open();
     if (BeforeConnect) BeforeConnect(*this);
+    if (!servidor_) return OpenFile();
+    auto motor = std::make_unique<TMotorPostgres>(*servidor_);
+    GarantirEsquemaServidor(*motor);
+    motor_ = std::move(motor);
+}
+
+void TDatabase::OpenFile() {
     if (fileName_.empty()) throw EDatabaseError("Arquivo do banco de dados não informado");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName_, ec))
@@ -106,38 +122,44 @@ void TDatabase::Open() {
     // search of a large registry.
     sql::Exec(db, "PRAGMA cache_size = " + std::to_string(kCachePaginasKiB));
     RegisterTextFunctions(db);
+    motor_ = std::make_unique<TMotorSqlcipher>(db);
     db_ = connection.Release();
 }
 
 void TDatabase::Close() {
     if (!Connected()) return;
     for (TDataSet* dataSet : std::vector<TDataSet*>(dataSets_)) dataSet->Close();
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db_);
+    motor_.reset();  // takes back an open transaction
     db_ = nullptr;
+}
+
+TMotorBanco& TDatabase::Motor() {
+    Open();
+    return *motor_;
 }
 
 sqlite3* TDatabase::Handle() {
     Open();
+    if (!db_) throw EDatabaseError("Operação disponível apenas no arquivo do banco de dados");
     return db_;
 }
 
 void TDatabase::StartTransaction(bool immediate) {
-    sql::Exec(Handle(), immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    Motor().IniciarTransacao(immediate);
 }
 
 void TDatabase::Commit() {
     if (!InTransaction()) throw EDatabaseError("Nenhuma transação em andamento");
-    sql::Exec(db_, "COMMIT");
+    motor_->Confirmar();
 }
 
 void TDatabase::Rollback() {
     if (!InTransaction()) return;
-    sql::Exec(db_, "ROLLBACK");
+    motor_->Desfazer();
 }
 
 bool TDatabase::InTransaction() const {
-    return db_ && !sqlite3_get_autocommit(db_);
+    return motor_ && motor_->EmTransacao();
 }
 
 void TDatabase::RegisterDataSet(TDataSet* dataSet) {

@@ -1,16 +1,21 @@
-// The database object: one encrypted database file, its password and sharing mode, the
-// connection, transactions, and the compacted copy of the whole file into a new one.
-// Tables and queries on it connect it on demand; disconnecting closes them all.
+// The database object: one encrypted database file, its password and sharing mode, or the
+// shared server of several tills; the connection, transactions, and the compacted copy of
+// the whole file into a new one. Tables and queries on it connect it on demand, through the
+// engine (TMotorBanco) of the one or the other; disconnecting closes them all.
 #pragma once
 
 #include "data/sqlcipher.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/database_error.h"
+#include "data/motor_banco.h"
+#include "data/servidor_banco.h"
 
 namespace zorv {
 
@@ -38,6 +43,10 @@ class TDatabase {
     // Kept for the callers that set it; the engine has no server to limit.
     int MaxConnections() const { return maxConnections_; }
     void SetMaxConnections(int count) { maxConnections_ = count; }
+    // The shared server, when the program uses one instead of the file (the file name, the
+    // password and the sharing mode are then not used).
+    const std::optional<TServidorBanco>& Servidor() const { return servidor_; }
+    void SetServidor(const std::optional<TServidorBanco>& servidor);
     // When not 0, a file whose application id differs is refused as not ours.
     int32_t ApplicationId = 0;
 
@@ -45,10 +54,11 @@ class TDatabase {
     std::function<void(TDatabase&)> BeforeConnect;
 
     // Connecting never creates a file: a missing file, a wrong password or a file that is
-    // not a database of this program raise EDatabaseError with a Portuguese message.
+    // not a database of this program raise EDatabaseError with a Portuguese message. On a
+    // server, the program's tables are created when the database has none.
     void Open();
     void Close();  // closes every open table and query of this database first
-    bool Connected() const { return db_ != nullptr; }
+    bool Connected() const { return motor_ != nullptr; }
     void SetConnected(bool connected) { connected ? Open() : Close(); }
 
     // Transactions; `immediate` takes the write lock at once (waiting for other processes
@@ -68,7 +78,11 @@ class TDatabase {
     // stops the copy, which then fails as interrupted.
     std::function<void(int percentDone, bool& continueCompact)> OnCompactProgress;
 
-    // The open connection (connecting on demand), for the data sets of this database.
+    // The engine of the open connection (connecting on demand), for the data sets and
+    // statements of this database.
+    TMotorBanco& Motor();
+    // The open file's connection, for what only the file engine has (its name index, its
+    // compacted copy). Raises EDatabaseError on a server.
     sqlite3* Handle();
 
     void RegisterDataSet(TDataSet* dataSet);
@@ -77,12 +91,15 @@ class TDatabase {
   private:
     void CheckDisconnected(const char* what) const;
     void UseRollbackJournal(sqlite3* db) const;
+    void OpenFile();
 
     TSession* session_;
     std::string fileName_, password_;
     bool multiUser_ = false;
     int maxConnections_ = 500;
-    sqlite3* db_ = nullptr;
+    std::optional<TServidorBanco> servidor_;
+    std::unique_ptr<TMotorBanco> motor_;
+    sqlite3* db_ = nullptr;  // the file's connection, owned by motor_; null on a server
     std::vector<TDataSet*> dataSets_;
 };
 

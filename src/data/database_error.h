@@ -12,4 +12,11 @@ class EDatabaseError : public std::runtime_error {
     explicit EDatabaseError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The connection to the database server went down and took the transaction in progress
+// with it: nothing of that transaction is stored, so writing it again stores it once.
+class EConexaoPerdida : public EDatabaseError {
+  public:
+    using EDatabaseError::EDatabaseError;
+};
+
 }  // namespace zorv

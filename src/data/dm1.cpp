@@ -4,27 +4,30 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/abort.h"
 #include "core/config_store.h"
 #include "core/file_lock.h"
 #include "core/hexadecimal.h"
 #include "core/paths.h"
+#include "core/secret_store.h"
 #include "core/text_codec.h"
 #include "core/ufunc.h"
 #include "core/ui_services.h"
 #include "data/schema.h"
+#include "data/servidor_banco.h"
 
 namespace zorv {
 namespace {
 
 constexpr char kSqlPesquisaNome[] = "SELECT * FROM PR WHERE UPPER(NOME) LIKE :PADRAO ORDER BY NOME";
 constexpr char kSqlProdutoExato[] =
-    "SELECT * FROM PR WHERE UPPER(NOME) = :NOME AND IFNULL(CODIGO1, '') = :CODIGO1 "
-    "AND IFNULL(CODIGO2, '') = :CODIGO2 ORDER BY NOME";
+    "SELECT * FROM PR WHERE UPPER(NOME) = :NOME AND COALESCE(CODIGO1, '') = :CODIGO1 "
+    "AND COALESCE(CODIGO2, '') = :CODIGO2 ORDER BY NOME";
 constexpr char kSqlApagarProduto[] =
-    "DELETE FROM PR WHERE NOME = :NOME AND IFNULL(CODIGO1, '') = :CODIGO1 "
-    "AND IFNULL(CODIGO2, '') = :CODIGO2";
+    "DELETE FROM PR WHERE NOME = :NOME AND COALESCE(CODIGO1, '') = :CODIGO1 "
+    "AND COALESCE(CODIGO2, '') = :CODIGO2";
 
 constexpr char kMsgLimiteCodigos[] =
     "O contador de códigos internos de produto chegou ao limite (999999999).\n"
@@ -120,6 +123,18 @@ std::string CriarArquivoOuLerSenha(const std::string& arquivo, const std::string
     return senha;
 }
 
+// A server password typed in the clear into the settings file is stored protected in its
+// place the first time it is read.
+void ProtegerSenhaEscrita(const std::string& ini, const std::string& senha) {
+    if (senha.empty() || IsProtectedSecret(LerConfiguracao(ini, "Banco", "", "Senha"))) return;
+    try {
+        GravarSenhaConfiguracao(ini, "Banco", senha, "Senha");
+    } catch (const std::exception& e) {
+        throw EDatabaseError(std::string("Não foi possível proteger a senha do banco de dados: ") +
+                             e.what());
+    }
+}
+
 }  // namespace
 
 // The installation step: a missing file is created with its tables, under the password of
@@ -128,6 +143,13 @@ std::string CriarArquivoOuLerSenha(const std::string& arquivo, const std::string
 void TDM1::PrepararArquivo(TDatabase& database) {
     const std::string& arquivo = database.DatabaseFileName();
     std::string ini = ArquivoConfiguracao();
+    // A server named in the settings takes the place of the file; it keeps its own tables.
+    std::optional<TServidorBanco> servidor = LerServidorBanco(ini);
+    database.SetServidor(servidor);
+    if (servidor) {
+        ProtegerSenhaEscrita(ini, servidor->Senha);
+        return;
+    }
     std::string senha;
     if (std::filesystem::exists(arquivo)) {
         senha = SenhaConfigurada(ini);
@@ -172,7 +194,20 @@ void TDM1::PrepararProximosCodigos() {
     }
 }
 
+// On the server one statement draws the number: the row is incremented and read back
+// atomically, so tills drawing at the same moment each get their own.
+int64_t TDM1::ProximoContadorServidor() {
+    auto sorteio = ABSDatabase1.Motor().Preparar(
+        "UPDATE CD SET CODIGO_PRODUTO = COALESCE(CODIGO_PRODUTO, 0) + 1 "
+        "WHERE COALESCE(CODIGO_PRODUTO, 0) < ? RETURNING CODIGO_PRODUTO");
+    sorteio->BindInt(1, kMaiorContadorCodigo);
+    if (sorteio->Step()) return sorteio->ColumnInt(0);
+    UI().MessageBox(kMsgLimiteCodigos, MsgIcon::Error, MsgButtons::OK);
+    throw EAbort();
+}
+
 int64_t TDM1::ProximoContador() {
+    if (ABSDatabase1.Motor().Servidor()) return ProximoContadorServidor();
     bool propria = !ABSDatabase1.InTransaction();
     if (propria) ABSDatabase1.StartTransaction(true);
     try {

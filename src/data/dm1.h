@@ -120,6 +120,7 @@ class TDM1 {
     void ConfigurarFiscECF1();
     void PrepararArquivo(TDatabase& database);
     int64_t ProximoContador();
+    int64_t ProximoContadorServidor();
 
   public:
     // The settings file in use.

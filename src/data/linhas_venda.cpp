@@ -7,17 +7,21 @@ namespace zorv {
 TLinhasVendaPendentes::TLinhasVendaPendentes(TDM1& dm, const std::string& usuario,
                                              TDateTime momento,
                                              const std::vector<TLinhaVenda>& linhas)
-    : dm_(dm) {
-    TTable& vd = dm.TbVendas;
+    : dm_(dm), usuario_(usuario), momento_(momento), linhas_(linhas) {
+    Gravar();
+}
+
+void TLinhasVendaPendentes::Gravar() {
+    TTable& vd = dm_.TbVendas;
     if (!vd.Active()) vd.Open();
-    dm.ABSDatabase1.StartTransaction(true);
+    dm_.ABSDatabase1.StartTransaction(true);
     aberta_ = true;
     try {
-        for (const TLinhaVenda& linha : linhas) {
+        for (const TLinhaVenda& linha : linhas_) {
             vd.Append();
-            vd.FieldByName("USUARIO").SetAsString(usuario);
-            vd.FieldByName("DATA").SetAsDateTime(momento);
-            vd.FieldByName("HORA").SetAsDateTime(momento);
+            vd.FieldByName("USUARIO").SetAsString(usuario_);
+            vd.FieldByName("DATA").SetAsDateTime(momento_);
+            vd.FieldByName("HORA").SetAsDateTime(momento_);
             vd.FieldByName("CODIGO1").SetAsString(linha.Codigo1);
             vd.FieldByName("CODIGO2").SetAsString("");
             vd.FieldByName("NOME").SetAsString(linha.Nome);
@@ -28,8 +32,16 @@ TLinhasVendaPendentes::TLinhasVendaPendentes(TDM1& dm, const std::string& usuari
             vd.Post();
         }
     } catch (...) {
-        vd.Cancel();  // the row that failed is not left half-typed in the table
-        Desfazer();
+        // The row that failed is not left half-typed in the table, and the transaction goes
+        // even when the connection went with it; the failure reported is the first one.
+        try {
+            vd.Cancel();
+        } catch (const std::exception&) {
+        }
+        try {
+            Desfazer();
+        } catch (const std::exception&) {
+        }
         throw;
     }
 }
@@ -44,7 +56,14 @@ TLinhasVendaPendentes::~TLinhasVendaPendentes() {
 void TLinhasVendaPendentes::Confirmar() {
     if (!aberta_) return;
     aberta_ = false;
-    dm_.ABSDatabase1.Commit();
+    try {
+        dm_.ABSDatabase1.Commit();
+    } catch (const EConexaoPerdida&) {
+        // Nothing of the sale is stored: written once more on a new connection.
+        Gravar();
+        aberta_ = false;
+        dm_.ABSDatabase1.Commit();
+    }
 }
 
 void TLinhasVendaPendentes::Desfazer() {

@@ -1,6 +1,8 @@
 // The rows of one sale in the sales table VD, stored in one transaction that stays open while
 // the document prints: they reach the file together when it printed, and not at all when it
-// failed or the program or the machine went down half-way. A retry stores them once.
+// failed or the program or the machine went down half-way. A retry stores them once. On a
+// server whose connection went down while the document printed (the transaction went with
+// it, nothing stored), the confirmation writes them again on a new connection, once.
 #pragma once
 
 #include <string>
@@ -26,13 +28,19 @@ class TLinhasVendaPendentes {
     TLinhasVendaPendentes(const TLinhasVendaPendentes&) = delete;
     TLinhasVendaPendentes& operator=(const TLinhasVendaPendentes&) = delete;
 
-    // The document printed: the rows are committed. Raises when the engine refuses.
+    // The document printed: the rows are committed. Raises when the engine refuses, or when
+    // the server cannot take them again after a lost connection.
     void Confirmar();
     // The document did not print: the rows go.
     void Desfazer();
 
   private:
+    void Gravar();
+
     TDM1& dm_;
+    std::string usuario_;
+    TDateTime momento_;
+    std::vector<TLinhaVenda> linhas_;
     bool aberta_ = false;
 };
 

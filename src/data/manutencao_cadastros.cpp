@@ -12,7 +12,6 @@
 #include "data/dm1.h"
 #include "data/product_code.h"
 #include "data/registro75.h"
-#include "data/sql_statement.h"
 
 namespace zorv {
 namespace {
@@ -88,11 +87,13 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
 
     dm.TbProdutos.Open();
     dm.PrepararProximosCodigos();
-    sqlite3* db = dm.ABSDatabase1.Handle();
-    sql::Statement existe(db, "SELECT 1 FROM PR WHERE NOME = ? LIMIT 1");
-    sql::Statement inserir(db,
-                           "INSERT INTO PR (CODIGO1, NOME, UNIDADE, ALIQ_ECF, IMPRIME, PRCO_VSTA, "
-                           "PRCO_PRZO, ALIQ_ICMS) VALUES (?, ?, ?, ?, '', 0, 0, 0)");
+    TMotorBanco& motor = dm.ABSDatabase1.Motor();
+    auto existeComando = motor.Preparar("SELECT 1 FROM PR WHERE NOME = ? LIMIT 1");
+    auto inserirComando = motor.Preparar(
+        "INSERT INTO PR (CODIGO1, NOME, UNIDADE, ALIQ_ECF, IMPRIME, PRCO_VSTA, "
+        "PRCO_PRZO, ALIQ_ICMS) VALUES (?, ?, ?, ?, '', 0, 0, 0)");
+    TComandoBanco& existe = *existeComando;
+    TComandoBanco& inserir = *inserirComando;
     Lotes lotes(dm.ABSDatabase1);
     int64_t feitas = 0;
     try {
@@ -129,7 +130,8 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
 void ApagarTodosRegistros(TDM1& dm, TTable& tabela) {
     tabela.Open();
     if (tabela.State() != TDataSetState::dsBrowse) tabela.Cancel();
-    sql::Exec(dm.ABSDatabase1.Handle(), "DELETE FROM " + sql::QuoteName(tabela.TableName()));
+    TMotorBanco& motor = dm.ABSDatabase1.Motor();
+    motor.Executar("DELETE FROM " + motor.Nome(tabela.TableName()));
     tabela.First();
 }
 
@@ -146,9 +148,12 @@ void RecodificarProdutos(TDM1& dm, const ProgressoManutencao& progresso) {
     dm.TbProdutos.Open();
     int64_t total = dm.TbProdutos.RecordCount();
     if (progresso) progresso(0, total);
-    sqlite3* db = dm.ABSDatabase1.Handle();
-    sql::Statement seguinte(db, "SELECT rowid FROM PR WHERE rowid > ? ORDER BY rowid LIMIT ?");
-    sql::Statement gravar(db, "UPDATE PR SET CODIGO1 = ? WHERE rowid = ?");
+    TMotorBanco& motor = dm.ABSDatabase1.Motor();
+    auto seguinteComando =
+        motor.Preparar("SELECT rowid FROM PR WHERE rowid > ? ORDER BY rowid LIMIT ?");
+    auto gravarComando = motor.Preparar("UPDATE PR SET CODIGO1 = ? WHERE rowid = ?");
+    TComandoBanco& seguinte = *seguinteComando;
+    TComandoBanco& gravar = *gravarComando;
     Lotes lotes(dm.ABSDatabase1);
     int64_t feitas = 0, ultimo = std::numeric_limits<int64_t>::min();
     try {

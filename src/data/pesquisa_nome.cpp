@@ -16,11 +16,11 @@ constexpr char kColunas[] =
 constexpr char kDepoisDe[] = " AND PR.NOME >= :ULTIMO AND (PR.NOME > :ULTIMO OR PR.rowid > :ID)";
 constexpr char kOrdem[] = " ORDER BY PR.NOME, PR.rowid LIMIT :LINHAS";
 
-std::string Texto(sql::Statement& s, int coluna) {
+std::string Texto(TComandoBanco& s, int coluna) {
     return s.ColumnIsNull(coluna) ? std::string() : s.ColumnText(coluna);
 }
 
-LinhaProduto LerLinha(sql::Statement& s) {
+LinhaProduto LerLinha(TComandoBanco& s) {
     LinhaProduto linha;
     linha.Id = s.ColumnInt(0);
     linha.CODIGO1 = Texto(s, 1);
@@ -34,11 +34,11 @@ LinhaProduto LerLinha(sql::Statement& s) {
     return linha;
 }
 
-void Vincular(sql::Statement& s, const char* nome, const std::string& valor) {
+void Vincular(TComandoBanco& s, const char* nome, const std::string& valor) {
     if (int i = s.ParameterIndex(nome)) s.BindText(i, valor);
 }
 
-void Vincular(sql::Statement& s, const char* nome, int64_t valor) {
+void Vincular(TComandoBanco& s, const char* nome, int64_t valor) {
     if (int i = s.ParameterIndex(nome)) s.BindInt(i, valor);
 }
 
@@ -57,12 +57,11 @@ void TPesquisaNome::Fechar() {
 void TPesquisaNome::Abrir(const std::string& texto, bool qualquerParte) {
     Fechar();
     if (texto.empty()) return;
-    sqlite3* db = database_.Handle();
     // Folded by the statements' own upper(), exactly as the names it is compared with.
-    sql::Statement maiusculo(db, "SELECT upper(?)");
-    maiusculo.BindText(1, texto);
-    maiusculo.Step();
-    padrao_ = (qualquerParte ? "%" : "") + maiusculo.ColumnText(0) + "%";
+    auto maiusculo = database_.Motor().Preparar("SELECT upper(?)");
+    maiusculo->BindText(1, texto);
+    maiusculo->Step();
+    padrao_ = (qualquerParte ? "%" : "") + maiusculo->ColumnText(0) + "%";
     EscolherPlano();
     aberta_ = true;
     fim_ = false;
@@ -81,8 +80,10 @@ void TPesquisaNome::AbrirExato(const std::string& nome, const std::string& codig
     CarregarTudo();
 }
 
-// The pieces of the pattern, rarest first, by the counts kept beside the index.
+// The pieces of the pattern, rarest first, by the counts kept beside the index. The server
+// answers LIKE from its own trigram index of the names and needs no plan.
 void TPesquisaNome::EscolherPlano() {
+    if (database_.Motor().Servidor()) return;
     std::vector<std::string> pedacos = PedacosDoPadrao(padrao_);
     if (pedacos.empty()) return;
     sqlite3* db = database_.Handle();
@@ -118,8 +119,8 @@ std::string TPesquisaNome::Sql(bool continuar) const {
     std::string sql = std::string("SELECT ") + kColunas;
     if (exato_) {
         sql +=
-            " FROM PR WHERE UPPER(PR.NOME) = UPPER(:NOME) AND IFNULL(PR.CODIGO1, '') = :CODIGO1 "
-            "AND IFNULL(PR.CODIGO2, '') = :CODIGO2";
+            " FROM PR WHERE UPPER(PR.NOME) = UPPER(:NOME) AND COALESCE(PR.CODIGO1, '') = :CODIGO1 "
+            "AND COALESCE(PR.CODIGO2, '') = :CODIGO2";
     } else if (!pedacos_.empty()) {
         // The rarest piece's rows first (CROSS JOIN keeps that order of the loops), kept when
         // they hold the next pieces too, and only then read from PR and confirmed by LIKE.
@@ -148,8 +149,8 @@ int OrcamentoEsgotado(void* restante) {
 // past it, reads nothing and returns -1.
 int TPesquisaNome::Ler(int quantas, int orcamento) {
     bool continuar = !linhas_.empty();
-    sqlite3* db = database_.Handle();
-    sql::Statement s(db, Sql(continuar));
+    auto comando = database_.Motor().Preparar(Sql(continuar));
+    TComandoBanco& s = *comando;
     Vincular(s, ":PADRAO", padrao_);
     for (size_t i = 0; i < pedacos_.size(); ++i)
         Vincular(s, (":PEDACO" + std::to_string(i + 1)).c_str(), pedacos_[i]);
@@ -163,15 +164,17 @@ int TPesquisaNome::Ler(int quantas, int orcamento) {
     Vincular(s, ":LINHAS", static_cast<int64_t>(quantas));
     std::vector<LinhaProduto> lidas;
     int restante = orcamento;
-    if (orcamento > 0) sqlite3_progress_handler(db, 1000, OrcamentoEsgotado, &restante);
+    // Only the file's searches have a budget (the server's have no plan to choose).
+    sqlite3* db = orcamento > 0 ? database_.Handle() : nullptr;
+    if (db) sqlite3_progress_handler(db, 1000, OrcamentoEsgotado, &restante);
     try {
         while (s.Step()) lidas.push_back(LerLinha(s));
     } catch (const EDatabaseError&) {
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        if (orcamento > 0 && restante < 0) return -1;
+        if (db) sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        if (db && restante < 0) return -1;
         throw;
     }
-    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    if (db) sqlite3_progress_handler(db, 0, nullptr, nullptr);
     for (LinhaProduto& linha : lidas) linhas_.push_back(std::move(linha));
     int n = static_cast<int>(lidas.size());
     if (n < quantas) fim_ = true;

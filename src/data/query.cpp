@@ -1,7 +1,6 @@
 #include "data/query.h"
 
 #include "data/database.h"
-#include "data/sql_statement.h"
 
 namespace zorv {
 namespace {
@@ -31,57 +30,41 @@ TParam& TQuery::ParamByName(const std::string& name) {
 }
 
 void TQuery::Run(bool keepRows) {
-    sql::Statement statement(database_.Handle(), sql_);
-    for (int i = 1; i <= statement.ParameterCount(); ++i) {
-        const char* marker = sqlite3_bind_parameter_name(statement.Handle(), i);
-        std::string name = marker ? std::string(marker + 1) : "";
+    std::unique_ptr<TComandoBanco> statement = database_.Motor().Preparar(sql_);
+    for (int i = 1; i <= statement->ParameterCount(); ++i) {
+        std::string name = statement->ParameterName(i);
         auto it = params_.find(name);
         if (it == params_.end())
             throw EDatabaseError(name_ + ": parâmetro '" + name + "' sem valor");
-        const FieldValue& value = it->second.Value();
-        if (auto* text = std::get_if<std::string>(&value))
-            statement.BindText(i, *text);
-        else if (auto* whole = std::get_if<int64_t>(&value))
-            statement.BindInt(i, *whole);
-        else if (auto* real = std::get_if<double>(&value))
-            statement.BindDouble(i, *real);
-        else
-            statement.BindNull(i);
+        statement->Bind(i, it->second.Value());
     }
     if (!keepRows) {
-        while (statement.Step()) {
+        while (statement->Step()) {
         }
-        rowsAffected_ = sqlite3_changes(database_.Handle());
+        rowsAffected_ = static_cast<int>(statement->RowsChanged());
         return;
     }
-    std::vector<FieldDef> defs;
-    int columns = statement.ColumnCount();
-    for (int c = 0; c < columns; ++c) {
-        const char* declared = sqlite3_column_decltype(statement.Handle(), c);
-        defs.push_back(MakeFieldDef(statement.ColumnName(c), declared ? declared : ""));
-    }
-    std::vector<bool> typed(columns, false);
-    for (int c = 0; c < columns; ++c)
-        typed[c] = sqlite3_column_decltype(statement.Handle(), c) != nullptr;
     rows_.clear();
-    while (statement.Step()) {
+    bool more = statement->Step();  // the engine names the columns once it has run
+    std::vector<FieldDef> defs;
+    int columns = statement->ColumnCount();
+    std::vector<bool> typed(columns, false);
+    for (int c = 0; c < columns; ++c) {
+        std::string declared = statement->ColumnDeclaredType(c);
+        defs.push_back(MakeFieldDef(statement->ColumnName(c), declared));
+        typed[c] = !declared.empty();
+    }
+    for (; more; more = statement->Step()) {
         std::vector<FieldValue>& row = rows_.emplace_back(columns);
         for (int c = 0; c < columns; ++c) {
-            switch (statement.ColumnType(c)) {
-                case SQLITE_INTEGER:
-                    row[c] = statement.ColumnInt(c);
-                    if (!typed[c]) defs[c].type = FieldType::Integer, typed[c] = true;
-                    break;
-                case SQLITE_FLOAT:
-                    row[c] = statement.ColumnDouble(c);
-                    if (!typed[c]) defs[c].type = FieldType::Float, typed[c] = true;
-                    break;
-                case SQLITE_NULL:
-                    break;
-                default:
-                    row[c] = statement.ColumnText(c);
-                    typed[c] = true;
-            }
+            row[c] = statement->ColumnValue(c);
+            if (typed[c]) continue;
+            if (std::holds_alternative<int64_t>(row[c]))
+                defs[c].type = FieldType::Integer, typed[c] = true;
+            else if (std::holds_alternative<double>(row[c]))
+                defs[c].type = FieldType::Float, typed[c] = true;
+            else if (std::holds_alternative<std::string>(row[c]))
+                typed[c] = true;
         }
     }
     SetFieldDefs(std::move(defs));

@@ -16,17 +16,12 @@ TTable::~TTable() {
 
 void TTable::Open() {
     if (Active()) return;
-    sqlite3* db = database_.Handle();
-    std::vector<FieldDef> defs;
-    {
-        sql::Statement info(db, "PRAGMA table_info(" + sql::QuoteName(name_) + ")");
-        while (info.Step()) defs.push_back(MakeFieldDef(info.ColumnText(1), info.ColumnText(2)));
-    }
+    std::vector<FieldDef> defs = database_.Motor().Colunas(name_);
     if (defs.empty()) throw EDatabaseError("Tabela " + name_ + " não encontrada no banco de dados");
     columns_.clear();
     for (const FieldDef& def : defs) {
         if (!columns_.empty()) columns_ += ", ";
-        columns_ += sql::QuoteName(def.name);
+        columns_ += Quoted(def.name);
     }
     SetFieldDefs(std::move(defs));
     values_.assign(defs_.size(), FieldValue{});
@@ -52,38 +47,28 @@ void TTable::Close() {
     ClearFieldDefs();
 }
 
-std::string TTable::SelectSql(const std::string& tail) const {
-    return "SELECT rowid, " + columns_ + " FROM " + sql::QuoteName(name_) + " " + tail;
+std::string TTable::Quoted(const std::string& name) {
+    return database_.Motor().Nome(name);
 }
 
-sql::Statement& TTable::Cached(const std::string& key, const std::string& sql) {
+std::string TTable::SelectSql(const std::string& tail) const {
+    return "SELECT rowid, " + columns_ + " FROM " + database_.Motor().Nome(name_) + " " + tail;
+}
+
+TComandoBanco& TTable::Cached(const std::string& key, const std::string& sql) {
     auto it = statements_.find(key);
     if (it == statements_.end())
-        it = statements_.emplace(key, sql::Statement(database_.Handle(), sql)).first;
-    it->second.Reset();
-    return it->second;
+        it = statements_.emplace(key, database_.Motor().Preparar(sql)).first;
+    it->second->Reset();
+    return *it->second;
 }
 
-bool TTable::Fetch(sql::Statement& statement) {
+bool TTable::Fetch(TComandoBanco& statement) {
     bool found = statement.Step();
     if (found) {
         rowid_ = statement.ColumnInt(0);
-        for (size_t i = 0; i < values_.size(); ++i) {
-            int column = static_cast<int>(i) + 1;
-            switch (statement.ColumnType(column)) {
-                case SQLITE_INTEGER:
-                    values_[i] = statement.ColumnInt(column);
-                    break;
-                case SQLITE_FLOAT:
-                    values_[i] = statement.ColumnDouble(column);
-                    break;
-                case SQLITE_NULL:
-                    values_[i] = std::monostate{};
-                    break;
-                default:
-                    values_[i] = statement.ColumnText(column);
-            }
-        }
+        for (size_t i = 0; i < values_.size(); ++i)
+            values_[i] = statement.ColumnValue(static_cast<int>(i) + 1);
         empty_ = false;
     }
     statement.Reset();
@@ -156,7 +141,7 @@ void TTable::Prior() {
 
 int TTable::RecordCount() {
     CheckActive();
-    auto& statement = Cached("count", "SELECT count(*) FROM " + sql::QuoteName(name_));
+    auto& statement = Cached("count", "SELECT count(*) FROM " + Quoted(name_));
     statement.Step();
     int count = static_cast<int>(statement.ColumnInt(0));
     statement.Reset();
@@ -190,7 +175,7 @@ bool TTable::LocateWhere(const Condition& condition) {
     std::vector<FieldType> types;
     for (const auto& term : condition) {
         TField& field = FieldByName(term.first);
-        std::string column = sql::QuoteName(field.FieldName());
+        std::string column = Quoted(field.FieldName());
         if (!where.empty()) where += " AND ";
         if (term.second.empty()) {
             where += "(" + column + " IS NULL OR " + column + " = '')";
@@ -211,14 +196,7 @@ bool TTable::LocateWhere(const Condition& condition) {
         } catch (const std::exception&) {
             return false;  // text that the field's type cannot hold matches no row
         }
-        if (auto* text = std::get_if<std::string>(&value))
-            statement.BindText(index, *text);
-        else if (auto* whole = std::get_if<int64_t>(&value))
-            statement.BindInt(index, *whole);
-        else if (auto* real = std::get_if<double>(&value))
-            statement.BindDouble(index, *real);
-        else
-            statement.BindNull(index);
+        statement.Bind(index, value);
     }
     if (!Fetch(statement)) return false;  // the current row stays where it was
     eof_ = bof_ = false;
@@ -267,7 +245,7 @@ void TTable::Post() {
         if (!changed_[i]) continue;
         written.push_back(static_cast<int>(i));
         key += std::to_string(i) + ",";
-        std::string column = sql::QuoteName(defs_[i].name);
+        std::string column = Quoted(defs_[i].name);
         if (inserting) {
             columns += (columns.empty() ? "" : ", ") + column;
             marks += marks.empty() ? "?" : ", ?";
@@ -280,32 +258,25 @@ void TTable::Post() {
         modified_ = false;
         return;
     }
-    std::string table = sql::QuoteName(name_);
+    TMotorBanco& motor = database_.Motor();
+    std::string table = Quoted(name_);
     std::string statementText =
         inserting ? (written.empty()
                          ? "INSERT INTO " + table + " DEFAULT VALUES"
-                         : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")")
+                         : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")") +
+                        motor.RetornoId()
                   : "UPDATE " + table + " SET " + columns + " WHERE rowid = ?";
     auto& statement = Cached(key, statementText);
     int index = 1;
-    for (int i : written) {
-        const FieldValue& value = values_[i];
-        if (auto* text = std::get_if<std::string>(&value))
-            statement.BindText(index, *text);
-        else if (auto* whole = std::get_if<int64_t>(&value))
-            statement.BindInt(index, *whole);
-        else if (auto* real = std::get_if<double>(&value))
-            statement.BindDouble(index, *real);
-        else
-            statement.BindNull(index);
-        ++index;
-    }
+    for (int i : written) statement.Bind(index++, values_[i]);
     if (!inserting) statement.BindInt(index, rowid_);
-    statement.Step();  // raises with the engine's message; the row stays as it was
-    sqlite3* db = database_.Handle();
-    if (!inserting && sqlite3_changes(db) == 0)
+    // Raises with the engine's message; the row stays as it was.
+    bool returned = statement.Step();
+    int64_t stored = rowid_;
+    if (inserting)
+        stored = returned ? statement.ColumnInt(0) : motor.UltimoIdInserido();
+    else if (statement.RowsChanged() == 0)
         throw EDatabaseError(name_ + ": o registro foi excluído por outro usuário");
-    int64_t stored = inserting ? sqlite3_last_insert_rowid(db) : rowid_;
     statement.Reset();
     state_ = TDataSetState::dsBrowse;
     modified_ = false;
@@ -334,7 +305,7 @@ void TTable::Delete() {
     if (state_ == TDataSetState::dsInsert) return Cancel();
     if (state_ == TDataSetState::dsEdit) Cancel();
     if (empty_) throw EDatabaseError(name_ + ": não há registro para excluir");
-    auto& statement = Cached("delete", "DELETE FROM " + sql::QuoteName(name_) + " WHERE rowid = ?");
+    auto& statement = Cached("delete", "DELETE FROM " + Quoted(name_) + " WHERE rowid = ?");
     statement.BindInt(1, rowid_);
     statement.Step();
     statement.Reset();

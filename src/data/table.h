@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/data_set.h"
-#include "data/sql_statement.h"
+#include "data/motor_banco.h"
 
 namespace zorv {
 
@@ -66,10 +67,11 @@ class TTable : public TDataSet {
     void CheckBrowseMode();
     bool LocateWhere(const Condition& condition);
     // Runs a row query (row id first, then every column); true when a row came back.
-    bool Fetch(sql::Statement& statement);
+    bool Fetch(TComandoBanco& statement);
     void SetEmpty();
     bool Reload(int64_t rowid);
-    sql::Statement& Cached(const std::string& key, const std::string& sql);
+    TComandoBanco& Cached(const std::string& key, const std::string& sql);
+    std::string Quoted(const std::string& name);  // as the engine writes names
     std::string SelectSql(const std::string& tail) const;
 
     TDatabase& database_;
@@ -78,7 +80,7 @@ class TTable : public TDataSet {
     int64_t rowid_ = 0;
     int64_t rowidBeforeInsert_ = 0;
     std::string columns_;  // quoted column list, in field order
-    std::map<std::string, sql::Statement> statements_;
+    std::map<std::string, std::unique_ptr<TComandoBanco>> statements_;
 };
 
 }  // namespace zorv

@@ -1,8 +1,10 @@
 // The backup copy on real files: its name, the folder made when missing, the replacement
 // of an older copy, the progress reports, and the failures that leave nothing behind.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
+#include "core/config_store.h"
 #include "core/file_lock.h"
 
 #include "data/backup.h"
@@ -205,6 +207,63 @@ TEST(BackupFileName, MomentsSharingTheDigitsShareTheName) {
 TEST(BackupFileName, PathIsInTheBackupFolderOfTheProgramFolder) {
     ScratchHome home;
     EXPECT_EQ(CaminhoBackup(At(2026, 12, 14, 15, 48, 34)), home.path() + "/Backup/61214158.abs");
+}
+
+}  // namespace
+}  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+// With a server the close backup is a pg_dump copy under the same name, restored with
+// pg_restore.
+class BackupServidorTest : public DataTest {
+  protected:
+    BackupServidorTest() {
+        UsarServidor();
+        dm_->AbrirProdutosEClientes();
+        for (const char* nome : {"CAFE", "COPO D'ÁGUA", "PÃO"}) {
+            dm_->TbProdutos.Append();
+            dm_->TbProdutos.FieldByName("NOME").SetAsString(nome);
+            dm_->TbProdutos.Post();
+        }
+    }
+
+    std::unique_ptr<TDM1> dm_ = NewDM1();
+};
+
+TEST_F(BackupServidorTest, CopyIsAServerDumpThatRestoresEveryRowWithProgress) {
+    std::string caminho = CaminhoBackup(EncodeDateTime({2026, 12, 14, 16, 16, 0, 0}));
+    std::vector<int> progresso;
+    FazerBackup(*dm_, caminho, [&](int percentual, bool&) { progresso.push_back(percentual); });
+    EXPECT_FALSE(dm_->ABSDatabase1.Connected());
+    EXPECT_EQ(dm_->ArquivoBackup, home_.File("Backup/61214166.abs"));
+    EXPECT_EQ(home_.Read("Backup/61214166.abs").substr(0, 5), "PGDMP");  // pg_dump's custom format
+    ASSERT_FALSE(progresso.empty());
+    EXPECT_EQ(progresso.front(), 0);
+    EXPECT_EQ(progresso.back(), 100);
+    EXPECT_TRUE(std::is_sorted(progresso.begin(), progresso.end()));
+    EXPECT_GT(progresso.size(), 3u);  // table by table, not only the start and the end
+
+    BancoServidorTeste restaurado(ServidorPostgresTeste::DoPrograma());
+    restaurado.Restaurar(caminho);
+    EXPECT_EQ(restaurado.Valor("SELECT string_agg(nome, '|' ORDER BY nome) FROM pr"),
+              "CAFE|COPO D'ÁGUA|PÃO");
+    EXPECT_EQ(restaurado.Valor("SELECT codigo_produto FROM cd"), "3");
+}
+
+TEST_F(BackupServidorTest, FailureNamesTheServerAndLeavesNoFile) {
+    GravarConfiguracao(IniFile(), "Banco", "banco_que_nao_existe", "Nome");
+    std::string caminho = CaminhoBackup(EncodeDateTime({2026, 12, 14, 16, 16, 0, 0}));
+    try {
+        FazerBackup(*dm_, caminho, nullptr);
+        FAIL() << "copied a database that does not exist";
+    } catch (const EDatabaseError& e) {
+        std::string mensagem = e.what();
+        EXPECT_NE(mensagem.find("banco_que_nao_existe"), std::string::npos) << mensagem;
+        EXPECT_EQ(mensagem.find(ServidorPostgresTeste::DoPrograma().Senha), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_empty(home_.File("Backup")));
 }
 
 }  // namespace

@@ -31,7 +31,10 @@ class CadastroClientes : public DataTest {
     std::unique_ptr<TDM1> dm = NewDM1();
 };
 
-TEST_F(CadastroClientes, ANewClientNeedsNumberAndNameAndAnExistingOneIsChangedInPlace) {
+using CadastroClientesMotores = NosDoisMotores<CadastroClientes>;
+ZORV_NOS_DOIS_MOTORES(CadastroClientesMotores);
+
+TEST_P(CadastroClientesMotores, ANewClientNeedsNumberAndNameAndAnExistingOneIsChangedInPlace) {
     TCliente gravado;
     EXPECT_EQ(GravarCliente(*dm, {"", "ANA", ""}, true, gravado), TGravacaoCliente::SemNumero);
     EXPECT_EQ(GravarCliente(*dm, {"11144477735", "", ""}, true, gravado),

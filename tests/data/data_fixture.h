@@ -1,6 +1,7 @@
 // Shared set-up of the database tests: a scratch program folder (ZorvECF.ini and the
 // database file land there), a scratch key file for the protected password, and scripted
-// UI services that record every message.
+// UI services that record every message. `NosDoisMotores<Fixture>` runs a fixture's tests
+// on the encrypted file and again on a fresh database of the test cluster's server.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "data/dm1.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
+#include "support/servidor_postgres_teste.h"
 
 namespace zorv::test {
 
@@ -43,6 +45,12 @@ class DataTest : public ::testing::Test {
 
     std::unique_ptr<TDM1> NewDM1() { return std::make_unique<TDM1>(Configuracao()); }
 
+    // A fresh database on the test cluster, named as the server of ZorvECF.ini.
+    void UsarServidor() {
+        banco_ = std::make_unique<BancoServidorTeste>(ServidorPostgresTeste::DoPrograma());
+        ConfigurarServidorNoIni(IniFile(), ServidorPostgresTeste::DoPrograma(), banco_->Nome());
+    }
+
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream s;
@@ -54,8 +62,34 @@ class DataTest : public ::testing::Test {
     ScratchDir keys_;
     ScriptedUIServices ui_;
 
+    std::unique_ptr<BancoServidorTeste> banco_;  // set on the server engine
+
   private:
     std::string previousKey_;
 };
+
+enum class MotorTeste { Arquivo, Servidor };
+
+inline void PrintTo(MotorTeste motor, std::ostream* os) {
+    *os << (motor == MotorTeste::Arquivo ? "arquivo" : "servidor");
+}
+
+inline std::string NomeMotorTeste(const ::testing::TestParamInfo<MotorTeste>& info) {
+    return info.param == MotorTeste::Arquivo ? "Arquivo" : "Servidor";
+}
+
+template <class Fixture>
+class NosDoisMotores : public Fixture, public ::testing::WithParamInterface<MotorTeste> {
+  protected:
+    NosDoisMotores() {
+        if (GetParam() == MotorTeste::Servidor) this->UsarServidor();
+    }
+    bool NoServidor() const { return GetParam() == MotorTeste::Servidor; }
+};
+
+#define ZORV_NOS_DOIS_MOTORES(Suite)                                                       \
+    INSTANTIATE_TEST_SUITE_P(Motores, Suite,                                               \
+                             ::testing::Values(MotorTeste::Arquivo, MotorTeste::Servidor), \
+                             NomeMotorTeste)
 
 }  // namespace zorv::test

@@ -59,6 +59,10 @@ class DM1Test : public DataTest {
     std::unique_ptr<TDM1> dm_ = NewDM1();
 };
 
+// The tests below that hold on either engine run on both.
+using DM1MotoresTest = NosDoisMotores<DM1Test>;
+ZORV_NOS_DOIS_MOTORES(DM1MotoresTest);
+
 TEST_F(DM1Test, MissingFileIsInstalledEncryptedWithAGeneratedProtectedPassword) {
     dm_->AbrirProdutosEClientes();
     ASSERT_TRUE(std::filesystem::exists(DatabaseFile()));
@@ -147,7 +151,7 @@ TEST_F(DM1Test, CheckDigitFollowsTheEanRule) {
     EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Error);
 }
 
-TEST_F(DM1Test, CodesComeFromTheCounterAndSkipCheckDigitTen) {
+TEST_P(DM1MotoresTest, CodesComeFromTheCounterAndSkipCheckDigitTen) {
     EXPECT_EQ(dm_->CalcularCodigo(), "7890000000017");
     EXPECT_EQ(dm_->TbProximosCodigos.RecordCount(), 1);
     EXPECT_EQ(Counter(), 1);
@@ -160,7 +164,7 @@ TEST_F(DM1Test, CodesComeFromTheCounterAndSkipCheckDigitTen) {
     EXPECT_EQ(Counter(), 14);
 }
 
-TEST_F(DM1Test, CounterLimitStopsWithAMessage) {
+TEST_P(DM1MotoresTest, CounterLimitStopsWithAMessage) {
     SetCounter(kMaiorContadorCodigo - 1);
     std::string last = dm_->CalcularCodigo();
     EXPECT_EQ(last.size(), 13u);
@@ -171,7 +175,7 @@ TEST_F(DM1Test, CounterLimitStopsWithAMessage) {
     EXPECT_EQ(Counter(), kMaiorContadorCodigo);  // nothing consumed by the refusal
 }
 
-TEST_F(DM1Test, ProductRowsGetTheDefaultAliquotAndAGeneratedCodeWhenEmpty) {
+TEST_P(DM1MotoresTest, ProductRowsGetTheDefaultAliquotAndAGeneratedCodeWhenEmpty) {
     dm_->Configuracao.AliqPadrECF = "FF- Substitução Tributária";
     dm_->AbrirProdutosEClientes();
     TTable& pr = dm_->TbProdutos;
@@ -194,7 +198,7 @@ TEST_F(DM1Test, ProductRowsGetTheDefaultAliquotAndAGeneratedCodeWhenEmpty) {
     EXPECT_EQ(Counter(), 1);                                         // CD untouched
 }
 
-TEST_F(DM1Test, SaleAndClientRowsStoreEmptyNumbersAsZero) {
+TEST_P(DM1MotoresTest, SaleAndClientRowsStoreEmptyNumbersAsZero) {
     TTable& vd = dm_->TbVendas;
     vd.Open();
     vd.Append();
@@ -211,7 +215,7 @@ TEST_F(DM1Test, SaleAndClientRowsStoreEmptyNumbersAsZero) {
     EXPECT_EQ(vd.FieldByName("USUARIO").AsString(), "OPERADOR");
 }
 
-TEST_F(DM1Test, NameSearchTakesTheOperatorsTextAsDataWithItsWildcards) {
+TEST_P(DM1MotoresTest, NameSearchTakesTheOperatorsTextAsDataWithItsWildcards) {
     dm_->AbrirProdutosEClientes();
     AddProduct("CAFE", "1");
     AddProduct("PO DE CAFE", "2");
@@ -233,7 +237,7 @@ TEST_F(DM1Test, NameSearchTakesTheOperatorsTextAsDataWithItsWildcards) {
     EXPECT_EQ(ResultNames(), (std::vector<std::string>{"AÇÚCAR 50% LIGHT"}));
 }
 
-TEST_F(DM1Test, NameWithApostropheIsReselectedAndDeletedByItsIdentity) {
+TEST_P(DM1MotoresTest, NameWithApostropheIsReselectedAndDeletedByItsIdentity) {
     dm_->AbrirProdutosEClientes();
     AddProduct("COPO D'ÁGUA", "10", "X");
     AddProduct("COPO D'ÁGUA", "10", "");
@@ -382,7 +386,7 @@ std::vector<std::string> DrawCodes(const ConfiguracaoDM1& configuracao, int coun
     return codes;
 }
 
-TEST_F(DM1Test, TwoProcessesDrawingAtOnceNeverGetTheSameCode) {
+TEST_P(DM1MotoresTest, TwoProcessesDrawingAtOnceNeverGetTheSameCode) {
     ConfiguracaoDM1 configuracao = Configuracao();
     configuracao.MultiUsuario = "S";
     dm_->Configuracao = configuracao;

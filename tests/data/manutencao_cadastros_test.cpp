@@ -63,7 +63,10 @@ class ManutencaoTest : public DataTest {
     std::unique_ptr<TDM1> dm_ = NewDM1();
 };
 
-TEST_F(ManutencaoTest, ImportTakesRegister75NamesOnceWithNewCodes) {
+using ManutencaoMotoresTest = NosDoisMotores<ManutencaoTest>;
+ZORV_NOS_DOIS_MOTORES(ManutencaoMotoresTest);
+
+TEST_P(ManutencaoMotoresTest, ImportTakesRegister75NamesOnceWithNewCodes) {
     dm_->Configuracao.AliqPadrECF = "01";
     std::string arquivo = Arquivo({
         "10123456780001XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
@@ -111,15 +114,26 @@ TEST_F(ManutencaoTest, MissingFileStopsTheImportWithTheReason) {
     }
 }
 
-TEST_F(ManutencaoTest, FailingRowStopsTheImportAndKeepsTheRowsBefore) {
+TEST_P(ManutencaoMotoresTest, FailingRowStopsTheImportAndKeepsTheRowsBefore) {
     // The engine refuses a product of the second batch.
     const int falha = kLinhasPorLote + 299;
     std::vector<std::string> linhas;
     for (int i = 0; i < falha + 200; ++i)
         linhas.push_back(Registro75("PRODUTO " + std::to_string(i), "UN"));
-    sql::Exec(dm_->ABSDatabase1.Handle(),
-              "CREATE TRIGGER RECUSA BEFORE INSERT ON PR WHEN NEW.NOME = 'PRODUTO " +
-                  std::to_string(falha) + "' BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    const std::string recusado = "PRODUTO " + std::to_string(falha);
+    dm_->ABSDatabase1.Open();  // the program makes its tables
+    if (NoServidor())
+        banco_->Executar(
+            "CREATE FUNCTION recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.nome = '" +
+            recusado +
+            "' THEN RAISE EXCEPTION 'recusado'; END IF; "
+            "RETURN NEW; END $$; CREATE TRIGGER recusa BEFORE INSERT ON pr FOR EACH ROW "
+            "EXECUTE FUNCTION recusa()");
+    else
+        sql::Exec(dm_->ABSDatabase1.Handle(),
+                  "CREATE TRIGGER RECUSA BEFORE INSERT ON PR WHEN NEW.NOME = '" + recusado +
+                      "' BEGIN SELECT RAISE(ABORT, 'recusado'); END");
     int64_t avisos = 0;
     EXPECT_THROW(ImportarRegistro75(*dm_, Arquivo(linhas), [&](int64_t, int64_t) { ++avisos; }),
                  EDatabaseError);
@@ -129,7 +143,7 @@ TEST_F(ManutencaoTest, FailingRowStopsTheImportAndKeepsTheRowsBefore) {
     EXPECT_EQ(avisos, 1 + falha / kLinhasPorAviso);  // the start, then every few hundred lines
 }
 
-TEST_F(ManutencaoTest, DeleteAllLeavesACountOfZero) {
+TEST_P(ManutencaoMotoresTest, DeleteAllLeavesACountOfZero) {
     Add("A", "1");
     Add("B", "2");
     dm_->TbClientes.Open();
@@ -144,7 +158,7 @@ TEST_F(ManutencaoTest, DeleteAllLeavesACountOfZero) {
     EXPECT_EQ(dm_->TbClientes.RecordCount(), 0);
 }
 
-TEST_F(ManutencaoTest, RecodingNumbersEveryProductFromTheStartSkippingCheckDigitTen) {
+TEST_P(ManutencaoMotoresTest, RecodingNumbersEveryProductFromTheStartSkippingCheckDigitTen) {
     for (int i = 0; i < 14; ++i) Add("P" + std::to_string(i), "OLD" + std::to_string(i));
     dm_->PrepararProximosCodigos();
     dm_->CalcularCodigo();  // the counter is somewhere else before
@@ -159,7 +173,7 @@ TEST_F(ManutencaoTest, RecodingNumbersEveryProductFromTheStartSkippingCheckDigit
     EXPECT_EQ(dm_->TbProdutos.FieldByName("CODIGO2").AsString(), "XOLD0");
 }
 
-TEST_F(ManutencaoTest, RecodingThreeProductsLeavesTheCounterAtThree) {
+TEST_P(ManutencaoMotoresTest, RecodingThreeProductsLeavesTheCounterAtThree) {
     for (int i = 0; i < 3; ++i) Add("P" + std::to_string(i), "OLD");
     RecodificarProdutos(*dm_);
     std::vector<std::string> codigos;
@@ -169,7 +183,7 @@ TEST_F(ManutencaoTest, RecodingThreeProductsLeavesTheCounterAtThree) {
     EXPECT_EQ(Counter(), 3);
 }
 
-TEST_F(ManutencaoTest, AlterationEditsTheSameCodesAndAChangedCodeAddsAProduct) {
+TEST_P(ManutencaoMotoresTest, AlterationEditsTheSameCodesAndAChangedCodeAddsAProduct) {
     DadosProduto dados{"D'ÁGUA", "123", "9", "UN", "01 - Alíquota: 18", 2.5, 2.75, 18};
     GravarProduto(*dm_, dados, false);
     dados.PRCO_VSTA = 3;

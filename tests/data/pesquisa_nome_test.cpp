@@ -30,12 +30,11 @@ class PesquisaNomeTest : public DataTest {
 
     // The row ids of the plain scan: the same statement with the program's own functions.
     std::vector<int64_t> Varredura(const std::string& padrao) {
-        sql::Statement s(dm_->ABSDatabase1.Handle(),
-                         "SELECT rowid FROM PR WHERE UPPER(NOME) LIKE upper(?) "
-                         "ORDER BY NOME, rowid");
-        s.BindText(1, padrao);
+        auto s = dm_->ABSDatabase1.Motor().Preparar(
+            "SELECT rowid FROM PR WHERE UPPER(NOME) LIKE upper(?) ORDER BY NOME, rowid");
+        s->BindText(1, padrao);
         std::vector<int64_t> ids;
-        while (s.Step()) ids.push_back(s.ColumnInt(0));
+        while (s->Step()) ids.push_back(s->ColumnInt(0));
         return ids;
     }
 
@@ -56,8 +55,13 @@ class PesquisaNomeTest : public DataTest {
     TPesquisaNome pesquisa_{dm_->ABSDatabase1};
 };
 
-TEST_F(PesquisaNomeTest, BothModesFindTheSameRowsWhateverTheCaseTyped) {
-    for (const char* nome : {"PO DE CAFE", "CAFE", "CAFEZINHO", "AÇÚCAR CRISTAL"}) Add(nome);
+using PesquisaNomeMotoresTest = NosDoisMotores<PesquisaNomeTest>;
+ZORV_NOS_DOIS_MOTORES(PesquisaNomeMotoresTest);
+
+TEST_P(PesquisaNomeMotoresTest, BothModesFindTheSameRowsWhateverTheCaseTyped) {
+    for (const char* nome :
+         {"PO DE CAFE", "CAFE", "CAFEZINHO", "AÇÚCAR CRISTAL", "COPO D'ÁGUA", "MEIO 1\\2"})
+        Add(nome);
     struct Caso {
         const char* texto;
         bool qualquerParte;
@@ -71,6 +75,11 @@ TEST_F(PesquisaNomeTest, BothModesFindTheSameRowsWhateverTheCaseTyped) {
         {"C_FE", false, {"CAFE", "CAFEZINHO"}},
         {"DE%FE", true, {"PO DE CAFE"}},
         {"XYZ", true, {}},
+        // Typed apostrophes and backslashes are plain characters of the name.
+        {"d'á", true, {"COPO D'ÁGUA"}},
+        {"1\\2", true, {"MEIO 1\\2"}},
+        {"1\\%", true, {"MEIO 1\\2"}},
+        {"\\_", true, {"MEIO 1\\2"}},
     };
     for (const Caso& caso : casos) {
         pesquisa_.Abrir(caso.texto, caso.qualquerParte);
@@ -79,7 +88,7 @@ TEST_F(PesquisaNomeTest, BothModesFindTheSameRowsWhateverTheCaseTyped) {
     }
 }
 
-TEST_F(PesquisaNomeTest, EmptyTextLeavesTheSearchClosedWithoutRunningAnything) {
+TEST_P(PesquisaNomeMotoresTest, EmptyTextLeavesTheSearchClosedWithoutRunningAnything) {
     Add("CAFE");
     pesquisa_.Abrir("CAF", true);
     pesquisa_.Abrir("", true);
@@ -175,7 +184,7 @@ TEST_F(PesquisaNomeTest, CompactedCopyLeavesTheIndexOutAndRebuildsIt) {
     EXPECT_EQ(Nomes(pesquisa), std::vector<std::string>{"LEITE 9"});
 }
 
-TEST_F(PesquisaNomeTest, RowsComeOnePageAtATimeInNameOrder) {
+TEST_P(PesquisaNomeMotoresTest, RowsComeOnePageAtATimeInNameOrder) {
     dm_->ABSDatabase1.StartTransaction();
     for (int i = 0; i < 150; ++i) Add("SABÃO", std::to_string(i));  // equal names
     for (int i = 0; i < 50; ++i) Add("SABONETE " + std::to_string(100 + i));
@@ -188,7 +197,7 @@ TEST_F(PesquisaNomeTest, RowsComeOnePageAtATimeInNameOrder) {
     EXPECT_FALSE(pesquisa_.TemMais());
 }
 
-TEST_F(PesquisaNomeTest, ExactReselectFindsTheStoredProductByItsIdentity) {
+TEST_P(PesquisaNomeMotoresTest, ExactReselectFindsTheStoredProductByItsIdentity) {
     Add("D'ÁGUA", "A1");
     Add("D'ÁGUA", "A2");
     pesquisa_.AbrirExato("d'água", "A2", "");

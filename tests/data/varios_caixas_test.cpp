@@ -1,0 +1,211 @@
+// Several tills on one database, each a process with its own data module, released together:
+// the product codes they draw never collide and the sales they store are all there once.
+// On the server, a restart in the middle of a sale stores it once after reconnecting, or not
+// at all with a message.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "data/linhas_venda.h"
+#include "data/motor_postgres.h"
+#include "data_fixture.h"
+
+namespace zorv::test {
+namespace {
+
+constexpr int kCaixas = 3;
+
+// Runs `trabalho(caixa)` in `caixas` processes that start at the same moment; returns how
+// many failed (their reason goes to the test's output).
+int RodarCaixas(int caixas, const std::function<void(int)>& trabalho) {
+    int largada[2];
+    if (pipe(largada) != 0) return caixas;
+    std::vector<pid_t> filhos;
+    for (int caixa = 0; caixa < caixas; ++caixa) {
+        pid_t filho = fork();
+        if (filho < 0) return caixas;
+        if (filho == 0) {
+            close(largada[1]);
+            char sinal;
+            int estado = read(largada[0], &sinal, 1) == 0 ? 0 : 2;  // the pipe's end: go
+            try {
+                if (estado == 0) trabalho(caixa);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "caixa %d: %s\n", caixa, e.what());
+                estado = 1;
+            } catch (...) {
+                estado = 1;
+            }
+            _exit(estado);  // the parent's cluster and files are not this process's to close
+        }
+        filhos.push_back(filho);
+    }
+    close(largada[0]);
+    close(largada[1]);
+    int falhas = 0;
+    for (pid_t filho : filhos) {
+        int estado = 0;
+        waitpid(filho, &estado, 0);
+        if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) ++falhas;
+    }
+    return falhas;
+}
+
+class VariosCaixasTest : public DataTest {
+  protected:
+    // Installs the database (file or server tables) before the tills start.
+    void Instalar() {
+        TDM1 dm(Configuracao());
+        dm.AbrirProdutosEClientes();
+        dm.PrepararProximosCodigos();
+    }
+
+    std::vector<TLinhaVenda> Venda(int caixa, int venda) {
+        std::string numero = std::to_string(caixa) + "-" + std::to_string(venda);
+        return {{"A" + numero, "ARROZ " + numero, "KG", "1,000", "5,00", "5,00"},
+                {"B" + numero, "FEIJÃO " + numero, "KG", "2,000", "7,50", "15,00"}};
+    }
+
+    // (USUARIO, CODIGO1) of every VD row, with how many times each is there.
+    std::map<std::pair<std::string, std::string>, int> LinhasVD(TDM1& dm) {
+        std::map<std::pair<std::string, std::string>, int> linhas;
+        TTable& vd = dm.TbVendas;
+        vd.Open();
+        for (vd.First(); !vd.Eof(); vd.Next())
+            ++linhas[{vd.FieldByName("USUARIO").AsString(), vd.FieldByName("CODIGO1").AsString()}];
+        return linhas;
+    }
+};
+
+using VariosCaixasMotoresTest = NosDoisMotores<VariosCaixasTest>;
+ZORV_NOS_DOIS_MOTORES(VariosCaixasMotoresTest);
+
+TEST_P(VariosCaixasMotoresTest, ThreeTillsDrawingAtOnceGetDistinctCodes) {
+    // The file's write lock makes every draw wait for the disk: fewer draws there.
+    const int sorteios = NoServidor() ? 1000 : 150;
+    Instalar();
+    int falhas = RodarCaixas(kCaixas, [&](int caixa) {
+        TDM1 dm(Configuracao());
+        std::ofstream saida(home_.File("codigos" + std::to_string(caixa)));
+        for (int i = 0; i < sorteios; ++i) saida << dm.CalcularCodigo() << "\n";
+    });
+    ASSERT_EQ(falhas, 0);
+    std::set<std::string> codigos;
+    int lidos = 0;
+    for (int caixa = 0; caixa < kCaixas; ++caixa) {
+        std::ifstream entrada(home_.File("codigos" + std::to_string(caixa)));
+        for (std::string codigo; std::getline(entrada, codigo); ++lidos) {
+            EXPECT_EQ(codigo.size(), 13u);
+            codigos.insert(codigo);
+        }
+    }
+    EXPECT_EQ(lidos, kCaixas * sorteios);
+    EXPECT_EQ(codigos.size(), static_cast<size_t>(kCaixas * sorteios));
+}
+
+TEST_P(VariosCaixasMotoresTest, ThreeTillsStoringSalesAtOnceKeepEveryRowOnce) {
+    const int vendas = NoServidor() ? 300 : 60;
+    Instalar();
+    int falhas = RodarCaixas(kCaixas, [&](int caixa) {
+        TDM1 dm(Configuracao());
+        std::string usuario = "CAIXA " + std::to_string(caixa);
+        for (int venda = 0; venda < vendas; ++venda) {
+            TLinhasVendaPendentes linhas(dm, usuario, EncodeDate(2026, 12, 16),
+                                         Venda(caixa, venda));
+            linhas.Confirmar();
+        }
+    });
+    ASSERT_EQ(falhas, 0);
+    TDM1 dm(Configuracao());
+    auto linhas = LinhasVD(dm);
+    EXPECT_EQ(linhas.size(), static_cast<size_t>(kCaixas * vendas * 2));
+    for (int caixa = 0; caixa < kCaixas; ++caixa)
+        for (int venda = 0; venda < vendas; ++venda)
+            for (const TLinhaVenda& item : Venda(caixa, venda))
+                EXPECT_EQ((linhas[{"CAIXA " + std::to_string(caixa), item.Codigo1}]), 1)
+                    << item.Codigo1;
+}
+
+// A server of its own, since the test restarts it under the data module.
+class ReinicioServidorTest : public DataTest {
+  protected:
+    ReinicioServidorTest() { ConfigurarServidorNoIni(IniFile(), servidor_.Conexao(), "postgres"); }
+
+    ServidorPostgresTeste servidor_;
+};
+
+TEST_F(ReinicioServidorTest, RestartMidSaleStoresItOnceAfterReconnectingOrNotAtAll) {
+    TDM1 dm(Configuracao());
+    dm.AbrirProdutosEClientes();
+    TDateTime momento = EncodeDate(2026, 12, 16);
+    std::vector<TLinhaVenda> itens = {{"1", "ARROZ", "KG", "1,000", "5,00", "5,00"},
+                                      {"2", "FEIJÃO", "KG", "2,000", "7,50", "15,00"}};
+
+    // Restarted while the rows wait for the coupon: the transaction went with the connection,
+    // so the confirmation writes the sale again on a new one, and it is there once.
+    {
+        TLinhasVendaPendentes linhas(dm, "OPERADOR", momento, itens);
+        servidor_.Parar();
+        servidor_.Iniciar();
+        linhas.Confirmar();
+    }
+    EXPECT_FALSE(dm.ABSDatabase1.InTransaction());
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 2);
+
+    // Down for good when the coupon is done: the sale is not stored, and the message says so.
+    {
+        TLinhasVendaPendentes linhas(dm, "OPERADOR", momento, itens);
+        servidor_.Parar();
+        try {
+            linhas.Confirmar();
+            FAIL() << "confirmed with the server down";
+        } catch (const EDatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("servidor de banco de dados"), std::string::npos)
+                << e.what();
+        }
+        servidor_.Iniciar();
+    }
+    EXPECT_FALSE(dm.ABSDatabase1.InTransaction());
+    dm.TbVendas.Close();
+    dm.TbVendas.Open();
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 2);  // the next action connects again
+
+    // Restarted between two sales: the next sale reconnects and is stored once.
+    servidor_.Parar();
+    servidor_.Iniciar();
+    {
+        TLinhasVendaPendentes linhas(dm, "OPERADOR", momento, itens);
+        linhas.Confirmar();
+    }
+    dm.TbVendas.Close();
+    dm.TbVendas.Open();
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 4);
+
+    // Down while the rows are being written: the sale raises the message and leaves no row.
+    dm.TbVendas.BeforePost = [&, feitas = 0](TTable& vd) mutable {
+        dm.TbVendasBeforePost(vd);
+        if (++feitas == 2) servidor_.Parar();
+    };
+    try {
+        TLinhasVendaPendentes linhas(dm, "OPERADOR", momento, itens);
+        FAIL() << "stored with the server down";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("servidor de banco de dados"), std::string::npos)
+            << e.what();
+    }
+    servidor_.Iniciar();
+    dm.TbVendas.BeforePost = [&](TTable& vd) { dm.TbVendasBeforePost(vd); };
+    dm.TbVendas.Close();
+    dm.TbVendas.Open();
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 4);
+    EXPECT_FALSE(dm.ABSDatabase1.InTransaction());
+}
+
+}  // namespace
+}  // namespace zorv::test
