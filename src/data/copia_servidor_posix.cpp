@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +71,12 @@ void CopiarBancoServidor(const TServidorBanco& servidor, const std::string& dest
         if (destino.empty()) throw EDatabaseError("arquivo de destino não informado");
         temporario = CompactPieceName(destino);
         travaPedaco = std::make_unique<FileLock>(temporario);
+        // The dump holds the shop's clients and sales in the clear: the file is made for its
+        // owner alone before pg_dump writes into it (it keeps the mode of a file it finds).
+        int arquivo = open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (arquivo < 0) throw EDatabaseError("não foi possível criar \"" + temporario + "\"");
+        fchmod(arquivo, 0600);  // an older piece of the same name may have had another mode
+        close(arquivo);
         std::vector<std::string> argumentos = {"pg_dump", "--format=custom", "--verbose",
                                                "--no-password", "--file=" + temporario};
         std::vector<std::string> ambiente = Ambiente(servidor);

@@ -7,6 +7,7 @@
 
 #include "core/trim.h"
 #include "data/database_error.h"
+#include "data/motivo_conexao.h"
 #include "data/parametros_servidor.h"
 #include "data/socket_pronto.h"
 
@@ -258,7 +259,7 @@ void TMotorPostgres::Conectar() {
     conexao_ = PQconnectdbParams(chaves.data(), valores.data(), 0);
     if (!conexao_) throw EDatabaseError("Sem memória para conectar ao servidor de banco de dados");
     if (PQstatus(conexao_) != CONNECTION_OK) {
-        std::string motivo = Trim(PQerrorMessage(conexao_));
+        std::string motivo = MotivoConexaoServidor(PQerrorMessage(conexao_));
         PQfinish(conexao_);
         conexao_ = nullptr;
         throw EDatabaseError("Não foi possível conectar ao servidor de banco de dados " +

@@ -239,6 +239,9 @@ TEST_F(BackupServidorTest, CopyIsAServerDumpThatRestoresEveryRowWithProgress) {
     EXPECT_FALSE(dm_->ABSDatabase1.Connected());
     EXPECT_EQ(dm_->ArquivoBackup, home_.File("Backup/61214166.abs"));
     EXPECT_EQ(home_.Read("Backup/61214166.abs").substr(0, 5), "PGDMP");  // pg_dump's custom format
+    // Unlike the encrypted file, the dump is readable as it stands: its owner's alone.
+    EXPECT_EQ(fs::status(caminho).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
     ASSERT_FALSE(progresso.empty());
     EXPECT_EQ(progresso.front(), 0);
     EXPECT_EQ(progresso.back(), 100);

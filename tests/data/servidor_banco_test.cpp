@@ -75,9 +75,9 @@ TEST_F(ServidorBancoDM1Test, SettingsThatCannotConnectSayWhy) {
     } casos[] = {
         {"Servidor", "127.0.0.1:0x", "Endereço do servidor de banco de dados inválido"},
         // Without the authority's certificate the server is not trusted, never used unchecked.
-        {"ArquivoCA", home_.File("nao-existe.crt"), "Não foi possível conectar"},
-        {"Nome", "outro_banco", "Não foi possível conectar"},
-        {"Senha", "errada", "Não foi possível conectar"},
+        {"ArquivoCA", home_.File("nao-existe.crt"), "(ArquivoCA) não existe"},
+        {"Nome", "outro_banco", "o banco não existe no servidor"},
+        {"Senha", "errada", "usuário ou senha recusados pelo servidor"},
     };
     for (const Caso& caso : casos) {
         UsarServidor();
