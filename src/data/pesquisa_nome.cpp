@@ -52,6 +52,7 @@ void TPesquisaNome::Fechar() {
     pedacos_.clear();
     candidatos_.clear();
     tentarVarredura_ = false;
+    servidorPorIndice_ = false;
 }
 
 void TPesquisaNome::Abrir(const std::string& texto, bool qualquerParte) {
@@ -129,6 +130,20 @@ std::string TPesquisaNome::Sql(bool continuar) const {
             sql += " AND EXISTS (SELECT 1 FROM PR_PEDACOS AS Q WHERE Q.T = :PEDACO" +
                    std::to_string(i + 1) + " AND Q.ID = P.ID)";
         sql += " AND UPPER(PR.NOME) LIKE :PADRAO";
+    } else if (database_.Motor().Servidor()) {
+        // The server's planner guesses how many names hold the text and, guessing wrong,
+        // either reads the whole name order for a rare text or every match of a frequent
+        // one. So a page is looked for in a window of the name order first (a frequent text
+        // fills it there), and otherwise taken from the matches of the trigram index alone
+        // (a text that did not fill the window has few of them).
+        const std::string depois = continuar ? kDepoisDe : "";
+        if (servidorPorIndice_)
+            return std::string("WITH M AS MATERIALIZED (SELECT ") + kColunas +
+                   " FROM PR WHERE UPPER(PR.NOME) LIKE :PADRAO" + depois +
+                   ") SELECT * FROM M AS PR" + kOrdem;
+        return std::string("SELECT * FROM (SELECT ") + kColunas + " FROM PR WHERE TRUE" + depois +
+               " ORDER BY PR.NOME, PR.rowid LIMIT :JANELA) AS PR" +
+               " WHERE UPPER(PR.NOME) LIKE :PADRAO" + kOrdem;
     } else {
         sql += " FROM PR WHERE UPPER(PR.NOME) LIKE :PADRAO";
     }
@@ -146,8 +161,12 @@ int OrcamentoEsgotado(void* restante) {
 }  // namespace
 
 // Reads up to `quantas` rows; with an `orcamento` (thousands of engine steps) it gives up
-// past it, reads nothing and returns -1.
+// past it, reads nothing and returns -1. On a server a window that did not fill the page
+// is read again through the index, so the page is whole either way.
 int TPesquisaNome::Ler(int quantas, int orcamento) {
+    const bool servidor = !exato_ && database_.Motor().Servidor();
+    // A window for everything that is left would be the whole name order.
+    if (servidor && quantas > kLinhasPorPagina * 20) servidorPorIndice_ = true;
     bool continuar = !linhas_.empty();
     auto comando = database_.Motor().Preparar(Sql(continuar));
     TComandoBanco& s = *comando;
@@ -162,6 +181,7 @@ int TPesquisaNome::Ler(int quantas, int orcamento) {
         Vincular(s, ":ID", linhas_.back().Id);
     }
     Vincular(s, ":LINHAS", static_cast<int64_t>(quantas));
+    Vincular(s, ":JANELA", static_cast<int64_t>(quantas) * limites_.janelaServidor);
     std::vector<LinhaProduto> lidas;
     int restante = orcamento;
     // Only the file's searches have a budget (the server's have no plan to choose).
@@ -175,8 +195,12 @@ int TPesquisaNome::Ler(int quantas, int orcamento) {
         throw;
     }
     if (db) sqlite3_progress_handler(db, 0, nullptr, nullptr);
-    for (LinhaProduto& linha : lidas) linhas_.push_back(std::move(linha));
     int n = static_cast<int>(lidas.size());
+    if (servidor && !servidorPorIndice_ && n < quantas) {
+        servidorPorIndice_ = true;  // from here on: few matches, read by the index
+        return Ler(quantas, orcamento);
+    }
+    for (LinhaProduto& linha : lidas) linhas_.push_back(std::move(linha));
     if (n < quantas) fim_ = true;
     return n;
 }

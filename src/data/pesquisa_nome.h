@@ -23,9 +23,12 @@ struct LinhaProduto {
 // `pedacoRaro` reads that piece's rows; otherwise the name order is tried first, within
 // `orcamentoVarredura` thousand engine steps (a frequent text fills its screenful early),
 // and past that budget the rows of its rarest piece that also hold the next two pieces.
+// On a server a page is first looked for among the next `janelaServidor` names per row
+// asked, in name order; a page not filled there is read through the trigram index.
 struct LimitesPesquisaNome {
     int64_t pedacoRaro = 5000;
     int orcamentoVarredura = 300;
+    int janelaServidor = 40;
 };
 
 class TPesquisaNome {
@@ -56,6 +59,8 @@ class TPesquisaNome {
 
     // How the open search reads: by a piece of the name index, or in name order.
     bool UsaIndicePedacos() const { return !pedacos_.empty(); }
+    // On a server: whether the search has turned to the trigram index.
+    bool UsaIndiceTrigramas() const { return servidorPorIndice_; }
 
   private:
     void EscolherPlano();
@@ -69,6 +74,7 @@ class TPesquisaNome {
     std::vector<std::string> pedacos_;     // the rarest pieces, rarest first (empty: name order)
     std::vector<std::string> candidatos_;  // every piece of the text, rarest first
     bool tentarVarredura_ = false;
+    bool servidorPorIndice_ = false;
     bool aberta_ = false, fim_ = true, exato_ = false;
     std::string nomeExato_, codigo1Exato_, codigo2Exato_;
     sqlite3* indiceVerificado_ = nullptr;  // the connection whose name index was checked

@@ -184,6 +184,36 @@ TEST_F(PesquisaNomeTest, CompactedCopyLeavesTheIndexOutAndRebuildsIt) {
     EXPECT_EQ(Nomes(pesquisa), std::vector<std::string>{"LEITE 9"});
 }
 
+// Page by page, as the windows read: whichever way a page is found (on a server, a window
+// of the name order or the trigram index), the pages join into the scan's rows.
+TEST_P(PesquisaNomeMotoresTest, PagesJoinIntoTheScansRowsForRareAndFrequentTexts) {
+    dm_->ABSDatabase1.StartTransaction();
+    for (int i = 0; i < 400; ++i)
+        Add((i % 3 ? "ARROZ " : "FEIJÃO ") + std::to_string(i) + (i % 97 ? "" : " D'ÁGUA"),
+            std::to_string(i));
+    dm_->ABSDatabase1.Commit();
+    // The FEIJÃO names come after every ARROZ one: a narrow window at the start holds none.
+    struct Caso {
+        const char* texto;
+        int janela;
+        bool pelaJanela;  // on a server, the first page comes from the window
+    } casos[] = {{"arroz", 40, true},   {"feijão", 40, true},    {"feijão", 1, false},
+                 {"d'água", 40, false}, {"feijão 3", 40, false}, {"9", 2, false}};
+    for (const Caso& caso : casos) {
+        TPesquisaNome pesquisa(dm_->ABSDatabase1, {.janelaServidor = caso.janela});
+        pesquisa.Abrir(caso.texto, true);
+        const bool primeiraPeloIndice = pesquisa.UsaIndiceTrigramas();
+        while (pesquisa.CarregarMais() > 0) {
+        }
+        std::vector<int64_t> ids;
+        for (const LinhaProduto& linha : pesquisa.Linhas()) ids.push_back(linha.Id);
+        EXPECT_EQ(ids, Varredura(std::string("%") + caso.texto + "%"))
+            << caso.texto << " " << caso.janela;
+        if (NoServidor())
+            EXPECT_EQ(primeiraPeloIndice, !caso.pelaJanela) << caso.texto << " " << caso.janela;
+    }
+}
+
 TEST_P(PesquisaNomeMotoresTest, RowsComeOnePageAtATimeInNameOrder) {
     dm_->ABSDatabase1.StartTransaction();
     for (int i = 0; i < 150; ++i) Add("SABÃO", std::to_string(i));  // equal names
