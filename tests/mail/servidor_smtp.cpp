@@ -1,4 +1,5 @@
 #include "mail/servidor_smtp.h"
+#include "support/porta_livre.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -130,15 +131,7 @@ std::string ServidorSmtp::Anexo(int n, const std::string& nome) const {
 }
 
 int PortaFechada() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t tamanho = sizeof a;
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &tamanho);
-    close(s);
-    return ntohs(a.sin_port);
+    return PortaLivreLocal();
 }
 
 }  // namespace zorv::test

@@ -20,6 +20,7 @@
 
 #include "core/config_store.h"
 #include "core/hexadecimal.h"
+#include "support/porta_livre.h"
 
 namespace zorv::test {
 namespace fs = std::filesystem;
@@ -40,21 +41,6 @@ std::string PastaBinarios() {
                std::atoi(fs::path(b).filename().c_str());
     });
     return versoes.back() + "/bin";
-}
-
-int PortaLivre() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t tamanho = sizeof endereco;
-    if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
-        getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
-        if (s >= 0) close(s);
-        throw std::runtime_error("Nenhuma porta livre no endereço local");
-    }
-    close(s);
-    return ntohs(endereco.sin_port);
 }
 
 std::string Aleatorio() {
@@ -129,7 +115,7 @@ ServidorPostgresTeste::ServidorPostgresTeste(std::string pasta)
     }
     Rodar({bin_ + "/initdb", "-D", pasta_ + "/dados", "-E", "UTF8", "--locale=C.UTF-8", "-U",
            conexao_.Usuario, "--auth=scram-sha-256", "--pwfile=" + pasta_ + "/senha"});
-    conexao_.Porta = PortaLivre();
+    conexao_.Porta = PortaLivreLocal();
     std::ofstream(pasta_ + "/dados/postgresql.conf", std::ios::app)
         << "port = " << conexao_.Porta << "\n"
         << "listen_addresses = '127.0.0.1'\n"
