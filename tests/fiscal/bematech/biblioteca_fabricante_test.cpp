@@ -6,33 +6,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
 #include "core/config_store.h"
-#include "fiscal/bematech/driver_fixture.h"
-#include "fiscal/bematech/emulator_run.h"
-#include "fiscal/driver/fisc_ecf_erro.h"
+#include "core/linhas_texto.h"
+#include "fiscal/bematech/biblioteca_fixture.h"
 
 namespace zorv {
 namespace {
 
-std::vector<std::string> Linhas(const std::string& texto) {
-    std::vector<std::string> linhas;
-    std::istringstream in(texto);
-    for (std::string l; std::getline(in, l);) linhas.push_back(l);
-    return linhas;
-}
-
-class BibliotecaFabricante : public ::testing::Test {
+class BibliotecaFabricante : public test::BibliotecaNoEmulador {
   protected:
     void SetUp() override {
-        ui.mainWindow = false;
-        run = std::make_unique<test::EmulatorRun>("mp4000");
-        test::PreparaECF(ecf, run->Porta());
-        ecf.SetTimeOut(2);
-        ecf.Ativar();
-        ecf.PathDLL = pasta.path();
+        BibliotecaNoEmulador::SetUp();
         saida = pasta.File("saida.txt");
         pasta.Write("saida.txt", "arquivo de uma geração anterior\n");
     }
@@ -46,21 +32,12 @@ class BibliotecaFabricante : public ::testing::Test {
                                    pasta.File("libbemafi32.so"));
     }
 
-    std::string Erro(const std::function<void()>& operacao) {
-        try {
-            operacao();
-        } catch (const EFiscECFErro& e) {
-            return e.what();
-        }
-        return "(sem erro)";
-    }
-
     void CotepeDe11a12() {
         ecf.ArquivoMFD_DLL(EncodeDate(2024, 3, 11), EncodeDate(2024, 3, 12), saida,
                            kTodosDocumentos, 1);
     }
 
-    std::vector<std::string> Chamadas() const { return Linhas(pasta.Read("chamadas.log")); }
+    std::vector<std::string> Chamadas() const { return QuebrarLinhas(pasta.Read("chamadas.log")); }
 
     // The port is closed when it was opened, the library unloaded last, and the driver
     // talks to the printer again.
@@ -76,10 +53,6 @@ class BibliotecaFabricante : public ::testing::Test {
         EXPECT_NO_THROW(test::Bematech(ecf).NumCupom());
     }
 
-    test::ScriptedUIServices ui;
-    std::unique_ptr<test::EmulatorRun> run;
-    TFiscECF ecf;
-    test::ScratchDir pasta;
     std::string saida;
 };
 

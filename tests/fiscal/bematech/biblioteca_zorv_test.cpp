@@ -6,14 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
 #include "core/config_store.h"
+#include "core/linhas_texto.h"
 #include "ecf-emulator/fiscal_state_json.h"
-#include "fiscal/bematech/driver_fixture.h"
-#include "fiscal/bematech/emulator_run.h"
-#include "fiscal/driver/fisc_ecf_erro.h"
+#include "fiscal/bematech/biblioteca_fixture.h"
 #include "fiscal/driver/records_consumidor.h"
 
 namespace zorv {
@@ -25,11 +23,8 @@ int Executa(const std::string& comando) {
 
 std::vector<std::string> Registros(const std::string& texto, const std::string& tipo) {
     std::vector<std::string> linhas;
-    std::istringstream in(texto);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        if (l.rfind(tipo, 0) == 0) linhas.push_back(l);
-    }
+    for (std::string& l : QuebrarLinhas(texto))
+        if (l.rfind(tipo, 0) == 0) linhas.push_back(std::move(l));
     return linhas;
 }
 
@@ -46,20 +41,15 @@ std::string Campo(const std::string& linha, size_t inicio, size_t largura) {
 // additional memory (1), model (20) and user number (2).
 constexpr size_t kCabeca = 46;
 
-class BibliotecaZorv : public ::testing::Test {
+class BibliotecaZorv : public test::BibliotecaNoEmulador {
   protected:
     void SetUp() override {
-        ui.mainWindow = false;
-        run = std::make_unique<test::EmulatorRun>("mp4000");
-        test::PreparaECF(ecf, run->Porta());
-        ecf.SetTimeOut(2);
-        ecf.Ativar();
+        BibliotecaNoEmulador::SetUp();
         // The library is linked into a folder of this test, so its INI file is this test's.
         const char* build = std::getenv("ZORVECF_BUILD_DIR");
         ASSERT_NE(build, nullptr);
         std::filesystem::create_symlink(std::string(build) + "/bemafi/libbemafi32.so",
                                         pasta.File("libbemafi32.so"));
-        ecf.PathDLL = pasta.path();
     }
     TFiscECFBematech& driver() { return test::Bematech(ecf); }
 
@@ -80,20 +70,6 @@ class BibliotecaZorv : public ::testing::Test {
     emulator::FiscalState Estado() const {
         return emulator::LoadState(run->options.state, emulator::FiscalState{});
     }
-
-    std::string Erro(const std::function<void()>& operacao) {
-        try {
-            operacao();
-        } catch (const EFiscECFErro& e) {
-            return e.what();
-        }
-        return "(sem erro)";
-    }
-
-    test::ScriptedUIServices ui;
-    std::unique_ptr<test::EmulatorRun> run;
-    TFiscECF ecf;
-    test::ScratchDir pasta;
 };
 
 TEST_F(BibliotecaZorv, CotepeFileHasEveryCouponItemAndReductionOfTheDayAndVerifies) {
