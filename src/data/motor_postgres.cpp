@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/caixa_ascii.h"
 #include "core/trim.h"
 #include "data/database_error.h"
 #include "data/motivo_conexao.h"
@@ -23,12 +24,6 @@ constexpr unsigned kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, k
 // cable is noticed by the next action instead of hanging it.
 constexpr char kSegundosConexao[] = "10";
 constexpr char kSegundosSondagem[] = "30";
-
-std::string Maiusculas(std::string texto) {
-    for (char& c : texto)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return texto;
-}
 
 std::string MensagemServidor(PGconn* conexao, const PGresult* resultado) {
     const char* primaria =
@@ -68,7 +63,7 @@ void LerPendente(PGconn* conexao) {
 bool Leitura(const std::string& sql) {
     size_t inicio = sql.find_first_not_of(" \t\r\n(");
     if (inicio == std::string::npos) return true;
-    std::string palavra = Maiusculas(sql.substr(inicio, 6));
+    std::string palavra = AsciiUpper(sql.substr(inicio, 6));
     return palavra == "SELECT";
 }
 
@@ -129,7 +124,7 @@ class TComandoPostgres : public TComandoBanco {
 
     int ColumnCount() const override { return resultado_ ? PQnfields(resultado_.get()) : 0; }
     std::string ColumnName(int column) const override {
-        return Maiusculas(PQfname(resultado_.get(), column));
+        return AsciiUpper(PQfname(resultado_.get(), column));
     }
     std::string ColumnDeclaredType(int column) const override {
         int modificador = PQfmod(resultado_.get(), column);
@@ -394,7 +389,7 @@ std::vector<FieldDef> TMotorPostgres::Colunas(const std::string& tabela) {
     comando->BindText(1, Nome(tabela));
     std::vector<FieldDef> defs;
     while (comando->Step())
-        defs.push_back(MakeFieldDef(Maiusculas(comando->ColumnText(0)), comando->ColumnText(1)));
+        defs.push_back(MakeFieldDef(AsciiUpper(comando->ColumnText(0)), comando->ColumnText(1)));
     return defs;
 }
 
@@ -402,8 +397,8 @@ std::vector<FieldDef> TMotorPostgres::Colunas(const std::string& tabela) {
 // to lower case: quoted names are folded the same way.
 std::string TMotorPostgres::Nome(std::string_view nome) const {
     std::string quoted = "\"";
-    for (char c : nome) {
-        quoted += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    for (char c : AsciiLower(std::string(nome))) {
+        quoted += c;
         if (c == '"') quoted += '"';
     }
     return quoted + "\"";

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/caixa_ascii.h"
 #include "core/delphi_format.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
@@ -15,9 +16,7 @@ namespace zorv {
 namespace {
 
 std::string MaiusculasAparadas(const std::string& texto) {
-    std::string r = Trim(texto);
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
+    return AsciiUpper(Trim(texto));
 }
 
 // The largest value a field of `digitos` digits with `casas` decimals holds, as text.

@@ -1,7 +1,7 @@
 #include "fiscal/device/fisc_tag.h"
 
+#include "core/caixa_ascii.h"
 #include "core/trim.h"
-#include "fiscal/device/port_names.h"
 
 namespace zorv {
 

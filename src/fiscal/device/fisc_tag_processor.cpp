@@ -1,6 +1,6 @@
 #include "fiscal/device/fisc_tag_processor.h"
 
-#include "fiscal/device/port_names.h"
+#include "core/caixa_ascii.h"
 
 namespace zorv {
 

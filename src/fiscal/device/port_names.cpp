@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/caixa_ascii.h"
 #include "core/config_store.h"
 #include "core/paths.h"
 #include "core/trim.h"
@@ -31,16 +32,6 @@ std::string MappedPort(const std::string& key, const std::string& defaultPath) {
 }
 
 }  // namespace
-
-std::string AsciiUpper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string AsciiLower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string SerialDevicePath(const std::string& porta) {
     std::string name = porta.rfind("\\\\.\\", 0) == 0 ? porta.substr(4) : porta;

@@ -15,8 +15,4 @@ std::string SerialDevicePath(const std::string& porta);
 // program's folder; anything else as it is.
 std::string PrinterDevicePath(const std::string& porta);
 
-// ASCII case helpers for port and tag names.
-std::string AsciiUpper(std::string text);
-std::string AsciiLower(std::string text);
-
 }  // namespace zorv

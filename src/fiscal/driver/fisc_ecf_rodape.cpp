@@ -1,13 +1,12 @@
 #include "fiscal/driver/fisc_ecf_rodape.h"
 
-#include <cctype>
+#include "core/caixa_ascii.h"
 
 namespace zorv {
 
 void TFiscECFRodape::SetMD5(const std::string& value) {
     if (value == fMD5) return;
-    std::string upper = value;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = AsciiUpper(value);
     for (const char* prefix : {"MD-5:", "MD5:", "MD5"}) {
         std::string p = prefix;
         if (upper.compare(0, p.size(), p) == 0) {

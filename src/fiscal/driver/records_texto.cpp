@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/caixa_ascii.h"
 #include "core/number_format.h"
 #include "core/trim.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
@@ -68,8 +69,7 @@ int LerInteiro(const std::string& campo) {
 }
 
 bool LerBooleano(const std::string& campo) {
-    std::string texto = Trim(campo, kEspacosC);
-    for (char& c : texto) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string texto = AsciiUpper(Trim(campo, kEspacosC));
     if (texto == "TRUE") return true;
     if (texto == "FALSE") return false;
     double valor = 0;
