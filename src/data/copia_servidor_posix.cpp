@@ -26,14 +26,6 @@ namespace {
 constexpr char kInicioTabela[] = "dumping contents of table";
 constexpr int kPercentualDados = 95;  // the rest is the end of the file and the rename
 
-int TabelasDoPrograma() {
-    int tabelas = 0;
-    const char* anterior = "";
-    for (const ColumnDef& coluna : kColunasBanco)
-        if (std::strcmp(coluna.table, anterior) != 0) ++tabelas, anterior = coluna.table;
-    return tabelas;
-}
-
 // The environment of pg_dump: this process's, without any connection setting of its own,
 // plus the server's.
 std::vector<std::string> Ambiente(const TServidorBanco& servidor) {
@@ -96,7 +88,7 @@ void CopiarBancoServidor(const TServidorBanco& servidor, const std::string& dest
         close(saida[1]);
         saida[1] = -1;
 
-        const int tabelas = TabelasDoPrograma();
+        const int tabelas = static_cast<int>(TabelasBanco().size());
         int feitas = 0;
         bool interrompida = false;
         std::string mensagens, linha;

@@ -9,6 +9,35 @@
 
 namespace zorv {
 
+std::string SqlEsquema(const DialetoEsquema& dialeto) {
+    const std::string seNaoExiste = dialeto.seNaoExiste ? "IF NOT EXISTS " : "";
+    std::string sql;
+    std::string_view tabela;
+    for (const ColumnDef& coluna : kColunasBanco) {
+        if (tabela != coluna.table) {
+            if (!tabela.empty()) sql += "); ";
+            tabela = coluna.table;
+            sql += "CREATE TABLE " + seNaoExiste + dialeto.nome(tabela) + " (";
+            if (!dialeto.colunaRowid.empty()) sql += dialeto.colunaRowid + ", ";
+        } else {
+            sql += ", ";
+        }
+        sql += dialeto.nome(coluna.column) + " " + dialeto.tipo(coluna.type);
+    }
+    sql += "); ";
+    for (const IndexDef& indice : kIndicesBanco)
+        sql += "CREATE INDEX " + seNaoExiste + dialeto.nome(indice.name) + " ON " +
+               dialeto.nome(indice.table) + " (" + dialeto.nome(indice.column) + "); ";
+    return sql;
+}
+
+std::vector<std::string_view> TabelasBanco() {
+    std::vector<std::string_view> tabelas;
+    for (const ColumnDef& coluna : kColunasBanco)
+        if (tabelas.empty() || tabelas.back() != coluna.table) tabelas.push_back(coluna.table);
+    return tabelas;
+}
+
 void CriarBancoDeDados(const std::string& arquivo, const std::string& senha) {
     namespace fs = std::filesystem;
     if (senha.empty()) throw EDatabaseError("Senha do banco de dados não informada");
@@ -23,24 +52,10 @@ void CriarBancoDeDados(const std::string& arquivo, const std::string& senha) {
     try {
         {
             sql::Connection db(sql::OpenKeyed(temporary, senha, true));
-            std::string script =
-                "PRAGMA application_id = " + std::to_string(kIdAplicacaoBanco) + "; BEGIN; ";
-            std::string_view table;
-            for (const ColumnDef& column : kColunasBanco) {
-                if (table != column.table) {
-                    if (!table.empty()) script += "); ";
-                    table = column.table;
-                    script += "CREATE TABLE " + sql::QuoteName(table) + " (";
-                } else {
-                    script += ", ";
-                }
-                script += sql::QuoteName(column.column) + " " + column.type;
-            }
-            script += "); ";
-            for (const IndexDef& index : kIndicesBanco)
-                script += "CREATE INDEX " + sql::QuoteName(index.name) + " ON " +
-                          sql::QuoteName(index.table) + " (" + sql::QuoteName(index.column) + "); ";
-            script += "COMMIT;";
+            const DialetoEsquema arquivo{sql::QuoteName,
+                                         [](std::string_view tipo) { return std::string(tipo); }};
+            std::string script = "PRAGMA application_id = " + std::to_string(kIdAplicacaoBanco) +
+                                 "; BEGIN; " + SqlEsquema(arquivo) + "COMMIT;";
             sql::Exec(db.get(), script);
         }
         // A hard link never replaces: a file created meanwhile by another workstation wins.

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zorv {
 
@@ -59,6 +62,22 @@ constexpr IndexDef kIndicesBanco[] = {
 
 // Marks the file as the program's own ("ZORV"); a file with another mark is refused.
 constexpr int32_t kIdAplicacaoBanco = 0x5A4F5256;
+
+// How an engine writes the tables: its quoting of a name, its type for each declared type,
+// the row id column it needs declared ("" when it has its own), and whether the statements
+// skip what exists.
+struct DialetoEsquema {
+    std::function<std::string(std::string_view)> nome;
+    std::function<std::string(std::string_view)> tipo;
+    std::string colunaRowid;
+    bool seNaoExiste = false;
+};
+
+// CREATE TABLE and CREATE INDEX for every table and index above, in one script.
+std::string SqlEsquema(const DialetoEsquema& dialeto);
+
+// The tables of the database, each once, in their order above.
+std::vector<std::string_view> TabelasBanco();
 
 // Creates the database file `arquivo` (and its folder) with every table and index, empty,
 // encrypted with `senha`. The file appears complete or not at all; an existing file is
