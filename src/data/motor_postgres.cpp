@@ -317,9 +317,12 @@ ResultadoServidor TMotorPostgres::Rodar(const std::string& sql, const std::vecto
     }
     ExecStatusType estado = resultado ? PQresultStatus(resultado.get()) : PGRES_FATAL_ERROR;
     if (estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK) return resultado;
-    if (PQstatus(conexao_) != CONNECTION_OK) ConexaoPerdida(!Leitura(sql));
+    const bool escrita = !Leitura(sql);
+    if (PQstatus(conexao_) != CONNECTION_OK) ConexaoPerdida(escrita);
     std::string mensagem = MensagemServidor(conexao_, resultado.get());
-    if (emTransacao_) Executar("ROLLBACK TO SAVEPOINT zorv_comando");
+    // Only a write ran under the savepoint; a failed read leaves the transaction for the
+    // server to refuse at the commit, which Confirmar reports.
+    if (emTransacao_ && escrita) Executar("ROLLBACK TO SAVEPOINT zorv_comando");
     throw EDatabaseError(mensagem);
 }
 

@@ -100,3 +100,26 @@ TEST_F(ServidorBancoDM1Test, SettingsThatCannotConnectSayWhy) {
 
 }  // namespace
 }  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+// A read runs without a savepoint of its own: its failure is the server's own words, not a
+// complaint about a savepoint that was never made.
+TEST_F(ServidorBancoDM1Test, FailedReadInsideATransactionSaysWhatFailed) {
+    auto dm = NewDM1();
+    dm->AbrirProdutosEClientes();
+    TDatabase& db = dm->ABSDatabase1;
+    db.StartTransaction();
+    try {
+        db.Motor().Preparar("SELECT 1 / 0")->Step();
+        ADD_FAILURE() << "a division by zero was read";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("division by zero"), std::string::npos) << e.what();
+    }
+    db.Rollback();
+    EXPECT_FALSE(db.InTransaction());
+}
+
+}  // namespace
+}  // namespace zorv::test
