@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/caixa_ascii.h"
+
 namespace zorv {
 namespace {
 
@@ -20,9 +22,7 @@ std::string UltimaPalavra(const std::string& texto) {
     if (fim == std::string::npos) return "";
     size_t inicio = fim + 1;
     while (inicio > 0 && LetraOuDigito(texto[inicio - 1])) --inicio;
-    std::string palavra = texto.substr(inicio, fim + 1 - inicio);
-    for (char& c : palavra) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return palavra;
+    return AsciiUpper(texto.substr(inicio, fim + 1 - inicio));
 }
 
 // True when the text from `pos` on starts (after spaces) with the word ESCAPE.
@@ -30,8 +30,7 @@ bool SegueEscape(std::string_view sql, size_t pos) {
     while (pos < sql.size() && std::isspace(static_cast<unsigned char>(sql[pos]))) ++pos;
     constexpr std::string_view kEscape = "ESCAPE";
     if (sql.size() - pos < kEscape.size()) return false;
-    for (size_t i = 0; i < kEscape.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(sql[pos + i])) != kEscape[i]) return false;
+    if (AsciiUpper(std::string(sql.substr(pos, kEscape.size()))) != kEscape) return false;
     return pos + kEscape.size() == sql.size() || !LetraOuDigito(sql[pos + kEscape.size()]);
 }
 
