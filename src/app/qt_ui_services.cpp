@@ -100,9 +100,11 @@ QWidget* QtUIServices::Dono() const {
 
 MsgAnswer QtUIServices::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
                                    const std::string& caption) {
-    // Texts break lines with CR LF as the printer's messages do; the box wants LF alone.
+    // Texts break lines with CR LF, as the printer's messages do, or with CR alone; the box
+    // wants LF.
     QMessageBox box(BoxIcon(icon), caption.empty() ? DefaultMessageCaption(icon) : Q(caption),
-                    Q(text).remove('\r'), QMessageBox::NoButton, Dono());
+                    Q(text).replace("\r\n", "\n").replace('\r', '\n'), QMessageBox::NoButton,
+                    Dono());
     std::map<QAbstractButton*, MsgAnswer> answers;
     QAbstractButton* escape = nullptr;
     MsgAnswer closing = ClosedBoxAnswer(buttons);

@@ -133,6 +133,19 @@ TEST_F(QtUIServicesTest, MessageBoxShowsIconTextAndCaption) {
     }
 }
 
+// The program's texts break lines with CR LF or with CR alone: each is one line break.
+TEST_F(QtUIServicesTest, MessageBoxTurnsEveryLineBreakIntoANewLine) {
+    QString text;
+    WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        text = box->text();
+        box->buttons().front()->click();
+    });
+    services.MessageBox("FIM DE PAPEL\r\rA venda continua.\r\nImprima de novo.",
+                        MsgIcon::Information, MsgButtons::OK, "");
+    EXPECT_EQ(text, "FIM DE PAPEL\n\nA venda continua.\nImprima de novo.");
+}
+
 TEST_F(QtUIServicesTest, InputBoxReturnsTypedTextOrTheProposedOneWhenCancelled) {
     QString caption, prompt, proposed;
     WhenModal([&](QWidget* w) {
