@@ -19,4 +19,24 @@ std::vector<std::string> QuebrarLinhas(const std::string& texto) {
     return linhas;
 }
 
+std::string QuebrarEmColunas(const std::string& texto, int colunas) {
+    if (colunas <= 0) return texto;
+    std::string saida;
+    int naLinha = 0;
+    for (char c : texto) {
+        if (c == '\n') {
+            saida += c;
+            naLinha = 0;
+            continue;
+        }
+        if (naLinha == colunas) {
+            saida += '\n';
+            naLinha = 0;
+        }
+        saida += c;
+        ++naLinha;
+    }
+    return saida;
+}
+
 }  // namespace zorv

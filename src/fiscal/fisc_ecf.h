@@ -290,6 +290,7 @@ class TFiscECF : public TFiscComponent {
                                   bool ImprimeVinculado = false);
     void FechaNaoFiscal(const std::string& Observacao = "", int IndiceBMP = 0);
     void CancelaNaoFiscal();
+    int EstornaCCD(bool Todos = true);
     void AbreRelatorioGerencial(int Indice = 0);
     void LinhaRelatorioGerencial(const std::string& Linha, int IndiceBMP = 0);
     void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor);
@@ -430,7 +431,16 @@ class TFiscECF : public TFiscComponent {
     bool fIdentificaOperador = true;
     bool fProcurandoPorta = false;
     std::string fMensagemRodape;
+    // The open report or linked voucher, to open it again when a block of lines fails.
     int fIndiceRelatorio = 0;
+    struct Vinculado {
+        std::string COO, CodFormaPagto;
+        double Valor = 0;
+    } fVinculado;
+    // Sends `texto` through `envia`, in blocks of at most MaxLinhasBuffer lines when that is
+    // set (fisc_ecf_linhas_relatorio.cpp).
+    void EnviaLinhas(const std::string& texto, const std::function<void(const std::string&)>& envia,
+                     const std::function<void()>& reabre);
 };
 
 }  // namespace zorv

@@ -1,5 +1,6 @@
 // Printer operations of the component that the driver's composite operations stand on:
-// table loading, operator, drawer, state repair, X reading, non-fiscal vouchers and reports.
+// table loading, operator, drawer, state repair, X reading, non-fiscal vouchers and reports
+// (their lines are in fisc_ecf_linhas_relatorio.cpp).
 // Each follows the component's protocol: log line, checks, before event, driver call under
 // the error event, after event.
 #include <cmath>
@@ -170,6 +171,11 @@ void TFiscECF::FechaNaoFiscal(const std::string& Observacao, int IndiceBMP) {
     if (OnDepoisFechaNaoFiscal) OnDepoisFechaNaoFiscal(obs, IndiceBMP);
 }
 
+int TFiscECF::EstornaCCD(bool Todos) {
+    fpDriver->SetComandoLOG("EstornaCCD( " + Booleano(Todos) + " )");
+    return fpDriver->EstornaCCD(Todos);
+}
+
 void TFiscECF::CancelaNaoFiscal() {
     fpDriver->SetComandoLOG("CancelaNaoFiscal");
     if (OnAntesCancelaNaoFiscal) OnAntesCancelaNaoFiscal();
@@ -193,24 +199,6 @@ void TFiscECF::AbreRelatorioGerencial(int Indice) {
         if (!tratado) throw;
     }
     if (OnDepoisAbreRelatorioGerencial) OnDepoisAbreRelatorioGerencial(Indice);
-}
-
-void TFiscECF::LinhaRelatorioGerencial(const std::string& Linha, int IndiceBMP) {
-    fpDriver->SetComandoLOG("LinhaRelatorioGerencial( \"" + Linha + "\"," +
-                            std::to_string(IndiceBMP) + " )");
-    fpDriver->LinhaRelatorioGerencial(TextoParaImpressora(Linha), IndiceBMP);
-}
-
-void TFiscECF::AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
-                                  double Valor) {
-    fpDriver->SetComandoLOG("AbreCupomVinculado( " + COO + " , " + CodFormaPagto + " , " +
-                            FloatToStr(Valor) + " )");
-    fpDriver->AbreCupomVinculado(COO, CodFormaPagto, "", Valor);
-}
-
-void TFiscECF::LinhaCupomVinculado(const std::string& Linha) {
-    fpDriver->SetComandoLOG("LinhaCupomVinculado( " + Linha + " )");
-    fpDriver->LinhaCupomVinculado(TextoParaImpressora(Linha));
 }
 
 void TFiscECF::FechaRelatorio() {

@@ -35,7 +35,10 @@ class TDriverGravador : public TFiscECFClass {
         double Valor = 0;
         bool Vinculado = false;
     } pagamento;
-    std::string falhaEm;  // operation that raises EFiscECFErro "Falha de teste"
+    std::string falhaEm;              // operation that raises EFiscECFErro "Falha de teste"
+    int vezesFalha = -1;              // how many times it fails; -1: every time
+    std::vector<std::string> linhas;  // texts of the report and linked voucher lines
+    int timeOutAoReabrir = 0;         // the component's TimeOut when a report is opened
     bool arredonda = false;
     double subtotal = 12.30;
     TFiscECFEstado estado = estLivre;
@@ -67,6 +70,22 @@ class TDriverGravador : public TFiscECFClass {
         observacaoFecha = Observacao;
     }
     void CancelaCupom() override { Grava("CancelaCupom"); }
+    void AbreRelatorioGerencial(int Indice) override {
+        timeOutAoReabrir = ECF()->TimeOut();
+        Grava("AbreRelatorioGerencial(" + std::to_string(Indice) + ")");
+    }
+    void LinhaRelatorioGerencial(const std::string& Linha, int) override {
+        Grava("LinhaRelatorioGerencial");
+        linhas.push_back(Linha);
+    }
+    void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                            const std::string&, double) override {
+        Grava("AbreCupomVinculado(" + COO + "," + CodFormaPagto + ")");
+    }
+    void LinhaCupomVinculado(const std::string& Linha) override {
+        Grava("LinhaCupomVinculado");
+        linhas.push_back(Linha);
+    }
     void IdentificaOperador(const std::string& Nome) override {
         Grava("IdentificaOperador(" + Nome + ")");
     }
@@ -114,8 +133,10 @@ class TDriverGravador : public TFiscECFClass {
   private:
     void Grava(const std::string& operacao) {
         chamadas.push_back(operacao);
-        if (!falhaEm.empty() && operacao.rfind(falhaEm, 0) == 0)
+        if (!falhaEm.empty() && operacao.rfind(falhaEm, 0) == 0 && vezesFalha != 0) {
+            if (vezesFalha > 0) --vezesFalha;
             throw EFiscECFErro("Falha de teste");
+        }
     }
     void Aliquota(const std::string& indice, double taxa, char tipo) {
         TFiscECFAliquota& a = fpAliquotas->New();

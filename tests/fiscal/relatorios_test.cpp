@@ -4,6 +4,7 @@
 // the CAT 52 files of the driver base.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -153,6 +154,87 @@ TEST_F(Relatorios, AliquotProgrammingIsLoggedAndPassedOn) {
     ecf.ProgramaAliquota(18.5, 'S');
     EXPECT_EQ(driver().chamadas.back(), "ProgramaAliquota(18.500000,S,)");
     EXPECT_EQ(ecf.ComandoLOG(), "ProgramaAliquota( 18,5 , S ,  )");
+}
+
+TEST_F(Relatorios, ReportLinesGoInBlocksOfTheBufferWrappedToTheColumns) {
+    const std::string texto = "LINHA UM\nUMA LINHA LONGA DEMAIS\nFIM";
+    ecf.AbreRelatorioGerencial(3);
+    ecf.LinhaRelatorioGerencial(texto);
+    EXPECT_EQ(driver().linhas, std::vector<std::string>{texto});  // no buffer: one piece
+
+    driver().linhas.clear();
+    driver().Colunas = 10;
+    ecf.SetMaxLinhasBuffer(2);
+    ecf.LinhaRelatorioGerencial(texto);
+    EXPECT_EQ(driver().linhas,
+              (std::vector<std::string>{"LINHA UM\nUMA LINHA \n", "LONGA DEMA\nIS\n", "FIM"}));
+    EXPECT_EQ(ecf.ComandoLOG(), "LinhaRelatorioGerencial( \"" + texto + "\",0 )");
+}
+
+TEST_F(Relatorios, AFailedBlockIsSentOnceMoreAfterReopeningWhenThePrinterIsFree) {
+    driver().Colunas = 10;
+    ecf.SetMaxLinhasBuffer(1);
+    ecf.AbreRelatorioGerencial(3);
+    driver().chamadas.clear();
+    driver().falhaEm = "LinhaRelatorioGerencial";
+    driver().vezesFalha = 1;
+    ecf.LinhaRelatorioGerencial("A\nB");
+    EXPECT_EQ(
+        driver().chamadas,
+        (std::vector<std::string>{"LinhaRelatorioGerencial", "Estado", "AbreRelatorioGerencial(3)",
+                                  "LinhaRelatorioGerencial", "LinhaRelatorioGerencial"}));
+    EXPECT_EQ(driver().linhas, (std::vector<std::string>{"A\n", "B"}));
+    EXPECT_EQ(driver().timeOutAoReabrir, 5);  // at least 5 s during the recovery
+    EXPECT_EQ(ecf.TimeOut(), 3);
+
+    // Failing again, or a printer still inside a document: the first error, no reopening.
+    struct Caso {
+        int vezes;
+        TFiscECFEstado estado;
+        size_t reaberturas;
+    };
+    for (const Caso& c : {Caso{2, estLivre, 1}, Caso{-1, estRelatorio, 0}}) {
+        driver().chamadas.clear();
+        driver().vezesFalha = c.vezes;
+        driver().estado = c.estado;
+        try {
+            ecf.LinhaRelatorioGerencial("A\nB");
+            ADD_FAILURE();
+        } catch (const EFiscECFErro& e) {
+            EXPECT_STREQ(e.what(), "Falha de teste");
+        }
+        EXPECT_EQ(std::count(driver().chamadas.begin(), driver().chamadas.end(),
+                             "AbreRelatorioGerencial(3)"),
+                  static_cast<long>(c.reaberturas));
+        EXPECT_EQ(ecf.TimeOut(), 3);
+    }
+}
+
+TEST_F(Relatorios, LinkedVoucherLinesReopenTheVoucherWithItsArguments) {
+    ecf.SetMaxLinhasBuffer(1);
+    ecf.AbreCupomVinculado("000123", "02", 10);
+    driver().chamadas.clear();
+    driver().falhaEm = "LinhaCupomVinculado";
+    driver().vezesFalha = 1;
+    ecf.LinhaCupomVinculado("VIA DO CLIENTE");
+    EXPECT_EQ(driver().chamadas,
+              (std::vector<std::string>{"LinhaCupomVinculado", "Estado",
+                                        "AbreCupomVinculado(000123,02)", "LinhaCupomVinculado"}));
+}
+
+TEST(RelatoriosBematech, CreditVoucherReversalIsNotImplementedForThePrinter) {
+    TFiscECF bematech;
+    bematech.SetModelo(ecfBematech);
+    try {
+        bematech.EstornaCCD();
+        ADD_FAILURE();
+    } catch (const EFiscECFCMDInvalido& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "Procedure: EstornaCCD \r\n não implementada para a Impressora: Bematech", 0),
+                  0u)
+            << e.what();
+    }
+    EXPECT_EQ(bematech.ComandoLOG(), "EstornaCCD( -1 )");
 }
 
 }  // namespace

@@ -57,7 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Confere(fim != FimLeitura::Completa);
         return 0;
     }
-    if (!variavel) Confere(r.dados.size() == static_cast<size_t>(tamanho));
+    // A fixed reply is its whole payload, or the status bytes alone of a refusal.
+    const bool recusa = !variavel && tamanho > 0 && SomenteStatusDeRecusa(bruta, modoST3);
+    if (recusa)
+        Confere(r.dados.empty() && fim == FimLeitura::AguardaSilencio);
+    else if (!variavel)
+        Confere(r.dados.size() == static_cast<size_t>(tamanho));
     ConfereMensagens(r, modoST3, pedidoStatus);
 
     // The emulator's reply with the same payload and status splits to the same parts.
@@ -68,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RespostaSeparada de_novo = SeparaResposta(resposta, tamanho, modoST3);
     Confere(de_novo.dados == r.dados && de_novo.st1 == r.st1 && de_novo.st2 == r.st2 &&
             de_novo.st3 == r.st3);
-    if (!variavel) Confere(AvaliaFimLeitura(resposta, tamanho, modoST3) == FimLeitura::Completa);
+    if (!variavel && !recusa)
+        Confere(AvaliaFimLeitura(resposta, tamanho, modoST3) == FimLeitura::Completa);
 
     // Registers come as BCD: any payload reads as digits, any positions as a number.
     const std::string digitos = BcdParaTexto(r.dados);

@@ -326,7 +326,12 @@ std::string FiscalPrinter::IdentificaPaf(Params& p) {
 }
 
 std::string FiscalPrinter::Comando62(Params& p) {
+    // The sub-commands that came with the detail-tape firmware: an item with rounding, the
+    // detail-tape reading and the PAF identification. The older firmware refuses them.
+    constexpr std::string_view kSubcomandosEstendidos = "IE@";
     char sub = p.Take(1)[0];
+    if (!model_.extended && kSubcomandosEstendidos.find(sub) != std::string_view::npos)
+        throw PrinterError::NotInThisFirmware();
     switch (sub) {
         case '7':
             p.End();

@@ -121,6 +121,7 @@ std::string EmulatorServer::Reply(const ReceivedFrame& frame, bool& printing) {
     printing = shape.printing;
     Status status;
     std::string payload;
+    bool statusOnly = false;
     // Without paper the printer refuses whatever would print or enter a document, items
     // included, not only the commands whose reply waits for the print.
     const CommandInfo* info = FindCommand(static_cast<uint8_t>(frame.cmd[0]));
@@ -133,6 +134,7 @@ std::string EmulatorServer::Reply(const ReceivedFrame& frame, bool& printing) {
             payload = printer_.Execute(frame.cmd);
         } catch (const PrinterError& e) {
             status = e.status();
+            statusOnly = e.statusOnly();
             payload.clear();
             printing = false;
         } catch (const std::exception& e) {
@@ -146,7 +148,7 @@ std::string EmulatorServer::Reply(const ReceivedFrame& frame, bool& printing) {
     if (faults_.paperLow()) status.st1 |= kSt1PaperLow;
     if (faults_.paperOut()) status.st1 |= kSt1PaperOut;
     if (shape.bytes == kReplyVariable) return BuildVariableReply(payload, status, extended);
-    payload.resize(static_cast<size_t>(shape.bytes), '\0');
+    if (!statusOnly) payload.resize(static_cast<size_t>(shape.bytes), '\0');
     return BuildFixedReply(payload, status, extended);
 }
 

@@ -90,13 +90,18 @@ enum St3 : uint16_t {
 
 class PrinterError : public std::runtime_error {
   public:
-    PrinterError(uint8_t st1, uint8_t st2, uint16_t st3)
-        : std::runtime_error("printer error"), status_{st1, st2, st3} {}
+    PrinterError(uint8_t st1, uint8_t st2, uint16_t st3, bool statusOnly = false)
+        : std::runtime_error("printer error"), status_{st1, st2, st3}, statusOnly_(statusOnly) {}
     Status status() const { return status_; }
+    // The reply is the status bytes alone, without the payload the command would announce.
+    bool statusOnly() const { return statusOnly_; }
 
     static PrinterError NoSuchCommand() { return {kSt1NoSuchCmd, 0, kSt3InvalidCommand}; }
     static PrinterError ParamCount() { return {kSt1ParamCount, 0, kSt3ParamCount}; }
     static PrinterError ParamType() { return {0, kSt2ParamType, kSt3ParamType}; }
+    // A register or sub-command of newer firmware that this printer does not have: it answers
+    // "tipo de parâmetro inválido" with its status bytes and nothing else.
+    static PrinterError NotInThisFirmware() { return {0, kSt2ParamType, kSt3ParamType, true}; }
     static PrinterError CouponOpen() { return {kSt1CouponOpen, kSt2NotExecuted, kSt3CouponOpen}; }
     static PrinterError AliquotMissing() { return {0, kSt2AliquotMissing, kSt3AliquotMissing}; }
     static PrinterError CancelRefused(uint16_t st3) { return {0, kSt2CancelRefused, st3}; }
@@ -105,6 +110,7 @@ class PrinterError : public std::runtime_error {
 
   private:
     Status status_;
+    bool statusOnly_;
 };
 
 }  // namespace zorv::emulator

@@ -255,7 +255,7 @@ RegisterInfo FindRegister(int number) {
 
 std::string ReadRegister(const FiscalPrinter& printer, int number) {
     if (!printer.model().extended && number >= kFirstExtendedRegister)
-        throw PrinterError::ParamType();
+        throw PrinterError::NotInThisFirmware();
     RegisterInfo info = FindRegister(number);
     std::string value = info.value ? info.value(printer) : std::string();
     size_t length = static_cast<size_t>(info.bytes);

@@ -149,11 +149,14 @@ std::string TFiscECFBematech::EnviaComando_ECF(const std::string& cmd) {
 
     const std::string mensagens = MensagensStatus(fpST1, fpST2, fpST3, fpModoST3, pedidoStatus);
     if (!mensagens.empty()) {
-        if (!SomenteFimDePapel(fpST1, fpST3))
-            throw EFiscECFSemResposta("Erro retornado pela Impressora: " + ModeloStr() +
-                                      "\r\n\r\n" + mensagens);
-        DoOnErrorSemPapel();  // raises unless a handler takes it
-        return r.dados;
+        if (SomenteFimDePapel(fpST1, fpST3)) {
+            DoOnErrorSemPapel();  // raises unless a handler takes it
+            // A refusal sent as the status alone carries no value to go on with.
+            if (fpTamanhoResposta <= 0 || r.dados.size() >= static_cast<size_t>(fpTamanhoResposta))
+                return r.dados;
+        }
+        throw EFiscECFSemResposta("Erro retornado pela Impressora: " + ModeloStr() + "\r\n\r\n" +
+                                  mensagens);
     }
     Dorme(IntervaloAposComando);
     return r.dados;
@@ -168,8 +171,9 @@ bool TFiscECFBematech::VerificaFimLeitura(std::string& Retorno, TFiscPrazo& Temp
         case FimLeitura::AguardaSilencio:
             break;
     }
-    // A variable reply ends with an ETX, but an ETX may also be a data byte: only a quiet
-    // second after it closes the reply.
+    // A variable reply ends with an ETX, but an ETX may also be a data byte; a fixed reply
+    // that so far holds only a refusing status may be the first bytes of its payload: only a
+    // quiet second (or the command's deadline) closes either.
     const std::string mais = LeAte(std::min(TempoLimite, MonoNow() + std::chrono::seconds(1)));
     if (mais.empty()) return true;
     Retorno += mais;

@@ -33,27 +33,6 @@ void TextoParaLinhas(const std::string& texto, TFiscECFLinhas& linhas) {
     linhas = QuebrarLinhas(texto);
 }
 
-// The text cut into lines of at most `colunas` characters, line feeds kept.
-std::string QuebraEmColunas(const std::string& texto, int colunas) {
-    if (colunas <= 0) return texto;
-    std::string saida;
-    int naLinha = 0;
-    for (char c : texto) {
-        if (c == '\n') {
-            saida += c;
-            naLinha = 0;
-            continue;
-        }
-        if (naLinha == colunas) {
-            saida += '\n';
-            naLinha = 0;
-        }
-        saida += c;
-        ++naLinha;
-    }
-    return saida;
-}
-
 const char* const kSemImpactoAgulhas =
     "Comando para aumentar o impacto das agulhas não disponível neste modelo de ECF.";
 
@@ -191,7 +170,7 @@ void TFiscECFBematech::AbreRelatorioGerencial(int Indice) {
 
 void TFiscECFBematech::EnviaLinhasRelatorio(char comando, const std::string& Linha) {
     if (Termica)
-        LinhasTermica(comando, QuebraEmColunas(Linha, Colunas), comando == 20);
+        LinhasTermica(comando, QuebrarEmColunas(Linha, Colunas), comando == 20);
     else
         ImprimirLinhaALinha(Linha, std::string(1, comando));
 }

@@ -31,15 +31,24 @@ struct RespostaSeparada {
 
 // Fixed length (tamanho >= 0): payload first, then ST1, ST2 (and ST3, low byte first).
 // Variable length (tamanho < 0): status bytes first, then the payload up to the final ETX,
-// which is dropped. A reply shorter than the command announced (its payload and status
-// bytes) raises EFiscECFSemResposta and is never parsed: its bytes would be read as values.
+// which is dropped. A printer that refuses a command it does not know (a register of newer
+// firmware, say) answers with its status bytes alone: a fixed reply of exactly the status bytes
+// that report an error is read as that refusal, with no payload. Any other reply shorter than
+// the command announced raises EFiscECFSemResposta and is never parsed: its bytes would be
+// read as values.
 RespostaSeparada SeparaResposta(const std::string& bruta, int tamanho, bool modoST3);
+
+// True when `bruta` is exactly the status bytes of the variant and they report an error:
+// the printer refused the command and sent no payload.
+bool SomenteStatusDeRecusa(const std::string& bruta, bool modoST3);
 
 // The part of the end-of-reply test that needs no further reading.
 enum class FimLeitura {
     Completa,
     Incompleta,
-    AguardaSilencio,  // variable reply with an ETX near its end: complete after a quiet second
+    // Complete after a quiet second: a variable reply with an ETX near its end, or a fixed
+    // reply that so far holds only the status bytes of a refusal.
+    AguardaSilencio,
 };
 FimLeitura AvaliaFimLeitura(const std::string& lido, int tamanho, bool modoST3);
 

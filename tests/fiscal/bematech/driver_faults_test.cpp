@@ -133,11 +133,79 @@ TEST_F(BematechFaults, SilenceIsNoAnswer) {
     }
 }
 
+TEST_F(BematechFaults, RefusalWithTheStatusAloneIsReadAsTheRefusal) {
+    // A register the firmware does not have: acknowledged, then the status bytes alone.
+    struct Caso {
+        bool estendida;
+        std::string status;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {false, Bytes("\x00\x80"), "Tipo de parâmetro de CMD inválido\r\n"},
+        {true, Bytes("\x00\x80\x04\x00"), "Tipo de parâmetro inválido\r\n"},
+    };
+    for (const Caso& c : casos) {
+        Ativa(c.estendida);
+        fake->script = [&](const std::string& cmd, bool) -> std::optional<RespostaFake> {
+            if (cmd != "#\x37") return std::nullopt;  // register 55
+            return RespostaFake{"\x06", c.status, 0};
+        };
+        ManualClockScope manual(std::chrono::milliseconds(100));
+        const MonoTime inicio = manual.clock.Now();
+        try {
+            driver().RetornaInfoECF("55");
+            ADD_FAILURE();
+        } catch (const EFiscECFSemResposta& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Erro retornado pela Impressora: Bematech\r\n\r\n") + c.mensagem);
+        }
+        EXPECT_TRUE(driver().RecusouComando());
+        EXPECT_EQ(driver().ST2(), 0x80);
+        // Ended by a quiet second, not by the command's deadline and its question.
+        EXPECT_LT(manual.clock.Now() - inicio, std::chrono::seconds(2));
+        EXPECT_TRUE(ecf.Ativo());
+        EXPECT_TRUE(ui.messages.empty());
+        ecf.Desativar();
+    }
+}
+
+TEST_F(BematechFaults, RefusedExtendedRegistersFallBackOnBothVariants) {
+    // An extended printer of older firmware refuses register 40: the serial number comes
+    // from register 0.
+    Liga(true);
+    fake->registradores[0] = "SERIE-ANTIGA";
+    fake->script = [&](const std::string& cmd, bool) -> std::optional<RespostaFake> {
+        if (cmd != "#\x28") return std::nullopt;
+        return RespostaFake{"\x06", Bytes("\x00\x80\x04\x00"), 0};
+    };
+    ecf.Ativar();
+    EXPECT_TRUE(driver().ModoST3());
+    EXPECT_EQ(driver().NumSerie(), "SERIE-ANTIGA");
+
+    // The plain printer refuses register 41 at activation: the version is register 1's.
+    ecf.Desativar();
+    Ativa(false);
+    EXPECT_FALSE(driver().ModoST3());
+    EXPECT_FALSE(ecf.MFD());
+    EXPECT_EQ(driver().NumVersao(), "0250");
+}
+
+TEST_F(BematechFaults, StatusAloneWithoutAnErrorIsACutReply) {
+    // Two bytes that report nothing wrong are no refusal: a value cut after its first bytes.
+    Ativa(false);
+    fake->script = [&](const std::string& cmd, bool) -> std::optional<RespostaFake> {
+        if (cmd[0] != 30) return std::nullopt;
+        return RespostaFake{"\x06", Bytes("\x00\x00"), 0};
+    };
+    ManualClockScope manual(std::chrono::milliseconds(100));
+    EXPECT_THROW(driver().NumCupom(), EFiscECFTimeOut);
+}
+
 TEST_F(BematechFaults, CutReplyTimesOutInsteadOfHanging) {
     Ativa(false);
     fake->script = [&](const std::string& cmd, bool) -> std::optional<RespostaFake> {
         if (cmd[0] != 30) return std::nullopt;
-        return RespostaFake{"\x06", Bytes("\x00\x01"), 0};  // 2 of the 5 bytes
+        return RespostaFake{"\x06", Bytes("\x00\x01\x02"), 0};  // 3 of the 5 bytes
     };
     ManualClockScope manual(std::chrono::milliseconds(100));
     const MonoTime inicio = manual.clock.Now();

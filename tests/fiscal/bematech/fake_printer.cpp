@@ -51,11 +51,9 @@ RespostaFake FakeBematech::Padrao(const std::string& cmd, bool fs) const {
         const auto reg = registradores.find(n);
         if (reg != registradores.end()) dados = reg->second;
         if (!estendida && (n == 40 || n == 41)) {
-            // A plain printer does not know the extended registers.
-            std::string erro(bytes, '\0');
-            erro += '\0';
-            erro += '\x80';
-            r.resposta = erro;
+            // A plain printer does not know the extended registers: it refuses them with its
+            // status bytes alone, "tipo de parâmetro inválido".
+            r.resposta = std::string("\0\x80", 2);
             return r;
         }
         dados.resize(bytes, '\0');

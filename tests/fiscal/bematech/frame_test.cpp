@@ -77,11 +77,29 @@ TEST(SeparaResposta, ShortReplyIsAnErrorNeverParsed) {
     EXPECT_EQ(SeparaResposta("\x40\x00"s, 0, false).st1, 0x40);  // exactly complete
 }
 
+TEST(SeparaResposta, RefusalWithTheStatusAloneHasNoPayload) {
+    const auto plano = SeparaResposta("\x00\x80"s, 3, false);
+    EXPECT_EQ(plano.dados, "");
+    EXPECT_EQ(plano.st2, 0x80);
+    const auto estendido = SeparaResposta("\x00\x80\x04\x00"s, 20, true);
+    EXPECT_EQ(estendido.dados, "");
+    EXPECT_EQ(estendido.st3, 4);
+    // Status bytes that report no error, or a paper-low notice alone, are a cut value.
+    EXPECT_THROW(SeparaResposta("\x00\x00"s, 3, false), EFiscECFSemResposta);
+    EXPECT_THROW(SeparaResposta("\x40\x00"s, 3, false), EFiscECFSemResposta);
+    EXPECT_THROW(SeparaResposta("\x01\x00\x00\x00"s, 3, true), EFiscECFSemResposta);
+}
+
 TEST(AvaliaFimLeitura, FixedLengthCountsTheStatusBytesOfTheVariant) {
     EXPECT_EQ(AvaliaFimLeitura(std::string(6, 'x'), 3, true), FimLeitura::Incompleta);
     EXPECT_EQ(AvaliaFimLeitura(std::string(7, 'x'), 3, true), FimLeitura::Completa);
     EXPECT_EQ(AvaliaFimLeitura(std::string(4, 'x'), 3, false), FimLeitura::Incompleta);
     EXPECT_EQ(AvaliaFimLeitura(std::string(5, 'x'), 3, false), FimLeitura::Completa);
+    // The status bytes of a refusal alone: complete unless more bytes follow within a second.
+    EXPECT_EQ(AvaliaFimLeitura("\x00\x80"s, 3, false), FimLeitura::AguardaSilencio);
+    EXPECT_EQ(AvaliaFimLeitura("\x00\x80\x04\x00"s, 3, true), FimLeitura::AguardaSilencio);
+    EXPECT_EQ(AvaliaFimLeitura("\x00\x80"s, 3, true), FimLeitura::Incompleta);
+    EXPECT_EQ(AvaliaFimLeitura("\x00\x00"s, 3, false), FimLeitura::Incompleta);
 }
 
 TEST(AvaliaFimLeitura, VariableLength) {

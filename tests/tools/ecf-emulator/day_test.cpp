@@ -164,13 +164,14 @@ TEST(Day, TheDetailTapeMemoryIsReadableByDatesAndByCoo) {
     EXPECT_NE(byDates.payload.find("CUPOM FISCAL"), std::string::npos);
     EXPECT_NE(byDates.payload.find("LEITURA X"), std::string::npos);
 
+    // The plain printer's firmware has no such sub-command: "tipo de parâmetro inválido".
     EmulatorHarness old("mp20");
     EXPECT_EQ(old.Command(">ED"
                           "110324"
                           "110324",
                           -1)
-                  .st1,
-              0x04);
+                  .st2,
+              0x80);
 }
 
 TEST(Day, DaylightSavingAndRoundingChangeOnlyWithoutMovement) {

@@ -48,7 +48,7 @@ TEST(Protocol, Mp4000AnswersTheVariantProbeWithTheExtendedProtocol) {
     EXPECT_NE(subModel.substr(15, 20).find("TH "), std::string::npos);
 }
 
-TEST(Protocol, Mp20RefusesExtendedFramesAndRegister41SoTheProbeFallsBack) {
+TEST(Protocol, Mp20RefusesExtendedFramesRegistersAndSubcommandsWithTheStatusAlone) {
     EmulatorHarness printer("mp20");
     // The probe: the status request in the extended protocol, sent three times, is refused.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -58,11 +58,21 @@ TEST(Protocol, Mp20RefusesExtendedFramesAndRegister41SoTheProbeFallsBack) {
     // The same request in the plain protocol is answered with two status bytes.
     printer.host().Write("\x02\x04\x00\x1b\x13\x2e\x00"s);
     EXPECT_EQ(printer.host().Read(3, 2000), "\x06\x00\x00"s);
-    // Register 41 answers at its full length with an error status, so the read fails.
-    HostReply version = printer.host().Command("#\x29", false, 3);
-    EXPECT_EQ(version.ack, 6);
-    EXPECT_EQ(version.payload, "\0\0\0"s);
-    EXPECT_NE(version.st1 | version.st2, 0);
+    // Registers and sub-commands of the newer firmware are acknowledged and refused with the
+    // status bytes alone: "tipo de parâmetro inválido" (ST2 bit 7), no payload.
+    struct Caso {
+        std::string cmd;
+        int replyBytes;
+    };
+    for (const Caso& c : {Caso{"#\x29", 3}, Caso{"#\x28", 20}, Caso{"#\x3c", 42},
+                          Caso{"#\x31", 620}, Caso{">I", 0}, Caso{">@", 0}}) {
+        HostReply refused = printer.host().Command(c.cmd, false, c.replyBytes, 500);
+        EXPECT_EQ(refused.ack, 6) << c.cmd;
+        EXPECT_EQ(refused.raw, "\x00\x80"s) << c.cmd;
+    }
+    HostReply mfdReading = printer.host().Command(">ED010324020324", false, -1, 500);
+    EXPECT_EQ(mfdReading.st2, 0x80);
+    EXPECT_TRUE(mfdReading.payload.empty());
     // Register 1 gives the version of the old protocol.
     EXPECT_EQ(BcdDigits(printer.host().Command("#\x01", false, 2).payload), "0320");
     // Commands of the extended printers do not exist.

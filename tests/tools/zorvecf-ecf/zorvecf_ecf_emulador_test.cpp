@@ -295,5 +295,53 @@ TEST_F(ZorvecfEcf, ProgramExitsWithTheComponentsMessage) {
     EXPECT_EQ(RodaPrograma("cupom", dir).codigo, 2);
 }
 
+// The day of a shop on each printer variant: the extended thermal printer, and the plain one
+// that refuses the registers of newer firmware with its status bytes alone.
+class ZorvecfEcfModelos : public ZorvecfEcf, public ::testing::WithParamInterface<const char*> {
+  protected:
+    ZorvecfEcfModelos() {
+        emulador.reset();
+        opcoes.model = GetParam();
+        emulador = std::make_unique<emulator::EmulatorThread>(opcoes, relogio);
+        porta = emulador->DevicePath();
+    }
+    bool Plana() const { return std::string(GetParam()) == "mp20"; }
+};
+
+TEST_P(ZorvecfEcfModelos, InfoCouponReadingsAndZData) {
+    Execucao info = Ecf({"info"});
+    ASSERT_EQ(info.codigo, 0) << info.erro;
+    EXPECT_NE(info.saida.find(Plana() ? "Versão: 0320" : "Versão: 010300"), std::string::npos)
+        << info.saida;
+    // The plain printer has the serial number in register 0 (15 bytes), the extended one in
+    // register 40.
+    EXPECT_NE(info.saida.find(Plana() ? "Número de série: BE0912101000112\n"
+                                      : "Número de série: BE091210100011200001\n"),
+              std::string::npos)
+        << info.saida;
+
+    Execucao cupom =
+        Ecf({"cupom", "--item", "7891000100103;ARROZ TIPO 1 5KG;01;2;21,90;UN", "--item",
+             "7891000200205;FEIJÃO CARIOCA 1KG;FF;1;8,40", "--pagamento", "01:60,00"});
+    ASSERT_EQ(cupom.codigo, 0) << cupom.erro;
+    EXPECT_NE(cupom.saida.find("Total: R$ 52,20"), std::string::npos) << cupom.saida;
+    EXPECT_NE(Papel().find("ARROZ TIPO 1"), std::string::npos);
+
+    Execucao x = Ecf({"leitura-x"});
+    ASSERT_EQ(x.codigo, 0) << x.erro;
+    EXPECT_NE(Papel().find("LEITURA X"), std::string::npos);
+
+    Execucao z = Ecf({"reducao-z"});
+    ASSERT_EQ(z.codigo, 0) << z.erro;
+    EXPECT_EQ(z.saida, "Redução Z impressa.\n");
+
+    Execucao dados = Ecf({"dados-ultima-z"});
+    ASSERT_EQ(dados.codigo, 0) << dados.erro;
+    for (const char* linha : {"VendaBruta = 52,20", "GrandeTotal = 52,20"})
+        EXPECT_NE(dados.saida.find(linha), std::string::npos) << linha << "\n" << dados.saida;
+}
+
+INSTANTIATE_TEST_SUITE_P(Impressoras, ZorvecfEcfModelos, ::testing::Values("mp4000", "mp20"));
+
 }  // namespace
 }  // namespace zorv::cli
