@@ -157,15 +157,18 @@ void TDatabase::CompactDatabase(const std::string& newFileName) {
             attach.BindText(1, fileName_);
             attach.BindText(2, password_);
             attach.Step();
+            // Only a failed read of the source says its password is wrong; a failed write of
+            // the copy (a full disk) speaks for itself.
+            int64_t applicationId = 0, userVersion = 0;
             try {
-                int64_t applicationId = PragmaValue(db, "src.application_id");
-                int64_t userVersion = PragmaValue(db, "src.user_version");
-                sql::Exec(db, "PRAGMA main.application_id = " + std::to_string(applicationId) +
-                                  "; PRAGMA main.user_version = " + std::to_string(userVersion));
+                applicationId = PragmaValue(db, "src.application_id");
+                userVersion = PragmaValue(db, "src.user_version");
             } catch (const EDatabaseError&) {
                 throw EDatabaseError(
                     "a senha está incorreta ou o arquivo não é um banco de dados deste programa");
             }
+            sql::Exec(db, "PRAGMA main.application_id = " + std::to_string(applicationId) +
+                              "; PRAGMA main.user_version = " + std::to_string(userVersion));
             // One transaction holds one consistent view of the source while it is read.
             sql::Exec(db, "BEGIN");
             Copier copier(db, fileName_, temporary, OnCompactProgress);

@@ -123,8 +123,8 @@ std::string CriarArquivoOuLerSenha(const std::string& arquivo, const std::string
     return senha;
 }
 
-// A server password typed in the clear into the settings file is stored protected in its
-// place the first time it is read.
+// A password typed in the clear into the settings file (the server's or the file's) is stored
+// protected in its place the first time it is read.
 void ProtegerSenhaEscrita(const std::string& ini, const std::string& senha) {
     if (senha.empty() || IsProtectedSecret(LerConfiguracao(ini, "Banco", "", "Senha"))) return;
     try {
@@ -157,6 +157,7 @@ void TDM1::PrepararArquivo(TDatabase& database) {
     } else {
         senha = CriarArquivoOuLerSenha(arquivo, ini);
     }
+    ProtegerSenhaEscrita(ini, senha);
     database.SetPassword(senha);
 }
 

@@ -3,16 +3,32 @@
 #include <utility>
 
 namespace zorv::sql {
+namespace {
+
+// The failures a shop can act on in its own words; the engine's text for the others.
+std::string Motivo(sqlite3* db, std::string textoDoMotor) {
+    switch (db ? sqlite3_errcode(db) & 0xFF : SQLITE_OK) {
+        case SQLITE_FULL:
+            return "não há espaço em disco para gravar o banco de dados";
+        case SQLITE_READONLY:
+            return "o banco de dados não pode ser gravado: o arquivo ou a sua pasta está "
+                   "somente para leitura";
+        default:
+            return textoDoMotor;
+    }
+}
+
+}  // namespace
 
 void Fail(sqlite3* db, const std::string& what) {
-    std::string reason = db ? sqlite3_errmsg(db) : "sem conexão";
+    std::string reason = db ? Motivo(db, sqlite3_errmsg(db)) : "sem conexão";
     throw EDatabaseError(what.empty() ? reason : what + ": " + reason);
 }
 
 void Exec(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string reason = error ? error : sqlite3_errmsg(db);
+        std::string reason = Motivo(db, error ? error : sqlite3_errmsg(db));
         sqlite3_free(error);
         throw EDatabaseError(reason);
     }

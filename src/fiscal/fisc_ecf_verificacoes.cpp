@@ -91,6 +91,11 @@ std::string TFiscECF::ConfereItem(const ItemNormalizado& item, double ValorDesco
         throw EFiscECFCMDInvalido("Valor Unitario " + Numero(preco) +
                                   " excede o máximo da impressora (" +
                                   MaximoDoCampo(l.DigitosPreco, casasPreco) + ").");
+    // An item worth less than a cent is refused by the printer ("Venda com valor nulo") after
+    // the coupon has been opened: refuse it here. Cents cut off, as a truncating printer does.
+    if (std::floor(qtd * preco * 100 + 1e-9) < 1)
+        throw EFiscECFCMDInvalido("Valor total do item (" + Numero(qtd) + " x " + Numero(preco) +
+                                  ") é inferior a R$ 0,01.");
     const int digitosDesconto = item.Tipo[0] == '%' ? l.DigitosDescontoPct : l.DigitosDescontoValor;
     if (!FitsInDigits(ValorDescontoAcrescimo, 2, digitosDesconto))
         throw EFiscECFCMDInvalido("Desconto ou acréscimo " + Numero(ValorDescontoAcrescimo) +

@@ -1,8 +1,12 @@
 // The backup copy on real files: its name, the folder made when missing, the replacement
 // of an older copy, the progress reports, and the failures that leave nothing behind.
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "core/config_store.h"
 #include "core/file_lock.h"
@@ -131,6 +135,36 @@ TEST_F(BackupTest, FailureRaisesTheEngineErrorAndLeavesNoPartialFile) {
     EXPECT_THROW(FazerBackup(*dm_, home_.File("Backup/outra.abs"), nullptr), EDatabaseError);
     EXPECT_FALSE(fs::exists(home_.File("Backup/outra.abs")));
     EXPECT_TRUE(Leftovers(home_.File("Backup")).empty());
+}
+
+// A disk that fills up during the copy is named as such, never as a wrong password, and
+// nothing of the copy is left on it. The small disk is a file system of 64 KiB mounted for the
+// test, which needs root.
+TEST_F(BackupTest, AFullDiskIsNamedAndLeavesNothingBehind) {
+    const std::string pasta = home_.File("Cheio");
+    fs::create_directories(pasta);
+    if (::geteuid() != 0 || ::mount("tmpfs", pasta.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    struct Desmonta {
+        std::string pasta;
+        ~Desmonta() { ::umount2(pasta.c_str(), MNT_DETACH); }
+    } desmonta{pasta};
+    {
+        std::ofstream enche(pasta + "/enche", std::ios::binary);
+        const std::string bloco(4096, 'x');
+        while (enche.write(bloco.data(), static_cast<std::streamsize>(bloco.size()))) {
+        }
+    }
+    try {
+        FazerBackup(*dm_, pasta + "/61214166.abs", nullptr);
+        FAIL() << "a copy onto a full disk was reported as done";
+    } catch (const EDatabaseError& e) {
+        const std::string mensagem = e.what();
+        EXPECT_NE(mensagem.find("não há espaço em disco"), std::string::npos) << mensagem;
+        EXPECT_EQ(mensagem.find("senha"), std::string::npos) << mensagem;
+    }
+    EXPECT_FALSE(fs::exists(pasta + "/61214166.abs"));
+    EXPECT_TRUE(Leftovers(pasta).empty());
 }
 
 // A copy killed half-way leaves its piece beside the target; the next backup removes such

@@ -11,6 +11,7 @@
 
 #include "core/abort.h"
 #include "core/config_store.h"
+#include "core/secret_store.h"
 #include "data/schema.h"
 #include "data/sql_statement.h"
 #include "data_fixture.h"
@@ -83,6 +84,20 @@ TEST_F(DM1Test, MissingFileIsInstalledEncryptedWithAGeneratedProtectedPassword) 
     plain.SetDatabaseFileName(DatabaseFile());
     plain.SetPassword("errada");
     EXPECT_THROW(plain.Open(), EDatabaseError);
+}
+
+TEST_F(DM1Test, APasswordTypedInTheClearIsStoredProtectedAtTheFirstOpening) {
+    dm_->AbrirProdutosEClientes();
+    const std::string senha = LerSenhaConfiguracao(IniFile(), "Banco", "Senha");
+    dm_.reset();
+    GravarConfiguracao(IniFile(), "Banco", senha, "Senha");  // typed by hand, in the clear
+    ASSERT_NE(ReadFile(IniFile()).find(senha), std::string::npos);
+
+    dm_ = NewDM1();
+    dm_->AbrirProdutosEClientes();
+    EXPECT_EQ(ReadFile(IniFile()).find(senha), std::string::npos);
+    EXPECT_TRUE(IsProtectedSecret(LerConfiguracao(IniFile(), "Banco", "", "Senha")));
+    EXPECT_EQ(LerSenhaConfiguracao(IniFile(), "Banco", "Senha"), senha);
 }
 
 TEST_F(DM1Test, DefaultSettingsPutTheFileUnderTheProgramsFolder) {

@@ -139,7 +139,18 @@ void Cupom(TFiscECF& ecf, const OpcoesCLI& o, std::ostream& out, CupomEmCurso& e
     ecf.FechaCupom();
 
     ecf.SetComandoLOG("");
-    out << "Cupom fiscal emitido. COO: " << ecf.NumCupom() << "\n";
+    // The sale is done once the close went through: a failure to read its number now must
+    // not make a script sell it again.
+    std::string coo;
+    try {
+        coo = ecf.NumCupom();
+    } catch (const std::exception& e) {
+        emCurso.Aviso = std::string(
+                            "Aviso: o cupom foi emitido, mas a impressora não informou o "
+                            "número (COO): ") +
+                        e.what() + "\n";
+    }
+    out << "Cupom fiscal emitido." << (coo.empty() ? "" : " COO: " + coo) << "\n";
     out << "Total: " << Dinheiro(total) << "\n";
 }
 
@@ -302,7 +313,11 @@ int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         ConfiguraECF(ecf, o);
         ecf.Ativar();
         ExecutaComando(ecf, o, out, emCurso);
-        ecf.Desativar();
+        err << emCurso.Aviso;
+        try {
+            ecf.Desativar();
+        } catch (const std::exception&) {  // the command is done; closing the port adds nothing
+        }
         return 0;
     } catch (const std::exception& e) {
         err << "Erro: " << e.what() << "\n";

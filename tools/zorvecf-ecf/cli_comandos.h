@@ -23,6 +23,7 @@ void ConfiguraECF(TFiscECF& ecf, const OpcoesCLI& o);
 struct CupomEmCurso {
     bool Iniciado = false;
     std::string COOAntes;
+    std::string Aviso;  // a done coupon whose number could not be read afterwards
 };
 
 // Runs the command on an active component; `cupom` keeps in `emCurso` how far it got.

@@ -73,9 +73,9 @@ void TFiscECFClass::GravaArquivoLog(const std::string& linha) {
     }
 }
 
-// The consumer of the coupon (document and name) never reaches the log in the clear: not in
-// the operation line, and not in the bytes sent, where the texts stand in the printer's code
-// page and may be cut to the width of their field (hence the names also word by word).
+// The consumer of the coupon (document, name and address) never reaches the log in the clear:
+// not in the operation line, and not in the bytes sent, where the texts stand in the printer's
+// code page and may be cut to the width of their field (hence also word by word).
 std::string TFiscECFClass::LinhaPrivada(const std::string& linha) {
     std::vector<TrocaPrivada> trocas;
     if (fpConsumidor && fpConsumidor->Atribuido()) {
@@ -95,9 +95,10 @@ std::string TFiscECFClass::LinhaPrivada(const std::string& linha) {
             const std::string digitos = LimparCPFCNPJ(documento);
             if (digitos.size() >= 4) trocas.push_back({digitos, MascaraDocumento(digitos), true});
         }
-        const std::string nome = Trim(fpConsumidor->Nome);
-        if (!nome.empty()) {
-            for (const std::string& n : variantes(nome)) {
+        // Name and address alike: whole, and word by word for the pieces cut to a field.
+        for (const std::string& texto : {Trim(fpConsumidor->Nome), Trim(fpConsumidor->Endereco)}) {
+            if (texto.empty()) continue;
+            for (const std::string& n : variantes(texto)) {
                 const bool utf8 = IsValidUtf8(n);
                 trocas.push_back({n, MascaraNome(n, utf8)});
                 size_t inicio = 0;
@@ -372,7 +373,7 @@ void TFiscECFClass::LerRespostaLoop() {
             if (ReTentar || OnMsgRetentar) {
                 if (fpFormMsgAtiva) UI().HideWaitWindow();
                 if (DoOnMsgRetentar(
-                        FormatOuTexto("A impressora %s não está repondendo.", {ModeloStr()}),
+                        FormatOuTexto("A impressora %s não está respondendo.", {ModeloStr()}),
                         "LerResposta"))
                     RenovaPrazoComando();
             }

@@ -302,7 +302,7 @@ TEST_F(BematechPrazo, AcknowledgedButSilentPrinterGetsTheQuestionAtTheDeadline) 
         EXPECT_STREQ(e.what(), "Impressora Bematech não está respondendo");
     }
     ASSERT_EQ(perguntas.size(), 2u);
-    EXPECT_EQ(perguntas[0].mensagem, "A impressora Bematech não está repondendo.");
+    EXPECT_EQ(perguntas[0].mensagem, "A impressora Bematech não está respondendo.");
     EXPECT_EQ(perguntas[0].situacao, "LerResposta");
     EXPECT_GE(perguntas[0].quando - inicio, std::chrono::seconds(2));
     EXPECT_LT(perguntas[0].quando - inicio, std::chrono::seconds(3));

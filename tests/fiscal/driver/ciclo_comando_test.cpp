@@ -164,7 +164,7 @@ TEST_F(CicloComando, SilentPrinterWithReTentarAsksUntilTheUserGivesUp) {
     EXPECT_THROW(driver().EnviaComando("A\x03"), EFiscECFTimeOut);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text,
-              "A impressora Teste não está repondendo.\n\nDeseja tentar novamente ?");
+              "A impressora Teste não está respondendo.\n\nDeseja tentar novamente ?");
     EXPECT_EQ(ui.messages[0].icon, MsgIcon::Confirmation);
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNo);
 }

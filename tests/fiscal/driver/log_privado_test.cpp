@@ -1,5 +1,5 @@
-// The printer log keeps consumers private and its size bounded: documents and names masked
-// in the operation line and in the bytes sent, and the file set aside past its limit.
+// The printer log keeps consumers private and its size bounded: documents, names and addresses
+// masked in the operation line and in the bytes sent, and the file set aside past its limit.
 #include <gtest/gtest.h>
 
 #include "fiscal/driver/log_ecf.h"
@@ -38,18 +38,21 @@ TEST(LogPrivado, ConsumerTextsAreMaskedAsSentInEveryLine) {
     ecf.SetArqLOG(dir.File("ecf.log"));
     std::vector<std::string> linhas;
     TFiscECFClass& driver = ecf.Driver();
-    driver.Consumidor().AtribuiConsumidor("11144477735", "JOÃO DA SILVA", "RUA A, 1");
-    driver.GravaLog("AbreCupom( 11144477735 , JOÃO DA SILVA , RUA A, 1 )", true);
+    driver.Consumidor().AtribuiConsumidor("11144477735", "JOÃO DA SILVA", "RUA DAS FLORES 12");
+    driver.GravaLog("AbreCupom( 11144477735 , JOÃO DA SILVA , RUA DAS FLORES 12 )", true);
     // The bytes sent: the document padded, the name in the printer's code page.
     driver.GravaLog(std::string("                TX -> \x02\x1b") + '\0' + "11144477735" +
                         std::string(18, ' ') + driver.CodificarPaginaDeCodigo("JOÃO DA SILVA"),
                     true);
-    // Another line of the operation naming the consumer word by word.
+    // Other lines of the operation naming the consumer word by word.
     driver.GravaLog("SILVA, JOÃO", true);
+    driver.GravaLog(
+        std::string("                TX -> ") + driver.CodificarPaginaDeCodigo("FLORES"), true);
     const std::string log = dir.Read("ecf.log");
-    for (const char* claro : {"11144477735", "JO", "SILVA"})
+    for (const char* claro : {"11144477735", "JO", "SILVA", "RUA", "FLORES"})
         EXPECT_EQ(log.find(claro), std::string::npos) << claro << "\n" << log;
-    EXPECT_NE(log.find("AbreCupom( ********735 , J*** D* S**** , RUA A, 1 )"), std::string::npos)
+    EXPECT_NE(log.find("AbreCupom( ********735 , J*** D* S**** , R** D** F***** 1* )"),
+              std::string::npos)
         << log;
     EXPECT_NE(log.find("[NUL]********735" + std::string(18, ' ') + "J*** D* S****"),
               std::string::npos)

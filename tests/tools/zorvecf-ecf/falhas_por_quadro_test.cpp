@@ -96,6 +96,13 @@ bool Contem(const std::string& texto, const char* trecho) {
     return texto.find(trecho) != std::string::npos;
 }
 
+// The output without the coupon's number, which a done run may not have read.
+std::string SemCOO(std::string saida) {
+    const size_t coo = saida.find(" COO: ");
+    if (coo != std::string::npos) saida.erase(coo, saida.find('\n', coo) - coo);
+    return saida;
+}
+
 // What the operation must show on the emulator when it reports done.
 void ConfereFeito(const Operacao& op, Impressora& p, const std::string& contexto) {
     const std::string nome = op.nome;
@@ -177,7 +184,10 @@ TEST_P(FalhasPorQuadro, EveryFrameEndsDoneOrWithTrueAdvice) {
             ++c.execucoes;
             if (e.codigo == 0) {
                 ++c.feitas;
-                EXPECT_EQ(e.saida, referencia.saida) << contexto << "\n" << e.erro;
+                if (Contem(e.erro, "Aviso: o cupom foi emitido"))
+                    EXPECT_EQ(e.saida, SemCOO(referencia.saida)) << contexto << "\n" << e.erro;
+                else
+                    EXPECT_EQ(e.saida, referencia.saida) << contexto << "\n" << e.erro;
                 ConfereFeito(op, p, contexto);
             } else {
                 ++c.recusadas;

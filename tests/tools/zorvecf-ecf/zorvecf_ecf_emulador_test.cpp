@@ -89,6 +89,8 @@ TEST_F(ZorvecfEcf, ArgumentsThePrinterWouldRefuseAreRefusedBeforeTheCouponOpens)
         {{"--item", "1;ARROZ;01;1e308;10,00"}, "excede o máximo da impressora"},
         {{"--item", "1;ARROZ;01;1;-10,00"}, "Valor Unitario deve ser superior a 0."},
         {{"--item", "1;ARROZ;01;1;1234567,89"}, "Valor Unitario 1234567,89 excede o máximo"},
+        {{"--item", "1;ARROZ;01;1;0,001"}, "Valor total do item (1 x 0,001) é inferior a R$ 0,01."},
+        {{"--item", "1;ARROZ;01;0,001;9,99"}, "é inferior a R$ 0,01."},
         {{"--item", "1;ARROZ;ZZ;1;10,00"}, "Aliquota inválida: ZZ"},
         {{"--item", "1;ARROZ;09;1;10,00"}, "Alíquota não programada na impressora: T09"},
         {{"--item", "1;ARROZ;01;1;10,00", "--pagamento", "99:10,00"},
@@ -160,6 +162,25 @@ TEST_F(ZorvecfEcf, AfterAFailureOnTheCloseTheAdviceIsWhatThePrinterSays) {
         EXPECT_EQ(e.erro.find("cancela-cupom"), std::string::npos) << e.erro;
     }
     EXPECT_GT(emitidosComErro, 0);
+}
+
+TEST_F(ZorvecfEcf, ADoneCouponWhoseNumberCannotBeReadEndsDoneWithAWarning) {
+    const std::vector<std::string> cupom = {"cupom", "--item", "1;ARROZ;01;1;5,00", "--pagamento",
+                                            "01:5,00"};
+    // The first coupon of the day reads less; from the second on a sale takes the same frames.
+    ASSERT_EQ(Ecf(cupom).codigo, 0);
+    const long long antes = emulador->faults().frames();
+    ASSERT_EQ(Ecf(cupom).codigo, 0);
+    const long long quadros = emulador->faults().frames() - antes;
+    // The same sale again, the reply to its last command (the COO read) cut.
+    emulador->faults().Apply("at " + std::to_string(quadros) + " cut");
+    Execucao e = Ecf(cupom);
+    EXPECT_EQ(e.codigo, 0) << e.erro;
+    EXPECT_EQ(e.saida, "Cupom fiscal emitido.\nTotal: R$ 5,00\n");
+    EXPECT_NE(e.erro.find("Aviso: o cupom foi emitido, mas a impressora não informou o número"),
+              std::string::npos)
+        << e.erro;
+    EXPECT_EQ(emulador->emulator().printer().state().counters.coo, 3);
 }
 
 TEST_F(ZorvecfEcf, CancelNamesTheCouponAndAnIssuedOneNeedsConfirmation) {
