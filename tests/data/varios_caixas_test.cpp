@@ -59,6 +59,14 @@ int RodarCaixas(int caixas, const std::function<void(int)>& trabalho) {
 
 class VariosCaixasTest : public DataTest {
   protected:
+    // Several tills on one file run with the shared setting, whose lock wait is long enough
+    // for the others' writes on a busy machine.
+    ConfiguracaoDM1 Configuracao() const {
+        ConfiguracaoDM1 configuracao = DataTest::Configuracao();
+        configuracao.MultiUsuario = "S";
+        return configuracao;
+    }
+
     // Installs the database (file or server tables) before the tills start.
     void Instalar() {
         TDM1 dm(Configuracao());
