@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -127,12 +128,28 @@ void TFrmConfig::CriarControles() {
         }
     }
 
-    auto* email = new QLabel("CONFIGURAR EMAIL", this);
+    // A link to the eye, a button to the keyboard and to screen readers.
+    auto* email = new QPushButton("CONFIGURAR E&MAIL", this);
     email->setObjectName("LbelConfigurarEmail");
+    email->setAccessibleName("CONFIGURAR EMAIL");
+    email->setFlat(true);
+    email->setAutoDefault(false);
     email->setCursor(Qt::PointingHandCursor);
     email->setStyleSheet(estilos::kRotuloClicavel);
-    email->installEventFilter(this);
-    esquerda->addWidget(email);
+    connect(email, &QPushButton::clicked, this, [this] {
+        if (AbrirConfigEmail) AbrirConfigEmail();
+    });
+    esquerda->addWidget(email, 0, Qt::AlignLeft);
+
+    // The pop-up menu from the keyboard too: the menu key and Shift+F10, wherever the focus.
+    for (QKeySequence tecla : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* atalho = new QShortcut(tecla, this);
+        atalho->setContext(Qt::WindowShortcut);
+        connect(atalho, &QShortcut::activated, this, [this] {
+            QWidget* foco = focusWidget() ? focusWidget() : this;
+            AbrirMenu(foco->mapToGlobal(QPoint(0, foco->height())));
+        });
+    }
     esquerda->addStretch();
     direita->addWidget(CriarOpcoes());
     direita->addStretch();
@@ -166,12 +183,12 @@ QWidget* TFrmConfig::CriarOpcoes() {
         return b;
     };
     g->addWidget(
-        botao("BttnReducaoZ", "Redução Z", [this] { NaImpressora(&TOperacoesFiscais::ReducaoZ); }),
+        botao("BttnReducaoZ", "Redução &Z", [this] { NaImpressora(&TOperacoesFiscais::ReducaoZ); }),
         0, 0);
     g->addWidget(
-        botao("BttnLeituraX", "Leitura X", [this] { NaImpressora(&TOperacoesFiscais::LeituraX); }),
+        botao("BttnLeituraX", "Leitura &X", [this] { NaImpressora(&TOperacoesFiscais::LeituraX); }),
         0, 1);
-    g->addWidget(botao("BttnAliquotas", "Alíquotas",
+    g->addWidget(botao("BttnAliquotas", "Alí&quotas",
                        [this] {
                            if (AbrirAliquotas) AbrirAliquotas();
                        }),
@@ -190,7 +207,7 @@ QWidget* TFrmConfig::CriarOpcoes() {
                                                24);
     g->addWidget(Rotulo("Outras opções", CmbBxOutrasOpcoes, this), 1, 0, 1, 3);
     g->addWidget(CmbBxOutrasOpcoes, 2, 0, 1, 3);
-    g->addWidget(botao("BttnFazerOutrasOpcoes", "&Fazer", [this] { BttnFazerOutrasOpcoesClick(); }),
+    g->addWidget(botao("BttnFazerOutrasOpcoes", "Faz&er", [this] { BttnFazerOutrasOpcoesClick(); }),
                  3, 2);
     return grupo;
 }
@@ -223,19 +240,14 @@ void TFrmConfig::MontarMenu(QMenu& menu) {
 }
 
 void TFrmConfig::contextMenuEvent(QContextMenuEvent* event) {
+    AbrirMenu(event->globalPos());
+}
+
+void TFrmConfig::AbrirMenu(const QPoint& onde) {
     QMenu menu(this);
     menu.setObjectName("PopupMenu");
     MontarMenu(menu);
-    menu.exec(event->globalPos());
-}
-
-bool TFrmConfig::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        watched->objectName() == "LbelConfigurarEmail") {
-        if (AbrirConfigEmail) AbrirConfigEmail();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    menu.exec(onde);
 }
 
 void TFrmConfig::showEvent(QShowEvent* event) {

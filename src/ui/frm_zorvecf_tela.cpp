@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/clock.h"
 #include "core/date_time.h"
@@ -34,12 +35,12 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The panel fills a 1366x768 screen; screens of 1920x1080 and up get a larger one.
-QSize TamanhoPainel() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QSize area = screen ? screen->geometry().size() : QSize(1366, 768);
+// The panel fills a 1366x768 screen; screens of 1920x1080 and up get a larger one, and a
+// smaller screen (1024x768, 1280x720) one of its own size, fonts shrinking with it.
+QSize TamanhoPainel(QSize area) {
     if (area.width() >= 1900 && area.height() >= 1040) return {1880, 1030};
-    return {1340, 740};
+    if (area.width() >= 1366 && area.height() >= 768) return {1340, 740};
+    return {std::max(area.width() - 16, 640), std::max(area.height() - 16, 480)};
 }
 
 // The picture shown until a logo file is found.
@@ -120,8 +121,8 @@ QFont TFrmZorvECF::Fonte(int pontos, bool negrito) const {
 void TFrmZorvECF::CriarControles() {
     PnlCentral = new QWidget(this);
     PnlCentral->setObjectName("PnlCentral");
-    PnlCentral->resize(TamanhoPainel());
-    escalaFonte_ = PnlCentral->width() / 1340.0;
+    PnlCentral->resize(TamanhoPainel(tela_));
+    escalaFonte_ = std::min(PnlCentral->width() / 1340.0, PnlCentral->height() / 740.0);
     PnlCentral->setFont(Fonte(11));
 
     auto* layout = new QVBoxLayout(PnlCentral);

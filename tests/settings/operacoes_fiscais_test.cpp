@@ -100,6 +100,7 @@ TEST_F(OperacoesFiscais, ReducaoZAsksTwiceUnlessTheDayIsPending) {
     EXPECT_EQ(ui.messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(ui.messages[2].text, "Você tem certeza?");
+    for (const ShownMessage& m : ui.messages) EXPECT_EQ(m.defaultButton, MsgAnswer::No) << m.text;
 
     Responde({MsgAnswer::Yes, MsgAnswer::Yes});
     operacoes.ReducaoZ();
@@ -145,6 +146,7 @@ TEST_F(OperacoesFiscais, AliquotProgrammingTakesAPointAsTheCommaAndIgnoresZero) 
     EXPECT_EQ(ui.messages[1].text,
               "A aliquota: [17,5] do Tipo: [S] será programada.\n\n"
               "Cuidado !! A programação de Aliquotas é irreversivel\nConfirma a operação ?");
+    EXPECT_EQ(ui.messages[1].defaultButton, MsgAnswer::No);
     ecf.CarregaAliquotas();
     ASSERT_EQ(ecf.Aliquotas().Count(), antes + 1);
     const TFiscECFAliquota& nova = ecf.Aliquotas()[antes];
