@@ -94,6 +94,8 @@ void TFrmConfig::CriarControles() {
                     CmbBxImprFiscal->setEditable(true);  // any other model name may be typed
                     for (const char* modelo : kModelosImpressora) CmbBxImprFiscal->addItem(modelo);
                     CmbBxImprFiscal->setAccessibleName(QString::fromUtf8(nomeGrupo).trimmed());
+                    CmbBxImprFiscal->lineEdit()->setAccessibleName(
+                        QString::fromUtf8(nomeGrupo).trimmed());
                     g->addWidget(CmbBxImprFiscal, linha, 0, 1, 2);
                 } else {
                     auto* edit = new QLineEdit(this);
@@ -141,15 +143,15 @@ void TFrmConfig::CriarControles() {
     });
     esquerda->addWidget(email, 0, Qt::AlignLeft);
 
-    // The pop-up menu from the keyboard too: the menu key and Shift+F10, wherever the focus.
-    for (QKeySequence tecla : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
-        auto* atalho = new QShortcut(tecla, this);
-        atalho->setContext(Qt::WindowShortcut);
-        connect(atalho, &QShortcut::activated, this, [this] {
-            QWidget* foco = focusWidget() ? focusWidget() : this;
-            AbrirMenu(foco->mapToGlobal(QPoint(0, foco->height())));
-        });
-    }
+    // The pop-up menu from the keyboard too, wherever the focus: Shift+F10 here, the menu
+    // key through the fields' own context-menu requests.
+    auto* atalho = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    atalho->setContext(Qt::WindowShortcut);
+    connect(atalho, &QShortcut::activated, this, [this] {
+        QWidget* foco = focusWidget() ? focusWidget() : this;
+        AbrirMenu(foco->mapToGlobal(QPoint(0, foco->height())));
+    });
+    for (QWidget* controle : findChildren<QWidget*>()) controle->installEventFilter(this);
     esquerda->addStretch();
     direita->addWidget(CriarOpcoes());
     direita->addStretch();
@@ -196,6 +198,7 @@ QWidget* TFrmConfig::CriarOpcoes() {
     CmbBxOutrasOpcoes = new QComboBox(this);
     CmbBxOutrasOpcoes->setObjectName("CmbBxOutrasOpcoes");
     CmbBxOutrasOpcoes->setEditable(true);
+    CmbBxOutrasOpcoes->lineEdit()->setAccessibleName(QString::fromUtf8("Outras opções"));
     for (const TOutraOpcao& opcao : kOutrasOpcoes)
         CmbBxOutrasOpcoes->addItem(QString::fromUtf8(opcao.texto));
     CmbBxOutrasOpcoes->setCurrentIndex(kOutraOpcaoInicial);
@@ -241,6 +244,16 @@ void TFrmConfig::MontarMenu(QMenu& menu) {
 
 void TFrmConfig::contextMenuEvent(QContextMenuEvent* event) {
     AbrirMenu(event->globalPos());
+}
+
+bool TFrmConfig::eventFilter(QObject* watched, QEvent* event) {
+    auto* controle = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::ContextMenu && controle &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        AbrirMenu(controle->mapToGlobal(QPoint(0, controle->height())));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFrmConfig::AbrirMenu(const QPoint& onde) {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
 
 #include "core/clock.h"
 #include "core/date_time.h"
@@ -140,7 +141,8 @@ void TFrmZorvECF::CriarControles() {
     // Tab order of the screen; the lists, "TOTAL GERAL" and "VLR LIQUIDO" are no tab stops.
     QWidget* ordem[] = {EdtCPFCNPJClie, RdBttnVista,    RdBttnPrazo,        EdtCodgItem,
                         EdtUnidade,     EdtQtde,        EdtVlrUntr,         EdtDesconto,
-                        EdtVlrPago,     CmbBxFormaPgto, BitBtnImprimeCupom, BitBtnCancelar};
+                        EdtVlrPago,     CmbBxFormaPgto, BitBtnImprimeCupom, BitBtnCancelar,
+                        LstBxDesc};
     for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 }
 
@@ -231,7 +233,11 @@ void TFrmZorvECF::CriarListas(QWidget* pai) {
         auto* lista = new QListWidget(pai);
         lista->setObjectName(coluna.nome);
         lista->setFont(Fonte(kFonteLista));
-        lista->setFocusPolicy(Qt::ClickFocus);  // selectable with the mouse, no tab stop
+        lista->setAccessibleName(QString::fromUtf8(coluna.cabecalho));
+        // The description list is the grid's one tab stop: the arrows choose the row F7
+        // removes. The others follow it.
+        lista->setFocusPolicy(coluna.nome == std::string_view("LstBxDesc") ? Qt::StrongFocus
+                                                                           : Qt::ClickFocus);
         lista->setFrameShape(QFrame::NoFrame);
         lista->setAlternatingRowColors(true);
         lista->setUniformItemSizes(true);
@@ -313,6 +319,7 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
     CmbBxFormaPgto->setMinimumWidth(Escalar(240));
     for (const std::string& entry : FormasPagamentoPadrao()) CmbBxFormaPgto->addItem(Q(entry));
     CmbBxFormaPgto->setEditText(Q(kFormasPagamentoPadrao[0]));
+    CmbBxFormaPgto->lineEdit()->setAccessibleName(QString::fromUtf8("FORMA PGTº"));
 
     // The change to give back, large, as counter staff read it from a distance.
     LbelTroco = new QLabel("0,00", GrpBxFechamento);

@@ -216,6 +216,12 @@ bool TFrmZorvECF::eventFilter(QObject* watched, QEvent* event) {
             focusNextChild();
         return true;
     }
+    // The arrows move in the item grid, choosing the row F7 removes.
+    if (onde == ControleVenda::Lista &&
+        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
+         key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp ||
+         key->key() == Qt::Key_PageDown))
+        return false;
     // Space still presses "&IMPRIMIR"; arrows still change the price kind.
     if (onde == ControleVenda::BotaoImprimir && key->key() == Qt::Key_Space) return false;
     if (onde == ControleVenda::TipoPreco &&
