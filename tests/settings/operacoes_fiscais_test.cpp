@@ -251,7 +251,7 @@ TEST_F(OperacoesFiscais, TheEmailOfferRemembersTheRecipientAndSendsTheFile) {
     ui.inputs = {std::string("contador@escritorio.com.br")};
     OferecerEnvioEmail(TArquivoEnviado::EspelhoLMF, "/tmp/LMFC.txt", operacoes.Empresa(), ini,
                        operacoes.EnviarEmail);
-    EXPECT_EQ(ui.inputBoxes.back().proposed, kDestinatarioPadraoEnvio);
+    EXPECT_EQ(ui.inputBoxes.back().proposed, "");  // no one by default
     EXPECT_EQ(LerConfiguracao(ini, "Email", "", "UltmEmailEnviado"), "contador@escritorio.com.br");
     ASSERT_EQ(enviados.size(), 1u);
     const TEmailArquivo& e = enviados[0];
@@ -274,6 +274,20 @@ TEST_F(OperacoesFiscais, TheEmailOfferRemembersTheRecipientAndSendsTheFile) {
     Responde({MsgAnswer::No});
     OferecerEnvioEmail(TArquivoEnviado::Cotepe1704, "/tmp/C.txt", {}, ini, operacoes.EnviarEmail);
     EXPECT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(DestinatarioProposto(ini), "contador@escritorio.com.br");
+
+    // Once the shop set its accountant, that is the address offered.
+    GravarConfiguracao(ini, "Email", "fiscal@contabil.com.br", "EmailContador");
+    EXPECT_EQ(DestinatarioProposto(ini), "fiscal@contabil.com.br");
+
+    // No address typed: nothing is sent, and the operator is told.
+    GravarConfiguracao(ini, "Email", "", "EmailContador");
+    GravarConfiguracao(ini, "Email", "", "UltmEmailEnviado");
+    Responde({MsgAnswer::Yes});
+    ui.inputs = {std::nullopt};
+    OferecerEnvioEmail(TArquivoEnviado::Cotepe1704, "/tmp/C.txt", {}, ini, operacoes.EnviarEmail);
+    EXPECT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(ui.LastMessage(), kMsgSemDestinatario);
 }
 
 TEST_F(OperacoesFiscais, FilesOfTheMakersLibraryReportItsFailureWithoutSuccess) {
