@@ -294,7 +294,13 @@ void TFrmZorvECF::AbrirPesquisaProdutos() {
 }
 
 void TFrmZorvECF::AbrirConfiguracao() {
-    if (contexto_.Config) ExibirModal(*contexto_.Config);
+    if (!contexto_.Config) return;
+    ExibirModal(*contexto_.Config);
+    // A Redução Z run from there blocks the day's sales: the status says so at once.
+    if (Settings.UtilizaImpressoraFiscal && Hooks.ECF.SituacaoCupomECF) {
+        TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
+        Hooks.ECF.SituacaoCupomECF(nullptr);
+    }
 }
 
 // ---- Focus moves ----------------------------------------------------------------------------

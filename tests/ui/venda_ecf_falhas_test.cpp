@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include "ui/exibir_modal.h"
+#include "ui/frm_config.h"
 #include "venda_ecf_fixture.h"
 
 namespace zorv::test {
@@ -146,6 +148,22 @@ TEST_F(VendaECFFalhas, AposAReducaoZDoDiaAVendaFiscalFicaParaAmanha) {
     EXPECT_EQ(Label("LbelConexaoImpressora").toStdString(), kImpressoraBloqueadaRZ);
     EXPECT_EQ(List("LstBxCodg"), QStringList{"1"});
     EXPECT_EQ(RowsVD(), 0);
+}
+
+// The Z issued from the settings window shows in the status as soon as that window closes.
+TEST_F(VendaECFFalhas, AReducaoZFeitaNasConfiguracoesApareceNaSituacao) {
+    TMainSettings settings;
+    TFrmConfig config(settings);
+    contexto_.Config = &config;
+    OpenWithPrinter();
+    ASSERT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
+    SetExibidorModal([&](QDialog&) {
+        dm_->FiscECF1.ReducaoZ(TDateTime());
+        return QDialog::Accepted;
+    });
+    Press(Qt::Key_F4);
+    EXPECT_EQ(Label("LbelConexaoImpressora").toStdString(), kImpressoraBloqueadaRZ);
+    contexto_.Config = nullptr;
 }
 
 // No item, or an amount paid below the net total: refused before the printer opens a coupon.
