@@ -1,12 +1,15 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
+#include "app/enter_aciona_botao.h"
 #include "app/qt_ui_services.h"
+#include "app/traducoes_qt.h"
 #include "core/config_store.h"
 #include "core/ui_services.h"
 #include "data/backup.h"
@@ -147,6 +150,9 @@ int RunProgram(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("ZorvECF");
+    const std::unique_ptr<QTranslator> traducao = CarregarTraducoesQt();
+    TEnterAcionaBotao enterAcionaBotao;
+    app.installEventFilter(&enterAcionaBotao);
     QtUIServices services;
     SetUI(&services);
     int result = 1;

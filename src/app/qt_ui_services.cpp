@@ -41,9 +41,9 @@ struct ButtonText {
 };
 
 constexpr ButtonText kOk{MsgAnswer::OK, "OK", QMessageBox::AcceptRole};
-constexpr ButtonText kYes{MsgAnswer::Yes, "Sim", QMessageBox::YesRole};
-constexpr ButtonText kNo{MsgAnswer::No, "Não", QMessageBox::NoRole};
-constexpr ButtonText kCancel{MsgAnswer::Cancel, "Cancelar", QMessageBox::RejectRole};
+constexpr ButtonText kYes{MsgAnswer::Yes, "&Sim", QMessageBox::YesRole};
+constexpr ButtonText kNo{MsgAnswer::No, "&Não", QMessageBox::NoRole};
+constexpr ButtonText kCancel{MsgAnswer::Cancel, "&Cancelar", QMessageBox::RejectRole};
 
 std::vector<ButtonText> ButtonsOf(MsgButtons buttons) {
     switch (buttons) {
@@ -99,7 +99,8 @@ QWidget* QtUIServices::Dono() const {
 }
 
 MsgAnswer QtUIServices::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
-                                   const std::string& caption) {
+                                   const std::string& caption,
+                                   std::optional<MsgAnswer> defaultButton) {
     // Texts break lines with CR LF, as the printer's messages do, or with CR alone; the box
     // wants LF.
     QMessageBox box(BoxIcon(icon), caption.empty() ? DefaultMessageCaption(icon) : Q(caption),
@@ -112,6 +113,7 @@ MsgAnswer QtUIServices::MessageBox(const std::string& text, MsgIcon icon, MsgBut
         QPushButton* button = box.addButton(QString::fromUtf8(b.text), b.role);
         answers[button] = b.answer;
         if (b.answer == closing) escape = button;
+        if (defaultButton && b.answer == *defaultButton) box.setDefaultButton(button);
     }
     box.setEscapeButton(escape);
     box.exec();

@@ -25,8 +25,9 @@ class QtUIServices final : public UIServices {
     void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
     void SetPleaseWaitWindow(TFrmAguarde* window) { pleaseWait_ = window; }
 
-    MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
-                         const std::string& caption) override;
+    MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons = MsgButtons::OK,
+                         const std::string& caption = "",
+                         std::optional<MsgAnswer> defaultButton = std::nullopt) override;
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& proposed) override;
     bool InputQuery(const std::string& caption, const std::string& prompt,

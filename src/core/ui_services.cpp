@@ -20,7 +20,7 @@ MsgAnswer ClosedBoxAnswer(MsgButtons buttons) {
 }
 
 MsgAnswer SilentUIServices::MessageBox(const std::string&, MsgIcon, MsgButtons buttons,
-                                       const std::string&) {
+                                       const std::string&, std::optional<MsgAnswer>) {
     return ClosedBoxAnswer(buttons);
 }
 

@@ -22,9 +22,12 @@ class UIServices {
     virtual ~UIServices() = default;
 
     // A modal message box; returns the button pressed (closing it: ClosedBoxAnswer).
+    // `defaultButton` is the one Enter presses (none given: the first); an irreversible
+    // action asks with No as the default.
     virtual MsgAnswer MessageBox(const std::string& text, MsgIcon icon,
                                  MsgButtons buttons = MsgButtons::OK,
-                                 const std::string& caption = "") = 0;
+                                 const std::string& caption = "",
+                                 std::optional<MsgAnswer> defaultButton = std::nullopt) = 0;
 
     // An input box; returns the typed text, or `proposed` when the box is cancelled.
     virtual std::string InputBox(const std::string& caption, const std::string& prompt,
@@ -74,8 +77,9 @@ class UIServices {
 // installs its windows, and the base of services that run without a person (command line).
 class SilentUIServices : public UIServices {
   public:
-    MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
-                         const std::string& caption) override;
+    MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons = MsgButtons::OK,
+                         const std::string& caption = "",
+                         std::optional<MsgAnswer> defaultButton = std::nullopt) override;
     std::string InputBox(const std::string&, const std::string&,
                          const std::string& proposed) override {
         return proposed;

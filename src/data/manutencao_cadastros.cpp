@@ -106,7 +106,10 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
             existe.BindText(1, produto->nome);
             bool jaExiste = existe.Step();
             existe.Reset();
-            if (jaExiste) continue;
+            if (jaExiste) {
+                ++resultado.ignorados;
+                continue;
+            }
             inserir.BindText(1, dm.CalcularCodigo());
             inserir.BindText(2, produto->nome);
             inserir.BindText(3, produto->unidade);

@@ -27,6 +27,7 @@ using ProgressoManutencao = std::function<void(int64_t feitas, int64_t total)>;
 struct ResultadoImportacao {
     int64_t linhas = 0;      // lines of the file
     int64_t importados = 0;  // products appended
+    int64_t ignorados = 0;   // register 75 lines whose product was already there
 };
 
 // Appends a product for each register 75 line of the file (single-byte cp1252 text) whose

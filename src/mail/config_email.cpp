@@ -35,6 +35,7 @@ TCfgEmail LerCfgEmail(const std::string& arquivo) {
     cfg.SMTP = Ler(arquivo, kSMTP);
     cfg.Conta = Ler(arquivo, kConta);
     cfg.RequerConexaoSegura = Ler(arquivo, kRequerConexaoSegura) == "S";
+    cfg.EmailContador = LerConfiguracao(arquivo, kSecaoEmail, "", kChaveEmailContador);
     try {
         cfg.Senha = LerSenhaEmail(arquivo);
     } catch (const std::runtime_error& e) {
@@ -61,7 +62,8 @@ void GravarCfgEmail(const TCfgEmail& cfg, const std::string& arquivo) {
                          {kSMTP.chave, cfg.SMTP},
                          {kConta.chave, cfg.Conta},
                          {kSenha, cfg.Senha.empty() ? "" : ProtectSecret(cfg.Senha)},
-                         {kRequerConexaoSegura.chave, cfg.RequerConexaoSegura ? "S" : "N"}});
+                         {kRequerConexaoSegura.chave, cfg.RequerConexaoSegura ? "S" : "N"},
+                         {kChaveEmailContador, cfg.EmailContador}});
 }
 
 bool LerRequerConexaoSegura(const std::string& arquivo) {

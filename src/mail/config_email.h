@@ -15,6 +15,9 @@ constexpr char kSecaoEmail[] = "Email";
 // the system's, for a shop whose mail server has a certificate of a private authority.
 constexpr char kChaveCertificadoCA[] = "CertificadoCA";
 
+// The accountant's address: the recipient offered for the fiscal files once the shop sets it.
+constexpr char kChaveEmailContador[] = "EmailContador";
+
 // The refusal of a server without ":port" by "&Aplicar"; each "\r" breaks the line.
 constexpr char kMsgPortaSMTP[] =
     "Você deve constar o número da porta após o\r        endereço do servidor smtp.        "
@@ -27,6 +30,7 @@ struct TCfgEmail {
     std::string Conta;
     std::string Senha;  // in the clear in memory only
     bool RequerConexaoSegura = true;
+    std::string EmailContador;  // "" until the shop sets it
     // Set when the stored password could not be opened (Senha is then empty): what to tell
     // the operator, who types the password again.
     std::string ErroSenha;
@@ -43,9 +47,9 @@ std::string LerSenhaEmail(const std::string& arquivo = kArquivoConfiguracao);
 // Whether the server names its port after a ":", the condition for writing the settings.
 bool SMTPTemPorta(const std::string& smtp);
 
-// Writes Remetente, Endereco, SMTP, Conta, Senha (protected) and RequerConexaoSegura ("S" or
-// "N") in one write of the file. Refuses a server without ":" (SMTPTemPorta): nothing is
-// written and std::invalid_argument carries kMsgPortaSMTP.
+// Writes Remetente, Endereco, SMTP, Conta, Senha (protected), RequerConexaoSegura ("S" or
+// "N") and EmailContador in one write of the file. Refuses a server without ":" (SMTPTemPorta):
+// nothing is written and std::invalid_argument carries kMsgPortaSMTP.
 void GravarCfgEmail(const TCfgEmail& cfg, const std::string& arquivo = kArquivoConfiguracao);
 
 // RequerConexaoSegura as the sending reads it (default "S").

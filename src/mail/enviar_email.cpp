@@ -1,6 +1,7 @@
 #include "mail/enviar_email.h"
 
 #include <fmt/format.h>
+#include <cstring>
 #include <filesystem>
 
 #include "core/text_codec.h"
@@ -41,13 +42,55 @@ TFiscMail PrepararEmail(const std::string& host, const std::string& porta, const
     mail.Subject = assunto;
     mail.IsHTML = true;
     mail.Body = html;
-    mail.AltBody = html;
+    mail.AltBody = CorpoEmailTexto(corpo);
     mail.SetSSL = LerRequerConexaoSegura();
     mail.CertificadoCA = LerCertificadoCA();
     Anexar(mail, anexo);
     Anexar(mail, anexo2);
     mail.Verificar();
     return mail;
+}
+
+std::string CorpoEmailTexto(const std::string& corpo) {
+    struct Entidade {
+        const char* nome;
+        const char* texto;
+    };
+    constexpr Entidade kEntidades[] = {{"&amp;", "&"},   {"&lt;", "<"},  {"&gt;", ">"},
+                                       {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
+    std::string texto;
+    size_t i = 0;
+    while (i < corpo.size()) {
+        if (corpo[i] == '<') {
+            const size_t fim = corpo.find('>', i);
+            if (fim == std::string::npos) break;  // an unclosed tag ends the text
+            const std::string tag = Utf8Upper(corpo.substr(i + 1, fim - i - 1));
+            if (tag.rfind("HEAD", 0) == 0) {
+                // The page's head (its title) is not part of the message.
+                const size_t fimHead = Utf8Upper(corpo).find("</HEAD>", fim);
+                i = fimHead == std::string::npos ? fim + 1 : fimHead + 7;
+                continue;
+            }
+            if (tag.rfind("BR", 0) == 0 || tag == "P" || tag.rfind("P ", 0) == 0 || tag == "/P" ||
+                tag == "/DIV")
+                texto += "\r\n";
+            i = fim + 1;
+            continue;
+        }
+        if (corpo[i] == '&') {
+            bool trocada = false;
+            for (const Entidade& e : kEntidades)
+                if (corpo.compare(i, std::strlen(e.nome), e.nome) == 0) {
+                    texto += e.texto;
+                    i += std::strlen(e.nome);
+                    trocada = true;
+                    break;
+                }
+            if (trocada) continue;
+        }
+        texto += corpo[i++];
+    }
+    return texto;
 }
 
 std::string CorpoEmailHtml(const std::string& corpo) {

@@ -15,6 +15,10 @@ constexpr char kMsgEmailEnviado[] = "Email enviado com sucesso!";
 // The body as sent: an HTML page around it unless it already holds "<html>" (any case).
 std::string CorpoEmailHtml(const std::string& corpo);
 
+// The text part of the message: the body as plain text, line breaks for "<br>", "<p>" and
+// "</div>", the other tags (and a head with its title) dropped, the common entities decoded.
+std::string CorpoEmailTexto(const std::string& corpo);
+
 // The client filled from the arguments and the settings, as EnviarEmail sends it; raises
 // std::invalid_argument (in Portuguese) for what cannot make a message.
 TFiscMail PrepararEmail(const std::string& host, const std::string& porta, const std::string& conta,

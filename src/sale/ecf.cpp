@@ -221,6 +221,11 @@ TSituacaoCupom TECF::SituacaoCupomECF(std::string* erro) {
     try {
         TFiscECFEstado estado = estDesconhecido;
         NaImpressora([&] { estado = fisc_.Estado(); });
+        // The connection label tells a printer that answers but sells no more today.
+        if (janela_.LbelConexaoImpressora)
+            janela_.LbelConexaoImpressora(estado == estBloqueada ? kImpressoraBloqueadaRZ
+                                                                 : kImpressoraConectada);
+        if (estado == estBloqueada) return TSituacaoCupom::BloqueadaPorZ;
         return estado == estVenda || estado == estPagamento ? TSituacaoCupom::Aberto
                                                             : TSituacaoCupom::Livre;
     } catch (const std::exception& e) {

@@ -16,10 +16,13 @@ class TFiscECF;
 
 constexpr char kImpressoraConectada[] = "IMPRESSORA CONECTADA";
 constexpr char kImpressoraDesconectada[] = "IMPRESSORA DESCONECTADA";
+// The printer answers but takes no coupon until the next day: the day's Z was issued.
+constexpr char kImpressoraBloqueadaRZ[] = "IMPRESSORA BLOQUEADA: REDUÇÃO Z DE HOJE JÁ EMITIDA";
 
 // What the printer says of the fiscal coupon: none open, one open (sold into or being paid),
 // or no answer.
-enum class TSituacaoCupom { Livre, Aberto, Desconhecida };
+// BloqueadaPorZ: no coupon open, and none can be until the next day (the day's Z was issued).
+enum class TSituacaoCupom { Livre, Aberto, BloqueadaPorZ, Desconhecida };
 
 // The main window's side of the bridge.
 struct TJanelaECF {

@@ -46,6 +46,8 @@ struct TMainSettings {
     std::string Empresa_Tlfn;
     int Empresa_QtdeDecimais = kQtdeDecimaisPadrao;
     std::string Empresa_UsuarioAtual;  // the operator, confirmed at each start
+    // Longest pause, in milliseconds, between the keys of one barcode scanner reading.
+    std::string IntervaloLeitorCodigoBarras;
 
     TMainSettings();  // every key at its default
 
@@ -98,10 +100,12 @@ constexpr ConfigKey kConfigKeys[] = {
     {"Empresa_QtdeDecimais", "2", nullptr, nullptr, &TMainSettings::Empresa_QtdeDecimais},
     {"Empresa_UsuarioAtual", "", &TMainSettings::Empresa_UsuarioAtual, nullptr, nullptr},
     {"Pesquisa", "S", nullptr, nullptr, nullptr},
+    {"IntervaloLeitorCodigoBarras", "30", &TMainSettings::IntervaloLeitorCodigoBarras, nullptr,
+     nullptr},
 };
 
 // The order in which the main window writes the section back when it closes.
-constexpr std::array<std::string_view, 26> kConfigSaveOrder = {
+constexpr std::array<std::string_view, 27> kConfigSaveOrder = {
     "ECF_Porta",
     "AliqPadrECF",
     "ImprFiscal",
@@ -128,6 +132,7 @@ constexpr std::array<std::string_view, 26> kConfigSaveOrder = {
     "MultiUsuario",
     "CupomVinculado",
     "VisualizarCupomNaoFiscal",
+    "IntervaloLeitorCodigoBarras",
 };
 
 // Empresa_QtdeDecimais as read: a whole number, else kQtdeDecimaisPadrao.

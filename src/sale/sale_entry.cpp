@@ -12,10 +12,14 @@ void Abrir(TTable& table) {
     if (!table.Active()) table.Open();
 }
 
-// Stores `preco` into the product's price field when it differs; PR's current row is the
-// product. A refused post leaves the row as it was stored.
+// A price typed for one sale applies to that sale; it becomes the product's stored price only
+// when the operator says so (No is the default). PR's current row is the product. A refused
+// post leaves the row as it was stored.
 void ManterPrecoArmazenado(TTable& produtos, const char* campo, double preco) {
     if (produtos.FieldByName(campo).AsFloat() == preco) return;
+    if (UI().MessageBox(kMsgAtualizarPrecoCadastro, MsgIcon::Confirmation, MsgButtons::YesNo, "",
+                        MsgAnswer::No) != MsgAnswer::Yes)
+        return;
     produtos.Edit();
     try {
         produtos.FieldByName(campo).SetAsFloat(preco);

@@ -15,6 +15,7 @@ class TDM1;
 constexpr char kMsgProdutoNaoEncontrado[] = "Produto não encontrado.";
 constexpr char kMsgProdutoNaoCadastrado[] = "Produto não cadastrado.";
 constexpr char kMsgValorUnitarioNaoInformado[] = "Valor unitário não informado.";
+constexpr char kMsgAtualizarPrecoCadastro[] = "Atualizar o preço do produto no cadastro?";
 constexpr char kMsgQuantidadeNaoPositiva[] = "A quantidade deve ser maior que zero.";
 constexpr char kMsgQuantidadeGrande[] = "A quantidade não pode passar de 9.999,000.";
 constexpr char kMsgValorUnitarioNegativo[] = "O valor unitário deve ser maior que zero.";
@@ -57,9 +58,10 @@ enum class CampoItem { Nenhum, Quantidade, VlrUnitario };
 // Adds the current item to `venda`: an unknown code shows "Produto não cadastrado.", a zero
 // unit price "Valor unitário não informado." (both information boxes) and nothing is added;
 // so does a quantity or unit price beyond what the printer takes (or, with a fiscal printer,
-// not above zero), with its message and `recusado` naming the field. Otherwise the product's
-// cash or term price is stored as typed when it differs, and the row is appended with the
-// totals updated. Returns the row added. Engine errors are raised.
+// not above zero), with its message and `recusado` naming the field. Otherwise the row is
+// appended with the totals updated; a unit price that differs from the product's cash or
+// term price is stored in its place only when the operator answers Yes to "Atualizar o preço
+// do produto no cadastro?" (default No). Returns the row added. Engine errors are raised.
 std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
                                             const ParametrosItem& parametros, TVendaEmCurso& venda,
                                             CampoItem* recusado = nullptr);

@@ -95,6 +95,9 @@ bool LiberarImpressora(const TChamadasECF& ecf, bool avisarSemResposta) {
     switch (ecf.SituacaoCupomECF(&erro)) {
         case TSituacaoCupom::Livre:
             return true;
+        case TSituacaoCupom::BloqueadaPorZ:
+            if (avisarSemResposta) UI().MessageBox(kMsgReducaoZEmitida, MsgIcon::Warning);
+            return false;
         case TSituacaoCupom::Desconhecida:
             if (avisarSemResposta) UI().MessageBox(erro, MsgIcon::Error, MsgButtons::OK);
             return false;
@@ -137,6 +140,7 @@ bool RecuperarCupom(const TChamadasECF& ecf, Etapa etapa, const std::string& cau
             }
             return false;
         case TSituacaoCupom::Livre:
+        case TSituacaoCupom::BloqueadaPorZ:
             if (etapa == Etapa::Fechamento) {
                 Informar(kMsgCupomEmitidoSemConfirmacao);
                 return true;

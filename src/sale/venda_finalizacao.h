@@ -36,6 +36,8 @@ constexpr char kMsgCupomAbertoCancelado[] =
     "O cupom fiscal que ficou aberto foi cancelado na impressora.";
 constexpr char kMsgVendaContinuaNaTela[] =
     "A venda não foi impressa e continua na tela: resolva o problema e imprima de novo.";
+constexpr char kMsgReducaoZEmitida[] =
+    "A Redução Z de hoje já foi emitida: novas vendas fiscais só amanhã.";
 constexpr char kMsgImpressaSemGravar[] =
     "O documento foi impresso, mas as linhas da venda não puderam ser gravadas: ";
 constexpr char kMsgCupomEmitidoSemConfirmacao[] =
@@ -95,8 +97,8 @@ std::string DescricaoParaImpressora(const std::string& descricao);
 
 // A coupon left open by an earlier sale (a power cut, a killed program, a failure nobody
 // cleaned up) makes the printer refuse the next one: asks the printer and offers to cancel
-// it. False when a coupon stays open or the printer does not answer (said when
-// `avisarSemResposta`).
+// it. False when a coupon stays open, the day's Z was issued or the printer does not answer
+// (the last two said when `avisarSemResposta`).
 bool LiberarImpressora(const TChamadasECF& ecf, bool avisarSemResposta);
 
 // Runs the click. `imprimirOrcamento` prints the receipt when no fiscal printer is in use;

@@ -50,18 +50,26 @@ void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string
     porta = doisPontos == std::string::npos ? "" : smtp.substr(doisPontos + 1, 5);
 }
 
+std::string DestinatarioProposto(const std::string& arquivoIni) {
+    const std::string contador = LerConfiguracao(arquivoIni, kSecaoEmail, "", kChaveEmailContador);
+    if (!contador.empty()) return contador;
+    return LerConfiguracao(arquivoIni, kSecaoEmail, "", "UltmEmailEnviado");
+}
+
 void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
                         const TEmpresaEmail& empresa, const std::string& arquivoIni,
                         const TEnviarEmail& enviar) {
     if (UI().MessageBox("Deseja enviar os arquivos gerados por email?", MsgIcon::Confirmation,
                         MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    const std::string proposto =
-        LerConfiguracao(arquivoIni, kSecaoEmail, kDestinatarioPadraoEnvio, "UltmEmailEnviado");
-    const std::string destinatario =
-        UI().InputBox("Enviar email para", "Informe o email do destinatário", proposto);
-    if (!destinatario.empty())
-        GravarConfiguracao(arquivoIni, kSecaoEmail, destinatario, "UltmEmailEnviado");
+    const std::string destinatario = UI().InputBox(
+        "Enviar email para", "Informe o email do destinatário", DestinatarioProposto(arquivoIni));
+    if (destinatario.empty()) {
+        // Nobody to send to: the files are sent to no one by mistake.
+        UI().MessageBox(kMsgSemDestinatario, MsgIcon::Information);
+        return;
+    }
+    GravarConfiguracao(arquivoIni, kSecaoEmail, destinatario, "UltmEmailEnviado");
 
     TEmailArquivo email;
     SepararServidorSMTP(LerConfiguracao(arquivoIni, kSecaoEmail, kSMTPPadraoEnvio, "SMTP"),

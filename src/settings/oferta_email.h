@@ -29,7 +29,11 @@ void EnviarEmailArquivo(const TEmailArquivo& email);
 // support mailbox.
 constexpr char kSMTPPadraoEnvio[] = "smtp.zorvcomercio.com.br:587";
 constexpr char kContaPadraoEnvio[] = "arquivos@zorvcomercio.com.br";
-constexpr char kDestinatarioPadraoEnvio[] = "suporte@zorvcomercio.com.br";
+constexpr char kMsgSemDestinatario[] = "Nenhum destinatário informado: o email não foi enviado.";
+
+// The recipient offered: the accountant's address once the shop set it, else the last one
+// typed, else nothing (the files never go to anyone by default).
+std::string DestinatarioProposto(const std::string& arquivoIni);
 
 // The HTML body: the introduction of the file kind, the shop, and the signature block.
 std::string CorpoEmailArquivo(TArquivoEnviado tipo, const TEmpresaEmail& empresa);
@@ -37,9 +41,10 @@ std::string CorpoEmailArquivo(TArquivoEnviado tipo, const TEmpresaEmail& empresa
 // "host:port" → host (before the first ":") and port (at most five characters after it).
 void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string& porta);
 
-// Asks whether to send; then the recipient, proposed from and stored into UltmEmailEnviado of
-// `arquivoIni`; then sends through `enviar` (EnviarEmailArquivo when empty) and says
-// "Processo concluído." whatever the outcome, which the sender has already told.
+// Asks whether to send; then the recipient, proposed by DestinatarioProposto and stored into
+// UltmEmailEnviado of `arquivoIni` (none typed: nothing is sent); then sends through `enviar`
+// (EnviarEmailArquivo when empty) and says "Processo concluído." whatever the outcome, which the
+// sender has already told.
 void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
                         const TEmpresaEmail& empresa, const std::string& arquivoIni,
                         const TEnviarEmail& enviar);

@@ -26,6 +26,12 @@ bool Confirma(const std::string& pergunta, MsgIcon icone, MsgButtons botoes) {
     return UI().MessageBox(pergunta, icone, botoes) == MsgAnswer::Yes;
 }
 
+// A question before what cannot be undone: Enter answers No.
+bool ConfirmaIrreversivel(const std::string& pergunta, MsgIcon icone) {
+    return UI().MessageBox(pergunta, icone, MsgButtons::YesNoCancel, "", MsgAnswer::No) ==
+           MsgAnswer::Yes;
+}
+
 bool ConfirmaExecucao() {
     return Confirma("Confirma a execução desta opção?", MsgIcon::Confirmation,
                     MsgButtons::YesCancel);
@@ -95,11 +101,11 @@ std::string TOperacoesFiscais::PastaArquivos(const std::string& sub) const {
 void TOperacoesFiscais::ReducaoZ() {
     Executar([&] {
         if (Impressora().Estado() != estRequerZ) {
-            if (!Confirma("A Redução Z pode Bloquear o seu ECF até meia noite\n\n"
-                          "Continua assim mesmo?",
-                          MsgIcon::Warning, MsgButtons::YesNoCancel))
+            if (!ConfirmaIrreversivel("A Redução Z pode Bloquear o seu ECF até meia noite\n\n"
+                                      "Continua assim mesmo?",
+                                      MsgIcon::Warning))
                 return;
-            if (!Confirma("Você tem certeza?", MsgIcon::Warning, MsgButtons::YesNoCancel)) return;
+            if (!ConfirmaIrreversivel("Você tem certeza?", MsgIcon::Warning)) return;
         }
         Impressora().ReducaoZ(TDateTime());  // the printer's own clock
     });
@@ -127,11 +133,12 @@ void TOperacoesFiscais::ProgramarAliquotaECF() {
                                                MsgIcon::Confirmation, MsgButtons::YesNoCancel);
         if (icms == MsgAnswer::Cancel) return;
         const char tipo = icms == MsgAnswer::Yes ? 'T' : 'S';
-        if (!Confirma("A aliquota: [" + FloatToStr(taxa) + "] do Tipo: [" + std::string(1, tipo) +
-                          "] será programada.\n\n"
-                          "Cuidado !! A programação de Aliquotas é irreversivel\n"
-                          "Confirma a operação ?",
-                      MsgIcon::Confirmation, MsgButtons::YesNoCancel))
+        if (!ConfirmaIrreversivel("A aliquota: [" + FloatToStr(taxa) + "] do Tipo: [" +
+                                      std::string(1, tipo) +
+                                      "] será programada.\n\n"
+                                      "Cuidado !! A programação de Aliquotas é irreversivel\n"
+                                      "Confirma a operação ?",
+                                  MsgIcon::Confirmation))
             return;
         Impressora().ProgramaAliquota(taxa, tipo, "");  // the next free position
     });

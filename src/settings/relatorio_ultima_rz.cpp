@@ -5,6 +5,11 @@
 #include "fiscal/ecf.h"
 
 namespace zorv {
+
+bool NenhumaReducaoZ(const TFiscECFDadosRZ& rz) {
+    return rz.NumCRZ <= 0;
+}
+
 namespace {
 
 std::string Data(TDateTime d) {

@@ -10,6 +10,11 @@ namespace zorv {
 
 class TFiscECFDadosRZ;
 
+constexpr char kMsgNenhumaReducaoZ[] = "Nenhuma Redução Z emitida";
+
+// A printer that never issued a Z reports no Z counter (0, or the reset value -1).
+bool NenhumaReducaoZ(const TFiscECFDadosRZ& rz);
+
 // One text per line. Values the printer did not report show the record's reset value (-1,
 // -1,00, 30/12/1899); the raw answer is split at its own line breaks.
 std::vector<std::string> RelatorioUltimaReducaoZ(const TFiscECFDadosRZ& rz,

@@ -63,6 +63,8 @@ TFrmCfgEmail::TFrmCfgEmail(QWidget* parent, const std::string& arquivo)
     ChckBxRequerConexaoSegura = new QCheckBox("Requer Conexão Segura", this);
     ChckBxRequerConexaoSegura->setObjectName("ChckBxRequerConexaoSegura");
     campos->addWidget(ChckBxRequerConexaoSegura, campos->rowCount(), 0);
+    campo(EdtEmailContador, "EdtEmailContador",
+          "Email do contador (destinatário dos arquivos fiscais)");
 
     BttnAplicar = new QPushButton("&Aplicar", this);
     BttnAplicar->setObjectName("BttnAplicar");
@@ -94,7 +96,8 @@ TFrmCfgEmail::TFrmCfgEmail(QWidget* parent, const std::string& arquivo)
     setTabOrder(EdtSMTP, EdtConta);
     setTabOrder(EdtConta, EdtSenha);
     setTabOrder(EdtSenha, ChckBxRequerConexaoSegura);
-    setTabOrder(ChckBxRequerConexaoSegura, BttnAplicar);
+    setTabOrder(ChckBxRequerConexaoSegura, EdtEmailContador);
+    setTabOrder(EdtEmailContador, BttnAplicar);
     setTabOrder(BttnAplicar, BttnFechar);
 
     const TCfgEmail cfg = LerCfgEmail(arquivo_);
@@ -104,6 +107,7 @@ TFrmCfgEmail::TFrmCfgEmail(QWidget* parent, const std::string& arquivo)
     EdtConta->setText(Q(cfg.Conta));
     EdtSenha->setText(Q(cfg.Senha));
     ChckBxRequerConexaoSegura->setChecked(cfg.RequerConexaoSegura);
+    EdtEmailContador->setText(Q(cfg.EmailContador));
     if (!cfg.ErroSenha.empty()) UI().MessageBox(cfg.ErroSenha, MsgIcon::Warning, MsgButtons::OK);
     EdtRemetente->setFocus();
 }
@@ -116,6 +120,7 @@ void TFrmCfgEmail::BttnAplicarClick() {
     cfg.Conta = S(EdtConta->text());
     cfg.Senha = S(EdtSenha->text());
     cfg.RequerConexaoSegura = ChckBxRequerConexaoSegura->isChecked();
+    cfg.EmailContador = S(EdtEmailContador->text());
     if (!SMTPTemPorta(cfg.SMTP)) {
         UI().MessageBox(kMsgPortaSMTP, MsgIcon::Information, MsgButtons::OK);
         EdtSMTP->setFocus();

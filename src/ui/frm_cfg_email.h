@@ -34,6 +34,7 @@ class TFrmCfgEmail : public QDialog {
     QLineEdit* EdtSMTP;
     QLineEdit* EdtConta;
     QLineEdit* EdtSenha;
+    QLineEdit* EdtEmailContador;  // the accountant, offered as recipient of the fiscal files
     QCheckBox* ChckBxRequerConexaoSegura;
     QPushButton* BttnAplicar;
     QPushButton* BttnFechar;

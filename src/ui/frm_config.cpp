@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -93,6 +94,8 @@ void TFrmConfig::CriarControles() {
                     CmbBxImprFiscal->setEditable(true);  // any other model name may be typed
                     for (const char* modelo : kModelosImpressora) CmbBxImprFiscal->addItem(modelo);
                     CmbBxImprFiscal->setAccessibleName(QString::fromUtf8(nomeGrupo).trimmed());
+                    CmbBxImprFiscal->lineEdit()->setAccessibleName(
+                        QString::fromUtf8(nomeGrupo).trimmed());
                     g->addWidget(CmbBxImprFiscal, linha, 0, 1, 2);
                 } else {
                     auto* edit = new QLineEdit(this);
@@ -127,12 +130,28 @@ void TFrmConfig::CriarControles() {
         }
     }
 
-    auto* email = new QLabel("CONFIGURAR EMAIL", this);
+    // A link to the eye, a button to the keyboard and to screen readers.
+    auto* email = new QPushButton("CONFIGURAR E&MAIL", this);
     email->setObjectName("LbelConfigurarEmail");
+    email->setAccessibleName("CONFIGURAR EMAIL");
+    email->setFlat(true);
+    email->setAutoDefault(false);
     email->setCursor(Qt::PointingHandCursor);
     email->setStyleSheet(estilos::kRotuloClicavel);
-    email->installEventFilter(this);
-    esquerda->addWidget(email);
+    connect(email, &QPushButton::clicked, this, [this] {
+        if (AbrirConfigEmail) AbrirConfigEmail();
+    });
+    esquerda->addWidget(email, 0, Qt::AlignLeft);
+
+    // The pop-up menu from the keyboard too, wherever the focus: Shift+F10 here, the menu
+    // key through the fields' own context-menu requests.
+    auto* atalho = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    atalho->setContext(Qt::WindowShortcut);
+    connect(atalho, &QShortcut::activated, this, [this] {
+        QWidget* foco = focusWidget() ? focusWidget() : this;
+        AbrirMenu(foco->mapToGlobal(QPoint(0, foco->height())));
+    });
+    for (QWidget* controle : findChildren<QWidget*>()) controle->installEventFilter(this);
     esquerda->addStretch();
     direita->addWidget(CriarOpcoes());
     direita->addStretch();
@@ -166,12 +185,12 @@ QWidget* TFrmConfig::CriarOpcoes() {
         return b;
     };
     g->addWidget(
-        botao("BttnReducaoZ", "Redução Z", [this] { NaImpressora(&TOperacoesFiscais::ReducaoZ); }),
+        botao("BttnReducaoZ", "Redução &Z", [this] { NaImpressora(&TOperacoesFiscais::ReducaoZ); }),
         0, 0);
     g->addWidget(
-        botao("BttnLeituraX", "Leitura X", [this] { NaImpressora(&TOperacoesFiscais::LeituraX); }),
+        botao("BttnLeituraX", "Leitura &X", [this] { NaImpressora(&TOperacoesFiscais::LeituraX); }),
         0, 1);
-    g->addWidget(botao("BttnAliquotas", "Alíquotas",
+    g->addWidget(botao("BttnAliquotas", "Alí&quotas",
                        [this] {
                            if (AbrirAliquotas) AbrirAliquotas();
                        }),
@@ -179,6 +198,7 @@ QWidget* TFrmConfig::CriarOpcoes() {
     CmbBxOutrasOpcoes = new QComboBox(this);
     CmbBxOutrasOpcoes->setObjectName("CmbBxOutrasOpcoes");
     CmbBxOutrasOpcoes->setEditable(true);
+    CmbBxOutrasOpcoes->lineEdit()->setAccessibleName(QString::fromUtf8("Outras opções"));
     for (const TOutraOpcao& opcao : kOutrasOpcoes)
         CmbBxOutrasOpcoes->addItem(QString::fromUtf8(opcao.texto));
     CmbBxOutrasOpcoes->setCurrentIndex(kOutraOpcaoInicial);
@@ -190,7 +210,7 @@ QWidget* TFrmConfig::CriarOpcoes() {
                                                24);
     g->addWidget(Rotulo("Outras opções", CmbBxOutrasOpcoes, this), 1, 0, 1, 3);
     g->addWidget(CmbBxOutrasOpcoes, 2, 0, 1, 3);
-    g->addWidget(botao("BttnFazerOutrasOpcoes", "&Fazer", [this] { BttnFazerOutrasOpcoesClick(); }),
+    g->addWidget(botao("BttnFazerOutrasOpcoes", "Faz&er", [this] { BttnFazerOutrasOpcoesClick(); }),
                  3, 2);
     return grupo;
 }
@@ -223,19 +243,24 @@ void TFrmConfig::MontarMenu(QMenu& menu) {
 }
 
 void TFrmConfig::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    menu.setObjectName("PopupMenu");
-    MontarMenu(menu);
-    menu.exec(event->globalPos());
+    AbrirMenu(event->globalPos());
 }
 
 bool TFrmConfig::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        watched->objectName() == "LbelConfigurarEmail") {
-        if (AbrirConfigEmail) AbrirConfigEmail();
+    auto* controle = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::ContextMenu && controle &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        AbrirMenu(controle->mapToGlobal(QPoint(0, controle->height())));
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TFrmConfig::AbrirMenu(const QPoint& onde) {
+    QMenu menu(this);
+    menu.setObjectName("PopupMenu");
+    MontarMenu(menu);
+    menu.exec(onde);
 }
 
 void TFrmConfig::showEvent(QShowEvent* event) {

@@ -51,6 +51,8 @@ class TFrmConfig : public QDialog {
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Shows the pop-up menu at `onde` (screen coordinates) until an item is chosen or it closes.
+    void AbrirMenu(const QPoint& onde);
 
   private:
     void CriarControles();

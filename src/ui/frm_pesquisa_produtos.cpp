@@ -78,6 +78,7 @@ TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda, QWidget
     for (const std::string& entrada : ListaAliquotasSemImpressora())
         CmbBxAliqPadr->addItem(Q(entrada));
     CmbBxAliqPadr->setEditText("II- Isento");
+    CmbBxAliqPadr->lineEdit()->setAccessibleName(QString::fromUtf8("Alíq. ECF"));
     CmbBxAliqPadr->installEventFilter(this);
     EdtPrecoVista = edit("EdtPrecoVista");
     EdtPrecoPrazo = edit("EdtPrecoPrazo");

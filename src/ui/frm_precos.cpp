@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/number_format.h"
 #include "core/ui_services.h"
 #include "data/dm1.h"
 #include "sale/main_settings.h"
@@ -53,21 +54,27 @@ constexpr CampoEditor kEditor[] = {
     {"ALIQ_ECF", "Alíq. ECF", "DBEdtAliqEcf"},
 };
 
+bool EhPreco(const std::string& campo) {
+    return campo == "PRCO_VSTA" || campo == "PRCO_PRZO";
+}
+
+// The symbols are what the eye reads; the purpose is the button's name and hint.
 struct BotaoNavegador {
     const char* nome;
     const char* texto;
+    const char* proposito;
     TFrmPrecos::Operacao operacao;
 };
 constexpr BotaoNavegador kNavegador[] = {
-    {"BtnPrimeiro", "|<", TFrmPrecos::Operacao::Primeiro},
-    {"BtnAnterior", "<", TFrmPrecos::Operacao::Anterior},
-    {"BtnProximo", ">", TFrmPrecos::Operacao::Proximo},
-    {"BtnUltimo", ">|", TFrmPrecos::Operacao::Ultimo},
-    {"BtnInserir", "+", TFrmPrecos::Operacao::Inserir},
-    {"BtnExcluir", "-", TFrmPrecos::Operacao::Excluir},
-    {"BtnEditar", "Editar", TFrmPrecos::Operacao::Editar},
-    {"BtnPost", "✓", TFrmPrecos::Operacao::Gravar},
-    {"BtnCancelar", "✗", TFrmPrecos::Operacao::Cancelar},
+    {"BtnPrimeiro", "|<", "Primeiro registro", TFrmPrecos::Operacao::Primeiro},
+    {"BtnAnterior", "<", "Registro anterior", TFrmPrecos::Operacao::Anterior},
+    {"BtnProximo", ">", "Próximo registro", TFrmPrecos::Operacao::Proximo},
+    {"BtnUltimo", ">|", "Último registro", TFrmPrecos::Operacao::Ultimo},
+    {"BtnInserir", "+", "Inserir registro", TFrmPrecos::Operacao::Inserir},
+    {"BtnExcluir", "-", "Excluir registro", TFrmPrecos::Operacao::Excluir},
+    {"BtnEditar", "Editar", "Editar registro", TFrmPrecos::Operacao::Editar},
+    {"BtnPost", "✓", "Gravar registro", TFrmPrecos::Operacao::Gravar},
+    {"BtnCancelar", "✗", "Cancelar edição", TFrmPrecos::Operacao::Cancelar},
 };
 
 }  // namespace
@@ -121,6 +128,8 @@ TFrmPrecos::TFrmPrecos(TDM1& dm, QWidget* parent)
     for (const BotaoNavegador& b : kNavegador) {
         auto* botao = new QPushButton(QString::fromUtf8(b.texto), this);
         botao->setObjectName(b.nome);
+        botao->setAccessibleName(QString::fromUtf8(b.proposito));
+        botao->setToolTip(QString::fromUtf8(b.proposito));
         botao->setAutoDefault(false);
         Operacao operacao = b.operacao;
         connect(botao, &QPushButton::clicked, this,
@@ -182,6 +191,8 @@ void TFrmPrecos::MostrarRegistro() {
     for (auto& [campo, edit] : editor_) {
         if (!pr.Active() || pr.IsEmpty())
             edit->clear();
+        else if (EhPreco(campo))  // money reads with its two decimals: "18,50"
+            edit->setText(Q(FormatFloat("0.00", pr.FieldByName(campo).AsFloat())));
         else
             edit->setText(Q(pr.FieldByName(campo).AsString()));
         edit->setModified(false);

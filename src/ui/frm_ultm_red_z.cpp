@@ -39,6 +39,11 @@ void TFrmUltmRedZ::BttnExecutarClick() {
         UI().MessageBox(e.what(), MsgIcon::Error);
         return;  // the previous report stays
     }
+    // Before the first Z the record holds only reset values (30/12/1899, -1,00): say so.
+    if (NenhumaReducaoZ(fisc_.DadosReducaoZClass())) {
+        Memo->setPlainText(QString::fromUtf8(kMsgNenhumaReducaoZ));
+        return;
+    }
     QString texto;
     for (const std::string& linha : RelatorioUltimaReducaoZ(fisc_.DadosReducaoZClass(), retorno))
         texto += QString::fromStdString(linha) + '\n';

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +37,12 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-TFrmZorvECF::TFrmZorvECF(TContextoVenda& contexto, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), contexto_(contexto) {
+TFrmZorvECF::TFrmZorvECF(TContextoVenda& contexto, QWidget* parent, QSize tela)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), contexto_(contexto), tela_(tela) {
+    if (!tela_.isValid()) {
+        QScreen* principal = QGuiApplication::primaryScreen();
+        tela_ = principal ? principal->geometry().size() : QSize(1366, 768);
+    }
     setObjectName("FrmZorvECF");
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -61,9 +66,8 @@ void TFrmZorvECF::FormCreate() {
     Settings.Empresa_UsuarioAtual = UI().InputBox(
         "Confirme seu nome", "Entre com o nome do usuário:", Settings.Empresa_UsuarioAtual);
 
-    QRect area = screen() ? screen()->geometry() : QRect(QPoint(0, 0), PnlCentral->size());
     PanelOrigin origin =
-        CentralizarPainel(area.width(), area.height(), PnlCentral->width(), PnlCentral->height());
+        CentralizarPainel(tela_.width(), tela_.height(), PnlCentral->width(), PnlCentral->height());
     PnlCentral->move(origin.left, origin.top);
     setWindowState(Qt::WindowMaximized);
 }
@@ -186,9 +190,11 @@ void TFrmZorvECF::FazerBackupAoFechar() {
     UI().SetHourglass(true);
     // The copy creates the backup folder itself. A failed copy is reported and the program
     // still ends: the settings are already saved.
-    ExecutarPasso([this] { Hooks.CopiaSeguranca(ArquivoBackup); });
+    const bool gravada = ExecutarPasso([this] { Hooks.CopiaSeguranca(ArquivoBackup); });
     UI().SetHourglass(false);
     if (progresso) progresso->close();
+    if (gravada)
+        UI().MessageBox(kMsgCopiaGravadaEm + ArquivoBackup, MsgIcon::Information, MsgButtons::OK);
 }
 
 void TFrmZorvECF::CarregarIndicesAliquotasImpressora() {
@@ -199,6 +205,10 @@ void TFrmZorvECF::AtualizarConexaoImpressora(bool ativo) {
     LbelConexaoImpressora->setText(ativo ? kImpressoraConectada : kImpressoraDesconectada);
 }
 
+void TFrmZorvECF::MostrarSituacaoImpressora(const std::string& texto) {
+    LbelConexaoImpressora->setText(Q(texto));
+}
+
 void TFrmZorvECF::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
@@ -207,6 +217,13 @@ void TFrmZorvECF::showEvent(QShowEvent* event) {
 }
 
 void TFrmZorvECF::closeEvent(QCloseEvent* event) {
+    // Items on the screen are not thrown away by a stray F10 or click: No keeps the sale.
+    if (!closed_ && Venda.Quantidade() > 0 &&
+        UI().MessageBox(kMsgVendaEmAndamento, MsgIcon::Confirmation, MsgButtons::YesNo, "",
+                        MsgAnswer::No) != MsgAnswer::Yes) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -6,11 +6,14 @@
 // come in its TContextoVenda; the printer's calls and the steps that need them in its hooks.
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "core/monotonic_clock.h"
+#include "sale/leitor_codigo_barras.h"
 #include "sale/main_settings.h"
 #include "sale/sale_items.h"
 #include "sale/sale_keys.h"
@@ -53,8 +56,9 @@ class TFrmZorvECF : public QWidget {
     Q_OBJECT
 
   public:
-    // Runs FormCreate. `contexto` is kept and must outlive the window.
-    explicit TFrmZorvECF(TContextoVenda& contexto, QWidget* parent = nullptr);
+    // Runs FormCreate. `contexto` is kept and must outlive the window. The screen's layout
+    // and fonts follow `tela`, the size of the screen (empty: the primary screen's).
+    explicit TFrmZorvECF(TContextoVenda& contexto, QWidget* parent = nullptr, QSize tela = {});
     ~TFrmZorvECF() override;
 
     // Settings of section Config, loaded at creation and written back at close.
@@ -104,14 +108,22 @@ class TFrmZorvECF : public QWidget {
 
     // The connection label after the printer component's active flag.
     void AtualizarConexaoImpressora(bool ativo);
+    // The connection label with the bridge's words (connected, disconnected, blocked by Z).
+    void MostrarSituacaoImpressora(const std::string& texto);
 
     // ---- The sale -------------------------------------------------------------------------
     // Key dispatch: every key of the dispatching controls and of the window itself.
     void Operacao(ControleVenda controle, TeclaVenda tecla);
     void EdtCPFCNPJClieExit();
     void EdtCodgItemExit(QWidget* destino);
-    void AdicionarItem();  // Enter in the unit price field
-    void ExcluirItem();    // F7
+    bool AdicionarItem();  // Enter in the unit price field; true when the item was added
+    // A code read by the scanner: sold at once with its quantity and the stored price of the
+    // price kind, the focus staying in the code field, emptied. A code not found stays
+    // selected, so the next reading replaces it.
+    void VenderCodigoLido(const CodigoLido& lido);
+    // The clock that times the keys of the code field (null: the program's monotonic clock).
+    void DefinirRelogioLeitor(const MonotonicClock* relogio) { relogioLeitor_ = relogio; }
+    void ExcluirItem();  // F7
     void LimparDados();
     void BitBtnImprimeCupomClick();  // "&IMPRIMIR"
     void BitBtnCancClick();          // "&cancelar"
@@ -147,6 +159,8 @@ class TFrmZorvECF : public QWidget {
     void CriarRodape(QWidget* pai);
     void LigarTeclado();
 
+    // Enter in the code field: sells the code when it came in one burst from the scanner.
+    bool VenderSeLido();
     void AoSair(QWidget* anterior, QWidget* atual);
     void AoEntrar(QWidget* atual);
     void AbrirCadastroClientes();
@@ -206,10 +220,14 @@ class TFrmZorvECF : public QWidget {
     QPlainTextEdit* MemoRascunho = nullptr;
 
     TContextoVenda& contexto_;
+    QSize tela_;                // the screen the panel is laid out for
     double escalaFonte_ = 1.0;  // the panel's width over that of the 1366x768 panel
     TRastreadorFoco* foco_ = nullptr;
     // Kept from the last product lookup (or set by the product window).
     std::string descricaoItem_, aliquotaItem_;
+
+    TLeitorCodigoBarras leitor_;
+    const MonotonicClock* relogioLeitor_ = nullptr;
 
     int decimaisPreco_ = 2;
     std::string formatoPreco_ = ",0.00";

@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string_view>
 
 #include "core/clock.h"
 #include "core/date_time.h"
@@ -34,12 +36,12 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The panel fills a 1366x768 screen; screens of 1920x1080 and up get a larger one.
-QSize TamanhoPainel() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QSize area = screen ? screen->geometry().size() : QSize(1366, 768);
+// The panel fills a 1366x768 screen; screens of 1920x1080 and up get a larger one, and a
+// smaller screen (1024x768, 1280x720) one of its own size, fonts shrinking with it.
+QSize TamanhoPainel(QSize area) {
     if (area.width() >= 1900 && area.height() >= 1040) return {1880, 1030};
-    return {1340, 740};
+    if (area.width() >= 1366 && area.height() >= 768) return {1340, 740};
+    return {std::max(area.width() - 16, 640), std::max(area.height() - 16, 480)};
 }
 
 // The picture shown until a logo file is found.
@@ -120,8 +122,8 @@ QFont TFrmZorvECF::Fonte(int pontos, bool negrito) const {
 void TFrmZorvECF::CriarControles() {
     PnlCentral = new QWidget(this);
     PnlCentral->setObjectName("PnlCentral");
-    PnlCentral->resize(TamanhoPainel());
-    escalaFonte_ = PnlCentral->width() / 1340.0;
+    PnlCentral->resize(TamanhoPainel(tela_));
+    escalaFonte_ = std::min(PnlCentral->width() / 1340.0, PnlCentral->height() / 740.0);
     PnlCentral->setFont(Fonte(11));
 
     auto* layout = new QVBoxLayout(PnlCentral);
@@ -139,7 +141,8 @@ void TFrmZorvECF::CriarControles() {
     // Tab order of the screen; the lists, "TOTAL GERAL" and "VLR LIQUIDO" are no tab stops.
     QWidget* ordem[] = {EdtCPFCNPJClie, RdBttnVista,    RdBttnPrazo,        EdtCodgItem,
                         EdtUnidade,     EdtQtde,        EdtVlrUntr,         EdtDesconto,
-                        EdtVlrPago,     CmbBxFormaPgto, BitBtnImprimeCupom, BitBtnCancelar};
+                        EdtVlrPago,     CmbBxFormaPgto, BitBtnImprimeCupom, BitBtnCancelar,
+                        LstBxDesc};
     for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 }
 
@@ -230,7 +233,11 @@ void TFrmZorvECF::CriarListas(QWidget* pai) {
         auto* lista = new QListWidget(pai);
         lista->setObjectName(coluna.nome);
         lista->setFont(Fonte(kFonteLista));
-        lista->setFocusPolicy(Qt::ClickFocus);  // selectable with the mouse, no tab stop
+        lista->setAccessibleName(QString::fromUtf8(coluna.cabecalho));
+        // The description list is the grid's one tab stop: the arrows choose the row F7
+        // removes. The others follow it.
+        lista->setFocusPolicy(coluna.nome == std::string_view("LstBxDesc") ? Qt::StrongFocus
+                                                                           : Qt::ClickFocus);
         lista->setFrameShape(QFrame::NoFrame);
         lista->setAlternatingRowColors(true);
         lista->setUniformItemSizes(true);
@@ -312,6 +319,7 @@ void TFrmZorvECF::CriarFechamento(QWidget* pai) {
     CmbBxFormaPgto->setMinimumWidth(Escalar(240));
     for (const std::string& entry : FormasPagamentoPadrao()) CmbBxFormaPgto->addItem(Q(entry));
     CmbBxFormaPgto->setEditText(Q(kFormasPagamentoPadrao[0]));
+    CmbBxFormaPgto->lineEdit()->setAccessibleName(QString::fromUtf8("FORMA PGTº"));
 
     // The change to give back, large, as counter staff read it from a distance.
     LbelTroco = new QLabel("0,00", GrpBxFechamento);

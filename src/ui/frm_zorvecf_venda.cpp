@@ -73,6 +73,14 @@ bool EhTeclaFuncao(int key) {
     return key >= Qt::Key_F1 && key <= Qt::Key_F35;
 }
 
+// A character typed into a field (no Ctrl or Alt): what a barcode scanner sends.
+bool EhCaractere(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 bool EhEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -176,6 +184,18 @@ bool TFrmZorvECF::eventFilter(QObject* watched, QEvent* event) {
     // Keys pressed on "&cancelar" are ignored; Tab still leaves it.
     if (onde == ControleVenda::BotaoCancelar) return !navega;
 
+    // The code field times its keys: a code that came in one burst with its Enter was read
+    // by the scanner and is sold at once.
+    if (onde == ControleVenda::Codigo) {
+        if (EhEnter(key->key())) {
+            if (VenderSeLido()) return true;
+        } else if (EhCaractere(*key)) {
+            leitor_.Tecla((relogioLeitor_ ? *relogioLeitor_ : CurrentMonotonicClock()).Now());
+        } else {
+            leitor_.Reiniciar();
+        }
+    }
+
     Operacao(onde, TeclaDe(key->key()));
 
     // The key press is neutralised: the control does nothing of its own for it (cursor
@@ -184,15 +204,24 @@ bool TFrmZorvECF::eventFilter(QObject* watched, QEvent* event) {
     const bool campo = qobject_cast<QLineEdit*>(controle) != nullptr;
     if (campo && DigitaNoCampo(*key)) return false;
     if (EhEnter(key->key())) {
-        // Enter moves to the next field, as Tab does, so a scanner ending its code with
-        // Enter works; in the unit price field it added the item instead.
+        // Enter moves to the next field, as Tab does; in the unit price field it added the
+        // item instead. From the client field it goes straight to the code, so the first
+        // reading of the scanner lands there.
         if (onde == ControleVenda::BotaoImprimir)
             BitBtnImprimeCupom->click();
+        else if (onde == ControleVenda::CPFCNPJ)
+            EdtCodgItem->setFocus(Qt::TabFocusReason);
         else if (onde != ControleVenda::VlrUnitario && onde != ControleVenda::Lista &&
                  QApplication::focusWidget() == controle)
             focusNextChild();
         return true;
     }
+    // The arrows move in the item grid, choosing the row F7 removes.
+    if (onde == ControleVenda::Lista &&
+        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
+         key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp ||
+         key->key() == Qt::Key_PageDown))
+        return false;
     // Space still presses "&IMPRIMIR"; arrows still change the price kind.
     if (onde == ControleVenda::BotaoImprimir && key->key() == Qt::Key_Space) return false;
     if (onde == ControleVenda::TipoPreco &&
@@ -265,7 +294,13 @@ void TFrmZorvECF::AbrirPesquisaProdutos() {
 }
 
 void TFrmZorvECF::AbrirConfiguracao() {
-    if (contexto_.Config) ExibirModal(*contexto_.Config);
+    if (!contexto_.Config) return;
+    ExibirModal(*contexto_.Config);
+    // A Redução Z run from there blocks the day's sales: the status says so at once.
+    if (Settings.UtilizaImpressoraFiscal && Hooks.ECF.SituacaoCupomECF) {
+        TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
+        Hooks.ECF.SituacaoCupomECF(nullptr);
+    }
 }
 
 // ---- Focus moves ----------------------------------------------------------------------------
@@ -388,6 +423,7 @@ void TFrmZorvECF::EdtCodgItemExit(QWidget* destino) {
     if (!produto) {
         UI().MessageBox(kMsgProdutoNaoEncontrado, MsgIcon::Error, MsgButtons::OK);
         EdtCodgItem->setFocus();
+        EdtCodgItem->selectAll();  // the next code typed or read replaces it
         return;
     }
     EdtUnidade->setText(Q(produto->Unidade));
@@ -407,13 +443,50 @@ void TFrmZorvECF::DefinirItemAtual(const std::string& codigo, const std::string&
                                    double vlrUnitario, const std::string& descricao) {
     EdtCodgItem->setText(Q(codigo));
     EdtUnidade->setText(Q(unidade));
+    EdtQtde->setText(Q(FormatFloat(",0.000", 1)));
     EdtVlrUntr->setText(Q(FormatFloat(formatoPreco_, vlrUnitario)));
     descricaoItem_ = descricao;
+    LbelProduto->setText(Q(descricao));
+}
+
+bool TFrmZorvECF::VenderSeLido() {
+    leitor_.DefinirIntervalo(IntervaloLeitorDoTexto(Settings.IntervaloLeitorCodigoBarras));
+    const int rajada =
+        leitor_.Enter((relogioLeitor_ ? *relogioLeitor_ : CurrentMonotonicClock()).Now());
+    std::optional<CodigoLido> lido = SepararCodigoLido(S(EdtCodgItem->text()), rajada);
+    if (!lido) return false;
+    ExecutarPasso([&] { VenderCodigoLido(*lido); });
+    return true;
+}
+
+void TFrmZorvECF::VenderCodigoLido(const CodigoLido& lido) {
+    EdtCodgItem->setText(Q(lido.Codigo));
+    std::optional<ProdutoVenda> produto = BuscarProduto(Dados(), lido.Codigo);
+    if (!produto) {
+        UI().MessageBox(kMsgProdutoNaoEncontrado, MsgIcon::Error, MsgButtons::OK);
+        EdtCodgItem->setFocus();
+        EdtCodgItem->selectAll();  // the next reading replaces it
+        return;
+    }
+    EdtUnidade->setText(Q(produto->Unidade));
+    descricaoItem_ = produto->Nome;
+    aliquotaItem_ = produto->AliqECF;
+    EdtQtde->setText(Q(FormatFloat(",0.000", lido.Quantidade)));
+    const double preco = RdBttnVista->isChecked() ? produto->PrcoVista : produto->PrcoPrazo;
+    EdtVlrUntr->setText(Q(FormatFloat(formatoPreco_, preco)));
+    if (AdicionarItem()) {
+        LbelProduto->setText(Q(produto->Nome));  // the label shows the item just sold
+        EdtCodgItem->setFocus();
+        return;
+    }
+    // Refused (no stored price, a quantity out of range): on to the typed entry, with the
+    // product's fields filled in by the code field's own exit.
+    if (QApplication::focusWidget() == EdtCodgItem) EdtVlrUntr->setFocus();
 }
 
 // ---- Items and totals -----------------------------------------------------------------------
 
-void TFrmZorvECF::AdicionarItem() {
+bool TFrmZorvECF::AdicionarItem() {
     ItemAtual item;
     item.Codigo = S(EdtCodgItem->text());
     item.Unidade = S(EdtUnidade->text());
@@ -430,7 +503,7 @@ void TFrmZorvECF::AdicionarItem() {
     CampoItem recusado = CampoItem::Nenhum;
     if (!AdicionarItemAtual(Dados(), item, parametros, Venda, &recusado)) {
         if (recusado == CampoItem::Quantidade) EdtQtde->setFocus();
-        return;
+        return false;
     }
 
     DesenharItens();
@@ -440,6 +513,7 @@ void TFrmZorvECF::AdicionarItem() {
     EdtUnidade->clear();
     EdtQtde->setText(Q(FormatFloat(",0.000", 0)));
     EdtVlrUntr->setText(Q(FormatFloat(formatoPreco_, 0)));
+    return true;
 }
 
 void TFrmZorvECF::ExcluirItem() {
@@ -463,6 +537,11 @@ void TFrmZorvECF::LimparDados() {
     LbelProduto->clear();
     GrpBxFechamento->setTitle(" FECHAMENTO ");
     NomeClienteCupom.clear();
+    // Each sale starts in cash, whatever the last customer paid with.
+    if (CmbBxFormaPgto->count() > 0) {
+        CmbBxFormaPgto->setCurrentIndex(0);
+        CmbBxFormaPgto->setEditText(CmbBxFormaPgto->itemText(0));
+    }
     Venda.Limpar();
     DesenharItens();
     MostrarTotais();
@@ -499,9 +578,14 @@ void TFrmZorvECF::BitBtnImprimeCupomClick() {
         case TResultadoImpressao::Recusada:
         case TResultadoImpressao::NaoImpressa:
             break;
-        case TResultadoImpressao::Concluida:
+        case TResultadoImpressao::Concluida: {
+            // The change stays on the screen while the cashier counts it, until the next
+            // sale's first item.
+            const QString troco = LbelTroco->text();
             LimparDados();
+            LbelTroco->setText(troco);
             break;
+        }
     }
 }
 

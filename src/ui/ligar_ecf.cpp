@@ -12,7 +12,7 @@ std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TDM1& dm) {
     lado.Settings = &w->Settings;
     lado.IndicesAliquotas = &w->IndicesAliquotas;
     lado.LbelConexaoImpressora = [w](const std::string& texto) {
-        w->AtualizarConexaoImpressora(texto == kImpressoraConectada);
+        w->MostrarSituacaoImpressora(texto);
     };
     lado.EdtVlrTotlPddo = [w] { return w->Venda.Totais.VlrLiquido.ToDouble(); };
     auto ecf = std::make_unique<TECF>(dm.FiscECF1, std::move(lado));
@@ -34,8 +34,8 @@ std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TDM1& dm) {
     hooks.ECF.VerificarVendaECF = [e](const TVendaNaTela& tela) {
         e->VerificarConsumidorECF(tela.CPFCNPJ, tela.NomeCliente);
         for (const ItemVenda& item : tela.Venda.Itens())
-            e->VerificarItemECF(item.Codigo, DescricaoParaImpressora(item.Descricao),
-                                item.Aliquota, item.Quantidade, item.VlrUnitario, item.Unidade);
+            e->VerificarItemECF(item.Codigo, DescricaoParaImpressora(item.Descricao), item.Aliquota,
+                                item.Quantidade, item.VlrUnitario, item.Unidade);
         const TotaisVenda& totais = tela.Venda.Totais;
         if (totais.VlrPago > Money())
             e->VerificarPagamentoECF(tela.FormaPagamento.substr(0, 2),

@@ -6,6 +6,10 @@
 
 namespace zorv {
 
+// Followed by the path of the copy, so the shop knows where to find it.
+inline const std::string kMsgCopiaGravadaEm = "Cópia de segurança gravada em:\n";
+constexpr char kMsgVendaEmAndamento[] = "Há uma venda em andamento. Deseja realmente sair?";
+
 struct PanelOrigin {
     int left, top;
 };

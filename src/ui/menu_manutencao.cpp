@@ -11,8 +11,10 @@
 namespace zorv {
 namespace {
 
-bool Confirma(const std::string& pergunta) {
-    return UI().MessageBox(pergunta, MsgIcon::Confirmation, MsgButtons::YesCancel) ==
+// `irreversivel`: Enter on the question does nothing (Cancel is the default button).
+bool Confirma(const std::string& pergunta, bool irreversivel = false) {
+    return UI().MessageBox(pergunta, MsgIcon::Confirmation, MsgButtons::YesCancel, "",
+                           irreversivel ? std::optional(MsgAnswer::Cancel) : std::nullopt) ==
            MsgAnswer::Yes;
 }
 
@@ -49,17 +51,26 @@ void ImportarCadastroSintegra(TDM1& dm, const ProgressoManutencao& progresso) {
     if (!arquivo) return;
     if (!Confirma("Confirma a importação do cadastro de\nprodutos do arquivo: \n" + *arquivo + "?"))
         return;
-    Ampulheta ampulheta;
-    ImportarRegistro75(dm, *arquivo, progresso);
+    ResultadoImportacao resultado;
+    {
+        Ampulheta ampulheta;
+        resultado = ImportarRegistro75(dm, *arquivo, progresso);
+    }
+    UI().MessageBox(MensagemImportacao(resultado), MsgIcon::Information, MsgButtons::OK);
+}
+
+std::string MensagemImportacao(const ResultadoImportacao& resultado) {
+    return "Importação concluída.\nProdutos adicionados: " + std::to_string(resultado.importados) +
+           "\nProdutos ignorados (já cadastrados): " + std::to_string(resultado.ignorados);
 }
 
 void ApagarTodosProdutos(TDM1& dm) {
-    if (!Confirma("Confirma a exclusão de todos os produtos cadastrados?")) return;
+    if (!Confirma("Confirma a exclusão de todos os produtos cadastrados?", true)) return;
     ApagarTodosRegistros(dm, dm.TbProdutos);
 }
 
 void ApagarTodosClientes(TDM1& dm) {
-    if (!Confirma("Confirma a exclusão de todos os clientes cadastrados?")) return;
+    if (!Confirma("Confirma a exclusão de todos os clientes cadastrados?", true)) return;
     ApagarTodosRegistros(dm, dm.TbClientes);
 }
 
@@ -69,7 +80,7 @@ void VerificarQtdeItensCadastrados(TDM1& dm) {
 }
 
 void RecodificarTodosItens(TDM1& dm, const ProgressoManutencao& progresso) {
-    if (!Confirma("Tem certeza que deseja recodificar todos os produtos?")) return;
+    if (!Confirma(kMsgConfirmaRecodificar, true)) return;
     Ampulheta ampulheta;
     RecodificarProdutos(dm, progresso);
 }

@@ -23,6 +23,15 @@ constexpr char kItemContarProdutos[] = "Verificar qtde. itens cadastrados";
 constexpr char kItemRecodificar[] =
     "Recodificar todos os itens no padrão EAN - Código gerado pelo Sistema";
 
+// The recoding replaces every code, the manufacturers' barcodes too: the question says so.
+constexpr char kMsgConfirmaRecodificar[] =
+    "Tem certeza que deseja recodificar todos os produtos?\n\n"
+    "Os códigos de barras dos fabricantes serão substituídos por códigos gerados pelo sistema, "
+    "e o leitor de código de barras deixará de encontrar esses produtos.";
+
+// What the import did: products added and register 75 lines skipped as already there.
+std::string MensagemImportacao(const ResultadoImportacao& resultado);
+
 // Each action as the menu runs it; `progresso` shows how far a bulk write went.
 void ImportarCadastroSintegra(TDM1& dm, const ProgressoManutencao& progresso = {});
 void ApagarTodosProdutos(TDM1& dm);

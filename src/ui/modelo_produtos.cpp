@@ -1,6 +1,8 @@
 #include "ui/modelo_produtos.h"
 
 #include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
 
 #include "core/number_format.h"
 
@@ -96,6 +98,14 @@ QTableView* CriarGradeProdutos(QWidget* pai, TModeloProdutos* modelo) {
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->setDefaultSectionSize(20);
     grade->setColumnWidth(0, 300);
+    // A 13-digit code shows whole.
+    const int largCodigo = grade->fontMetrics().horizontalAdvance("78910001001039") + 16;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                .toString()
+                .startsWith(QString::fromUtf8("Código")))
+            grade->setColumnWidth(c, std::max(grade->columnWidth(c), largCodigo));
+    grade->setAccessibleName("Produtos encontrados");
     return grade;
 }
 

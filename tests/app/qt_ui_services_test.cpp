@@ -44,14 +44,14 @@ void WhenModal(std::function<void(QWidget*)> action) {
 
 QStringList ButtonTexts(QMessageBox* box) {
     QStringList texts;
-    for (QAbstractButton* b : box->buttons()) texts << b->text();
+    for (QAbstractButton* b : box->buttons()) texts << QString(b->text()).remove('&');
     texts.sort();
     return texts;
 }
 
 void Click(QMessageBox* box, const QString& text) {
     for (QAbstractButton* b : box->buttons())
-        if (b->text() == text) b->click();
+        if (QString(b->text()).remove('&') == text) b->click();
 }
 
 class QtUIServicesTest : public ::testing::Test {
@@ -85,6 +85,32 @@ TEST_F(QtUIServicesTest, MessageBoxButtonsArePortugueseAndAnswerByButton) {
         EXPECT_EQ(services.MessageBox("Confirma?", MsgIcon::Confirmation, c.buttons, ""), c.answer)
             << c.click.toStdString();
         EXPECT_EQ(seen, c.texts);
+    }
+}
+
+TEST_F(QtUIServicesTest, EnterPressesTheDefaultButtonAndEveryButtonHasAMnemonic) {
+    struct Case {
+        MsgButtons buttons;
+        std::optional<MsgAnswer> padrao;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {MsgButtons::YesNo, MsgAnswer::No, MsgAnswer::No},
+        {MsgButtons::YesNoCancel, MsgAnswer::No, MsgAnswer::No},
+        {MsgButtons::YesCancel, MsgAnswer::Cancel, MsgAnswer::Cancel},
+        {MsgButtons::YesNo, std::nullopt, MsgAnswer::Yes},
+    };
+    for (const Case& c : cases) {
+        QStringList shortcuts;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons()) shortcuts << b->text().left(1);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(services.MessageBox("Apagar?", MsgIcon::Confirmation, c.buttons, "", c.padrao),
+                  c.answer);
+        for (const QString& s : shortcuts) EXPECT_EQ(s, "&");
     }
 }
 

@@ -83,12 +83,17 @@ TEST_F(EnviarEmailTest, StartTlsDeliversHtmlWithPlainAlternativeAndTheAttachment
     ASSERT_EQ(m["parts"].size(), 2u);
     EXPECT_EQ(m["parts"][0]["type"], "text/plain");
     EXPECT_EQ(m["parts"][1]["type"], "text/html");
-    for (const auto& parte : m["parts"]) {
+    // The decoded texts, line ends aside: the body as plain text, and the wrapped page.
+    const std::string esperados[] = {"Segue o espelho da memória fiscal.\nAçúcar & café", html};
+    for (int i = 0; i < 2; ++i) {
+        const auto& parte = m["parts"][i];
         EXPECT_EQ(parte["charset"], "utf-8");
-        // The decoded text, line ends aside, is the wrapped body in UTF-8.
         std::string texto = parte["text"];
         while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r')) texto.pop_back();
-        EXPECT_EQ(texto, html);
+        std::string semCR;
+        for (char c : texto)
+            if (c != '\r') semCR += c;
+        EXPECT_EQ(semCR, esperados[i]);
     }
     ASSERT_EQ(m["attachments"].size(), 1u);
     EXPECT_EQ(m["attachments"][0]["filename"], "LMFC_20261216.txt");
@@ -216,6 +221,22 @@ TEST_F(EnviarEmailTest, TransientRefusalIsTriedThreeTimes) {
               "Failed!\r[EEmailRecusado] 421 4.3.2 Servico temporariamente indisponivel");
 }
 
+TEST(CorpoEmailTexto, TheTextPartReadsWithoutTags) {
+    struct Caso {
+        const char* html;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"Nome: LOJA<br>Bairro: CENTRO<BR/>", "Nome: LOJA\r\nBairro: CENTRO\r\n"},
+        {"<html><head><title>ZORV</title></head><body><font size=\"3\">Olá</font></body></html>",
+         "Olá"},
+        {"<p>A &amp; B &lt;1&gt;</p>", "\r\nA & B <1>\r\n"},
+        {"sem tags", "sem tags"},
+        {"meia <b", "meia "},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(CorpoEmailTexto(c.html), c.texto) << c.html;
+}
+
 TEST(CorpoEmailHtml, WrapsTextButNotABodyThatHoldsAnHtmlTag) {
     EXPECT_EQ(CorpoEmailHtml("Olá"),
               "<html><head><title>ZORV INFORMÁTICA</title></head><body text=\"#3333FF\" "
@@ -250,7 +271,7 @@ TEST(PrepararEmail, HostAndPortRules) {
         ASSERT_EQ(m.Recipients.size(), 1u);
         EXPECT_EQ(m.Recipients[0].Nome, "c@x.test");
         EXPECT_TRUE(m.IsHTML);
-        EXPECT_EQ(m.AltBody, m.Body);
+        EXPECT_EQ(m.AltBody, "corpo");  // the text part is plain text
     }
 }
 

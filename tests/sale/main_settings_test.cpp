@@ -33,7 +33,7 @@ TEST(MainSettings, KeyTablesAgree) {
     for (std::string_view key : kConfigSaveOrder)
         EXPECT_TRUE(saved.insert(std::string(key)).second);
     EXPECT_EQ(held, saved);
-    EXPECT_EQ(held.size(), 26u);
+    EXPECT_EQ(held.size(), 27u);
     EXPECT_FALSE(held.count("Pesquisa"));
 }
 
@@ -62,6 +62,7 @@ TEST(MainSettings, WithoutFileEveryKeyTakesItsDefault) {
     EXPECT_EQ(s.Empresa_UF, "");
     EXPECT_EQ(s.Empresa_QtdeDecimais, 2);
     EXPECT_EQ(s.Empresa_UsuarioAtual, "");
+    EXPECT_EQ(s.IntervaloLeitorCodigoBarras, "30");
     EXPECT_FALSE(home.Exists("ZorvECF.ini"));  // reading creates nothing
 }
 

@@ -59,10 +59,23 @@ TEST_F(SaleEntryTest, RefusalsAddNothingAndStoreNothing) {
     EXPECT_DOUBLE_EQ(Stored("1", "PRCO_VSTA"), 10);
 }
 
-TEST_F(SaleEntryTest, StoredPriceOfTheChosenKindFollowsThePriceTyped) {
+TEST_F(SaleEntryTest, PriceTypedForOneSaleIsStoredOnlyWhenTheOperatorConfirms) {
     AddProduct("1", 10, 11);
     ParametrosItem vista{true, 2, "II"};
     ParametrosItem prazo{false, 2, "II"};
+    ASSERT_TRUE(AdicionarItemAtual(*dm_, Item("1", 1, 9.9), vista, venda_));  // closed: No
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, "Atualizar o preço do produto no cadastro?");
+    EXPECT_EQ(ui_.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui_.messages[0].defaultButton, MsgAnswer::No);
+    EXPECT_DOUBLE_EQ(Stored("1", "PRCO_VSTA"), 10);
+    EXPECT_EQ(venda_.Itens().back().VlrUnitario, "9,90");  // the sale keeps the price typed
+
+    ASSERT_TRUE(AdicionarItemAtual(*dm_, Item("1", 1, 10), vista, venda_));  // same: no question
+    EXPECT_EQ(ui_.messages.size(), 1u);
+
+    ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    venda_.Limpar();
     ASSERT_TRUE(AdicionarItemAtual(*dm_, Item("1", 1, 12.5), vista, venda_));
     EXPECT_DOUBLE_EQ(Stored("1", "PRCO_VSTA"), 12.5);
     EXPECT_DOUBLE_EQ(Stored("1", "PRCO_PRZO"), 11);

@@ -100,6 +100,7 @@ TEST_F(OperacoesFiscais, ReducaoZAsksTwiceUnlessTheDayIsPending) {
     EXPECT_EQ(ui.messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(ui.messages[2].text, "Você tem certeza?");
+    for (const ShownMessage& m : ui.messages) EXPECT_EQ(m.defaultButton, MsgAnswer::No) << m.text;
 
     Responde({MsgAnswer::Yes, MsgAnswer::Yes});
     operacoes.ReducaoZ();
@@ -145,6 +146,7 @@ TEST_F(OperacoesFiscais, AliquotProgrammingTakesAPointAsTheCommaAndIgnoresZero) 
     EXPECT_EQ(ui.messages[1].text,
               "A aliquota: [17,5] do Tipo: [S] será programada.\n\n"
               "Cuidado !! A programação de Aliquotas é irreversivel\nConfirma a operação ?");
+    EXPECT_EQ(ui.messages[1].defaultButton, MsgAnswer::No);
     ecf.CarregaAliquotas();
     ASSERT_EQ(ecf.Aliquotas().Count(), antes + 1);
     const TFiscECFAliquota& nova = ecf.Aliquotas()[antes];
@@ -249,7 +251,7 @@ TEST_F(OperacoesFiscais, TheEmailOfferRemembersTheRecipientAndSendsTheFile) {
     ui.inputs = {std::string("contador@escritorio.com.br")};
     OferecerEnvioEmail(TArquivoEnviado::EspelhoLMF, "/tmp/LMFC.txt", operacoes.Empresa(), ini,
                        operacoes.EnviarEmail);
-    EXPECT_EQ(ui.inputBoxes.back().proposed, kDestinatarioPadraoEnvio);
+    EXPECT_EQ(ui.inputBoxes.back().proposed, "");  // no one by default
     EXPECT_EQ(LerConfiguracao(ini, "Email", "", "UltmEmailEnviado"), "contador@escritorio.com.br");
     ASSERT_EQ(enviados.size(), 1u);
     const TEmailArquivo& e = enviados[0];
@@ -272,6 +274,20 @@ TEST_F(OperacoesFiscais, TheEmailOfferRemembersTheRecipientAndSendsTheFile) {
     Responde({MsgAnswer::No});
     OferecerEnvioEmail(TArquivoEnviado::Cotepe1704, "/tmp/C.txt", {}, ini, operacoes.EnviarEmail);
     EXPECT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(DestinatarioProposto(ini), "contador@escritorio.com.br");
+
+    // Once the shop set its accountant, that is the address offered.
+    GravarConfiguracao(ini, "Email", "fiscal@contabil.com.br", "EmailContador");
+    EXPECT_EQ(DestinatarioProposto(ini), "fiscal@contabil.com.br");
+
+    // No address typed: nothing is sent, and the operator is told.
+    GravarConfiguracao(ini, "Email", "", "EmailContador");
+    GravarConfiguracao(ini, "Email", "", "UltmEmailEnviado");
+    Responde({MsgAnswer::Yes});
+    ui.inputs = {std::nullopt};
+    OferecerEnvioEmail(TArquivoEnviado::Cotepe1704, "/tmp/C.txt", {}, ini, operacoes.EnviarEmail);
+    EXPECT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(ui.LastMessage(), kMsgSemDestinatario);
 }
 
 TEST_F(OperacoesFiscais, FilesOfTheMakersLibraryReportItsFailureWithoutSuccess) {

@@ -9,8 +9,9 @@ std::vector<std::string> ScriptedUIServices::MessageTexts() const {
 }
 
 MsgAnswer ScriptedUIServices::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
-                                         const std::string& caption) {
-    messages.push_back({text, icon, buttons, caption});
+                                         const std::string& caption,
+                                         std::optional<MsgAnswer> defaultButton) {
+    messages.push_back({text, icon, buttons, caption, defaultButton});
     if (!answers.empty()) {
         MsgAnswer a = answers.front();
         answers.pop_front();

@@ -17,6 +17,7 @@ struct ShownMessage {
     MsgIcon icon;
     MsgButtons buttons;
     std::string caption;
+    std::optional<MsgAnswer> defaultButton;  // none given: the first button
 };
 
 struct ShownInput {
@@ -56,8 +57,9 @@ class ScriptedUIServices final : public UIServices {
     std::vector<std::string> MessageTexts() const;
     std::string LastMessage() const { return messages.empty() ? "" : messages.back().text; }
 
-    MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
-                         const std::string& caption) override;
+    MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons = MsgButtons::OK,
+                         const std::string& caption = "",
+                         std::optional<MsgAnswer> defaultButton = std::nullopt) override;
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& proposed) override;
     bool InputQuery(const std::string& caption, const std::string& prompt,

@@ -74,7 +74,13 @@ TEST_F(FrmCfgEmailTest, ShowsTheFieldsInTabOrderNamedByTheirLabelsWithDefaults) 
     }
     auto* seguro = Achar<QCheckBox>(janela, "ChckBxRequerConexaoSegura");
     EXPECT_EQ(ProximoNoTab(anterior), seguro);
-    EXPECT_EQ(ProximoNoTab(seguro), Achar<QPushButton>(janela, "BttnAplicar"));
+    // After the window's own fields, the accountant's address, empty until the shop sets it.
+    auto* contador = Achar<QLineEdit>(janela, "EdtEmailContador");
+    EXPECT_EQ(ProximoNoTab(seguro), contador);
+    EXPECT_EQ(contador->text(), "");
+    EXPECT_EQ(contador->accessibleName(),
+              QString::fromUtf8("Email do contador (destinatário dos arquivos fiscais)"));
+    EXPECT_EQ(ProximoNoTab(contador), Achar<QPushButton>(janela, "BttnAplicar"));
     EXPECT_EQ(seguro->text(), "Requer Conexão Segura");
     EXPECT_TRUE(seguro->isChecked());
     EXPECT_EQ(Achar<QLineEdit>(janela, "EdtRemetente")->text(),
@@ -110,6 +116,7 @@ TEST_F(FrmCfgEmailTest, AplicarWritesTheKeysWithThePasswordProtectedAndStaysOpen
     Achar<QLineEdit>(janela, "EdtConta")->setText("loja@mercearia.test");
     Achar<QLineEdit>(janela, "EdtSenha")->setText("segredo-da-loja");
     Achar<QCheckBox>(janela, "ChckBxRequerConexaoSegura")->setChecked(false);
+    Achar<QLineEdit>(janela, "EdtEmailContador")->setText("fiscal@contabil.test");
     Achar<QPushButton>(janela, "BttnAplicar")->click();
 
     EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage();
@@ -117,6 +124,7 @@ TEST_F(FrmCfgEmailTest, AplicarWritesTheKeysWithThePasswordProtectedAndStaysOpen
     EXPECT_EQ(Ler("SMTP"), "smtp.mercearia.test:465");
     EXPECT_EQ(Ler("Conta"), "loja@mercearia.test");
     EXPECT_EQ(Ler("RequerConexaoSegura"), "N");
+    EXPECT_EQ(Ler("EmailContador"), "fiscal@contabil.test");
     EXPECT_EQ(Ler("Remetente"), "Coloque aqui o nome Fantasia ou Razão Social");
     EXPECT_EQ(home.Read("ZorvECF.ini").find("segredo-da-loja"), std::string::npos);
     EXPECT_EQ(LerSenhaEmail(), "segredo-da-loja");
@@ -124,6 +132,7 @@ TEST_F(FrmCfgEmailTest, AplicarWritesTheKeysWithThePasswordProtectedAndStaysOpen
     TFrmCfgEmail denovo;
     EXPECT_EQ(Achar<QLineEdit>(denovo, "EdtSenha")->text(), "segredo-da-loja");
     EXPECT_FALSE(Achar<QCheckBox>(denovo, "ChckBxRequerConexaoSegura")->isChecked());
+    EXPECT_EQ(Achar<QLineEdit>(denovo, "EdtEmailContador")->text(), "fiscal@contabil.test");
 }
 
 TEST_F(FrmCfgEmailTest, FecharFecharTelaAndEscCloseWithoutWriting) {

@@ -224,13 +224,42 @@ TEST_F(ProductWindowTest, MaintenanceMenuHoldsTheItemsInOrderAndDispatchesThem) 
     menu.actions()[0]->trigger();
     EXPECT_EQ(ui_.messages[0].text,
               "Confirma a importação do cadastro de\nprodutos do arquivo: \n" + arquivo + "?");
+    EXPECT_EQ(
+        ui_.LastMessage(),
+        "Importação concluída.\nProdutos adicionados: 1\nProdutos ignorados (já cadastrados): 0");
     EXPECT_FALSE(ui_.hourglass);
+    ui_.files = {arquivo};
+    ui_.answers = {MsgAnswer::Yes};
+    menu.actions()[0]->trigger();  // the same file again adds nothing
+    EXPECT_EQ(
+        ui_.LastMessage(),
+        "Importação concluída.\nProdutos adicionados: 0\nProdutos ignorados (já cadastrados): 1");
     menu.actions()[4]->trigger();
     EXPECT_EQ(ui_.LastMessage(), "Itens cadastrados até agora: 1");
     ui_.answers = {MsgAnswer::Yes};
     menu.actions()[1]->trigger();
     menu.actions()[4]->trigger();
     EXPECT_EQ(ui_.LastMessage(), "Itens cadastrados até agora: 0");
+}
+
+// Enter on a question before what cannot be undone does nothing; the recoding says what the
+// scanner loses.
+TEST_F(ProductWindowTest, IrreversibleMaintenanceQuestionsDefaultToCancel) {
+    AddProduct("7891000100103", "ARROZ", "PC", 5);
+    Open();
+    QMenu menu;
+    PreencherMenuManutencao(menu, *dm_, w.get());
+    for (int item : {1, 2, 5}) {
+        ui_.messages.clear();
+        menu.actions()[item]->trigger();  // the question closed with its default
+        ASSERT_EQ(ui_.messages.size(), 1u) << item;
+        EXPECT_EQ(ui_.messages[0].buttons, MsgButtons::YesCancel);
+        EXPECT_EQ(ui_.messages[0].defaultButton, MsgAnswer::Cancel) << ui_.messages[0].text;
+    }
+    EXPECT_NE(ui_.messages[0].text.find("leitor de código de barras deixará de encontrar"),
+              std::string::npos);
+    if (!dm_->TbProdutos.Active()) dm_->TbProdutos.Open();
+    EXPECT_TRUE(dm_->TbProdutos.Locate("CODIGO1", "7891000100103"));  // nothing recoded
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, F10ClosesTheWindowAndAsksTheBackupQuestion) {
     EXPECT_EQ(ui.messages[0].text, kBackupQuestion);
     EXPECT_EQ(ui.messages[0].icon, MsgIcon::Confirmation);
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(ConfigKeysInFile(home.Read("ZorvECF.ini")).size(), 26u);
+    EXPECT_EQ(ConfigKeysInFile(home.Read("ZorvECF.ini")).size(), 27u);
 }
 
 TEST_F(MainWindowTest, AnsweringNoLeavesTheBackupFolderAlone) {
@@ -237,6 +237,7 @@ TEST_F(MainWindowTest, CloseReleasesPrinterThenSavesThenCopiesToTheTimedName) {
     EXPECT_EQ(w->ArquivoBackup, expectedPath);
     EXPECT_FALSE(home.Exists("Backup"));  // the folder is the copy's business
     EXPECT_EQ(Count(kBackupQuestion), 1);
+    EXPECT_EQ(ui.LastMessage(), "Cópia de segurança gravada em:\n" + expectedPath);
 }
 
 TEST_F(MainWindowTest, ProgressWindowAndHourglassStayUpOnlyWhileTheCopyRuns) {

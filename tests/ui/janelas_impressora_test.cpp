@@ -44,6 +44,11 @@ TEST_F(JanelasImpressora, AliquotListingShowsThePrintersAliquots) {
 }
 
 TEST_F(JanelasImpressora, LastZReportShowsTheCountersAndKeepsItsTextOnFailure) {
+    {
+        TFrmUltmRedZ antes(ecf);
+        antes.BttnExecutarClick();  // no Z yet
+        EXPECT_EQ(Texto(antes), "Nenhuma Redução Z emitida");
+    }
     auto& bematech = Bematech(ecf);
     bematech.AbreCupom();
     bematech.VendeItem("789001", "ARROZ", "01", 2, 1.5, 0, "UN", "%", "D");

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/monotonic_clock.h"
 #include "data/data_fixture.h"
 #include "ui/exibir_modal.h"
 #include "ui/frm_zorvecf.h"
@@ -65,9 +66,11 @@ class SaleScreenTest : public DataTest {
         cl.Post();
     }
 
-    // Creates and shows the window, active, with the focus in the client field.
-    void Open() {
-        w = std::make_unique<TFrmZorvECF>(contexto_);
+    // Creates and shows the window, active, with the focus in the client field; laid out
+    // for a common 1366x768 screen unless told another.
+    void Open(QSize tela = QSize(1366, 768)) {
+        w = std::make_unique<TFrmZorvECF>(contexto_, nullptr, tela);
+        w->DefinirRelogioLeitor(&teclado_);
         w->show();
         Activate(w.get());
     }
@@ -111,7 +114,17 @@ class SaleScreenTest : public DataTest {
         target->setFocus(Qt::OtherFocusReason);
     }
 
-    // Scans a code (Enter), keeps the unit, types quantity and price and adds with Enter;
+    // A barcode scanner reading `code` into the focused field: the characters and the Enter
+    // come 5 ms apart.
+    void Scan(const QString& code) {
+        teclado_.Advance(std::chrono::seconds(1));  // a pause before the trigger is pulled
+        teclado_.SetStep(std::chrono::milliseconds(5));
+        QTest::keyClicks(Focused(), code);
+        Press(Qt::Key_Return);
+        teclado_.SetStep(kTeclaDigitada);
+    }
+
+    // Types the code (Enter), keeps the unit, types quantity and price and adds with Enter;
     // then leaves the price field with Tab, back to the code field.
     void Sell(const QString& code, const QString& qty = "", const QString& price = "") {
         FocusOn("EdtCodgItem");
@@ -125,6 +138,9 @@ class SaleScreenTest : public DataTest {
         Press(Qt::Key_Tab);     // back to the code
     }
 
+    // The clock of the code field's keys moves 100 ms at each key: an operator typing.
+    static constexpr std::chrono::milliseconds kTeclaDigitada{100};
+    ManualMonotonicClock teclado_{kTeclaDigitada};
     std::unique_ptr<TDM1> dm_;
     TContextoVenda contexto_;  // the data module; tests add the windows they open
     std::unique_ptr<TFrmZorvECF> w;

@@ -138,9 +138,19 @@ TEST_F(SaleScreenTest, F7RemovesTheSelectedRowOrTheLast) {
     EXPECT_TRUE(ui_.messages.empty());
 }
 
-TEST_F(SaleScreenTest, PriceTypedBecomesTheStoredPriceOfItsKind) {
+TEST_F(SaleScreenTest, PriceTypedBecomesTheStoredPriceOfItsKindOnlyWhenConfirmed) {
     AddProduct("1", "SABAO", "UN", 10, 11);
     Open();
+    Sell("1", "", "9,90");  // the question closed: No
+    EXPECT_EQ(ui_.LastMessage(), "Atualizar o preço do produto no cadastro?");
+    dm_->TbProdutos.Locate("CODIGO1", "1");
+    EXPECT_DOUBLE_EQ(dm_->TbProdutos.FieldByName("PRCO_VSTA").AsFloat(), 10);
+    Sell("1");
+    EXPECT_EQ(List("LstBxVlrUntr"), (QStringList{"9,90", "10,00"}));  // the next one pays 10
+    Press(Qt::Key_F7);
+    Press(Qt::Key_F7);
+
+    ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
     Sell("1", "", "12,50");
     dm_->TbProdutos.Locate("CODIGO1", "1");
     EXPECT_DOUBLE_EQ(dm_->TbProdutos.FieldByName("PRCO_VSTA").AsFloat(), 12.5);
@@ -456,7 +466,7 @@ TEST_F(SaleScreenTest, CancellingTheQuickWindowLeavesTheClientField) {
     EXPECT_EQ(dm_->TbClientes.RecordCount(), 0);
 }
 
-TEST_F(SaleScreenTest, CancelButtonClearsTheScreenButKeepsTheChoices) {
+TEST_F(SaleScreenTest, CancelButtonClearsTheScreenKeepsThePriceKindAndStartsInCash) {
     AddProduct("1", "X", "UN", 3);
     AddClient("52998224725", "JOSE");
     Open();
@@ -483,7 +493,7 @@ TEST_F(SaleScreenTest, CancelButtonClearsTheScreenButKeepsTheChoices) {
     EXPECT_EQ(Label("LbelContRegistros"), "sem registros");
     EXPECT_EQ(FocusedName(), "EdtCPFCNPJClie");
     EXPECT_TRUE(Find<QRadioButton>("RdBttnPrazo")->isChecked());
-    EXPECT_EQ(Find<QComboBox>("CmbBxFormaPgto")->currentText().toStdString(), "03- CARTÃO DÉBITO");
+    EXPECT_EQ(Find<QComboBox>("CmbBxFormaPgto")->currentText().toStdString(), "01- DINHEIRO");
 }
 
 TEST_F(SaleScreenTest, ScreenHasEveryCaptionAndFitsCommonScreens) {
@@ -520,6 +530,34 @@ TEST_F(SaleScreenTest, ScreenHasEveryCaptionAndFitsCommonScreens) {
         QRect inPanel(child->mapTo(panel, QPoint(0, 0)), child->size());
         EXPECT_TRUE(panel->rect().contains(inPanel)) << child->objectName().toStdString();
     }
+}
+
+// On a 1024x768 screen every named control lies inside the visible area, and no caption or
+// button is narrower than its text.
+TEST_F(SaleScreenTest, EveryNamedControlFitsA1024x768Screen) {
+    w = std::make_unique<TFrmZorvECF>(contexto_, nullptr, QSize(1024, 768));
+    w->DefinirRelogioLeitor(&teclado_);
+    w->show();
+    w->setWindowState(Qt::WindowNoState);
+    w->setGeometry(0, 0, 1024, 768);
+    QApplication::processEvents();
+    const QRect tela(0, 0, 1024, 768);
+    int vistos = 0;
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        if (child->objectName().isEmpty() || !child->isVisible() ||
+            child->objectName().startsWith("qt_"))
+            continue;
+        ++vistos;
+        const std::string nome = child->objectName().toStdString();
+        QRect naTela(child->mapTo(w.get(), QPoint(0, 0)), child->size());
+        EXPECT_TRUE(tela.contains(naTela)) << nome << " " << naTela.x() << "," << naTela.y() << " "
+                                           << naTela.width() << "x" << naTela.height();
+        auto* rotulo = qobject_cast<QLabel*>(child);
+        if (rotulo && rotulo->hasScaledContents()) continue;  // a picture scales to fit
+        if (rotulo || qobject_cast<QPushButton*>(child))
+            EXPECT_GE(child->width(), child->minimumSizeHint().width()) << nome;
+    }
+    EXPECT_GE(vistos, 30);
 }
 
 TEST_F(SaleScreenTest, EveryInputIsNamedByItsLabel) {

@@ -128,6 +128,7 @@ TEST_F(VendaECFEmulador, OProgramaVendeNoEmulador) {
         TApplication application(nullptr);
         application.CreateInstances();
         TFrmZorvECF* janela = FrmZorvECF;
+        janela->DefinirRelogioLeitor(&teclado_);  // typed by hand
         janela->show();
         Activate(janela);
         EXPECT_EQ(janela->findChild<QLabel*>("LbelConexaoImpressora")->text(),

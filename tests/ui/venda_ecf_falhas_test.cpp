@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include "ui/exibir_modal.h"
+#include "ui/frm_config.h"
 #include "venda_ecf_fixture.h"
 
 namespace zorv::test {
@@ -125,6 +127,43 @@ TEST_F(VendaECFFalhas, TotalDoItemIgualAoDaImpressora) {
     EXPECT_NE(papel.find("8,72"), std::string::npos) << papel;
     EXPECT_NE(papel.find("1,28"), std::string::npos) << papel;
     EXPECT_EQ(papel.find("8,73"), std::string::npos) << papel;
+
+    // The change stays while the cashier counts it, until the next sale's first item.
+    EXPECT_EQ(Label("LbelTroco"), "1,28");
+    EXPECT_TRUE(List("LstBxCodg").isEmpty());
+    Sell("1");
+    EXPECT_EQ(Label("LbelTroco"), "0,00");
+}
+
+// After the day's Z the printer takes no coupon until tomorrow: the operator is told so in
+// plain words, the status says it, and the sale stays on the screen.
+TEST_F(VendaECFFalhas, AposAReducaoZDoDiaAVendaFiscalFicaParaAmanha) {
+    AddProduct("1", "PAO FRANCES KG", "KG", 14.9, 0, "01");
+    OpenWithPrinter();
+    dm_->FiscECF1.ReducaoZ(TDateTime());
+    Sell("1");
+    ClickPrint();
+    EXPECT_EQ(ui_.MessageTexts(),
+              (std::vector<std::string>{"Confirma a impressão?", kMsgReducaoZEmitida}));
+    EXPECT_EQ(Label("LbelConexaoImpressora").toStdString(), kImpressoraBloqueadaRZ);
+    EXPECT_EQ(List("LstBxCodg"), QStringList{"1"});
+    EXPECT_EQ(RowsVD(), 0);
+}
+
+// The Z issued from the settings window shows in the status as soon as that window closes.
+TEST_F(VendaECFFalhas, AReducaoZFeitaNasConfiguracoesApareceNaSituacao) {
+    TMainSettings settings;
+    TFrmConfig config(settings);
+    contexto_.Config = &config;
+    OpenWithPrinter();
+    ASSERT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
+    SetExibidorModal([&](QDialog&) {
+        dm_->FiscECF1.ReducaoZ(TDateTime());
+        return QDialog::Accepted;
+    });
+    Press(Qt::Key_F4);
+    EXPECT_EQ(Label("LbelConexaoImpressora").toStdString(), kImpressoraBloqueadaRZ);
+    contexto_.Config = nullptr;
 }
 
 // No item, or an amount paid below the net total: refused before the printer opens a coupon.

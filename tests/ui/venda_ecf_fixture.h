@@ -49,7 +49,8 @@ class VendaECFEmulador : public SaleScreenTest {
     // The window wired as the program wires it, its component's calls recorded; shown, so
     // the first show connects the printer.
     void OpenWithPrinter() {
-        w = std::make_unique<TFrmZorvECF>(contexto_);
+        w = std::make_unique<TFrmZorvECF>(contexto_, nullptr, QSize(1366, 768));
+        w->DefinirRelogioLeitor(&teclado_);
         ecf_ = LigarECF(*w, *dm_);
         TFiscECF& f = dm_->FiscECF1;
         f.SetTimeOut(1);

@@ -231,8 +231,8 @@ TEST_F(VendaImprimirTest, ChequeEMensagemACadaItem) {
                   "Comando para impressão do Item: \rACUCAR REFINADO UNIAO 1KG\r enviado.",
                   "Comando para impressão do Item: \rARROZ TIPO 1 5KG\r enviado.",
               }));
-    // The payment form and the check box keep their state for the next sale.
-    EXPECT_EQ(Find<QComboBox>("CmbBxFormaPgto")->currentText(), "05- CHEQUE");
+    // The next sale starts in cash; the check box keeps its state.
+    EXPECT_EQ(Find<QComboBox>("CmbBxFormaPgto")->currentText(), "01- DINHEIRO");
     EXPECT_TRUE(Find<QCheckBox>("CkBxExibirMsg")->isChecked());
 }
 

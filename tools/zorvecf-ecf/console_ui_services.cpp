@@ -3,7 +3,7 @@
 namespace zorv::cli {
 
 MsgAnswer ConsoleUIServices::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
-                                        const std::string& caption) {
+                                        const std::string& caption, std::optional<MsgAnswer>) {
     const char* tipo = icon == MsgIcon::Error     ? "Erro"
                        : icon == MsgIcon::Warning ? "Aviso"
                                                   : "Impressora";

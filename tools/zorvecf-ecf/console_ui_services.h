@@ -13,8 +13,9 @@ class ConsoleUIServices final : public SilentUIServices {
   public:
     explicit ConsoleUIServices(std::ostream& err) : err_(err) {}
 
-    MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons,
-                         const std::string& caption) override;
+    MsgAnswer MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons = MsgButtons::OK,
+                         const std::string& caption = "",
+                         std::optional<MsgAnswer> defaultButton = std::nullopt) override;
 
   private:
     std::ostream& err_;
