@@ -213,6 +213,23 @@ void TECF::CancelarCupomECF() {
     NaImpressora([&] { fisc_.CancelaCupom(); });
 }
 
+std::string TECF::DescreverUltimoCupomECF() {
+    if (!Utiliza()) return "";
+    try {
+        std::string coo;
+        double total = 0;
+        NaImpressora([&] {
+            coo = fisc_.NumCupom();
+            total = fisc_.Subtotal();
+        });
+        std::string texto = "COO " + coo;
+        if (total > 0) texto += ", total R$ " + FormatFloat("###,##0.00", total);
+        return texto;
+    } catch (const std::exception&) {  // the question is asked all the same, without them
+        return "";
+    }
+}
+
 void TECF::AbreGavetaECF() {
     NaImpressora([&] { fisc_.AbreGaveta(); }, Utiliza());
 }

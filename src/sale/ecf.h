@@ -50,6 +50,10 @@ class TECF {
                              const std::string& Valor);
     void FecharCupomECF(const std::string& MensagemPromocional);
     void CancelarCupomECF();
+    // The last coupon as the printer has it, for the cancel question: "COO 000123, total
+    // R$ 12,30" (the total only when the printer still keeps it); empty when there is no
+    // fiscal printer or it does not answer.
+    std::string DescreverUltimoCupomECF();
     // The printer's checks of one item, the payment and the consumer, with the arguments
     // VenderItemECF, EfetuarPagamentoECF and AbrirCupomECF would send; nothing is opened.
     void VerificarItemECF(const std::string& Codigo, const std::string& Descricao,

@@ -274,8 +274,16 @@ void TFrmZorvECF::Operacao(ControleVenda controle, TeclaVenda tecla) {
 }
 
 void TFrmZorvECF::CancelarUltimoCupom() {
-    if (UI().MessageBox(kMsgConfirmaCancelamento, MsgIcon::Confirmation, MsgButtons::YesCancel) !=
-        MsgAnswer::Yes)
+    // The question names the coupon it would cancel, and Enter (the next scan's, after a sale)
+    // answers no.
+    std::string pergunta = kMsgConfirmaCancelamento;
+    if (Hooks.DescreverUltimoCupom) {
+        TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
+        const std::string cupom = Hooks.DescreverUltimoCupom();
+        if (!cupom.empty()) pergunta += "\n\n" + cupom;
+    }
+    if (UI().MessageBox(pergunta, MsgIcon::Confirmation, MsgButtons::YesCancel, "",
+                        MsgAnswer::Cancel) != MsgAnswer::Yes)
         return;
     if (!Hooks.CancelarCupomECF) return;
     TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);

@@ -42,6 +42,7 @@ std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TDM1& dm) {
                                      FloatToStr(totais.VlrPago.ToDouble()));
     };
     hooks.CancelarCupomECF = [e] { e->CancelarCupomECF(); };
+    hooks.DescreverUltimoCupom = [e] { return e->DescreverUltimoCupomECF(); };
     hooks.CarregarIndicesAliquotasImpressora = [e] { e->CarregarIndicesAliquotasImpressora(); };
     hooks.ECF.AbrirCupomECF = [e](const std::string& doc, const std::string& nome) {
         e->AbrirCupomECF(doc, nome);

@@ -31,8 +31,14 @@ TEST(CfgEmail, MissingKeysTakeTheWindowDefaults) {
 TEST(CfgEmail, WritesTheSixKeysWithThePasswordProtectedAndReadsThemBack) {
     ScratchHome home;
     ScratchKeyFile chave;
-    TCfgEmail cfg{"Mercearia São João",    "loja@mercearia.com.br", "smtp.mercearia.com.br:465",
-                  "loja@mercearia.com.br", "segredo-123",           false};
+    TCfgEmail cfg{"Mercearia São João",
+                  "loja@mercearia.com.br",
+                  "smtp.mercearia.com.br:465",
+                  "loja@mercearia.com.br",
+                  "segredo-123",
+                  false,
+                  "",
+                  ""};
     GravarCfgEmail(cfg);
 
     const std::string ini = home.Read("ZorvECF.ini");
@@ -60,7 +66,7 @@ TEST(CfgEmail, ServerWithoutPortIsRefusedAndNothingIsWritten) {
     ScratchKeyFile chave;
     GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "Antigo", "Remetente");
     const std::string antes = home.Read("ZorvECF.ini");
-    TCfgEmail cfg{"Novo", "a@b.com", "smtp.b.com", "a@b.com", "x", true};
+    TCfgEmail cfg{"Novo", "a@b.com", "smtp.b.com", "a@b.com", "x", true, "", ""};
     try {
         GravarCfgEmail(cfg);
         FAIL() << "aceitou um servidor sem porta";

@@ -69,7 +69,9 @@ TEST_F(FrmCfgEmailTest, ShowsTheFieldsInTabOrderNamedByTheirLabelsWithDefaults) 
         ASSERT_TRUE(label) << c.nome;
         EXPECT_EQ(label->text(), QString::fromUtf8(c.rotulo));
         EXPECT_EQ(label->toolTip(), "Dados para configuração do email publicitário");
-        if (anterior) EXPECT_EQ(ProximoNoTab(anterior), edit) << c.nome;
+        if (anterior) {
+            EXPECT_EQ(ProximoNoTab(anterior), edit) << c.nome;
+        }
         anterior = edit;
     }
     auto* seguro = Achar<QCheckBox>(janela, "ChckBxRequerConexaoSegura");

@@ -376,6 +376,13 @@ TEST_F(SaleScreenTest, F4OpensSettingsAndF6F8ReachThePrinterHooks) {
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, "Confirma o CANCELAMENTO do último cupom IMPRESSO?");
     EXPECT_EQ(ui_.messages[0].buttons, MsgButtons::YesCancel);
+    EXPECT_EQ(ui_.messages[0].defaultButton, MsgAnswer::Cancel);  // Enter keeps the coupon
+
+    // With the printer the question names the coupon.
+    w->Hooks.DescreverUltimoCupom = [] { return std::string("COO 000123, total R$ 12,30"); };
+    Press(Qt::Key_F8);
+    EXPECT_EQ(ui_.LastMessage(),
+              "Confirma o CANCELAMENTO do último cupom IMPRESSO?\n\nCOO 000123, total R$ 12,30");
 
     w->Hooks.AbreGaveta = [&] { ++drawer; };
     w->Hooks.CancelarCupomECF = [&] {

@@ -65,6 +65,19 @@ TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
                                "20,00", "VOLTE SEMPRE", "IBPT/FECOMERCIO (26.2.A)"})
         EXPECT_NE(papel.find(trecho), std::string::npos) << trecho << "\n" << papel;
     EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+
+    // F8 names the coupon just paid; the Enter of the next customer's scan keeps it.
+    const std::string coo = dm_->FiscECF1.NumCupom();
+    ui_.answers.push_back(MsgAnswer::Cancel);
+    FocusOn("EdtCodgItem");
+    Press(Qt::Key_F8);
+    EXPECT_EQ(ui_.LastMessage().rfind("Confirma o CANCELAMENTO do último cupom IMPRESSO?\n\nCOO " +
+                                          coo,
+                                      0),
+              0u)
+        << ui_.LastMessage();
+    EXPECT_EQ(ui_.messages.back().defaultButton, MsgAnswer::Cancel);
+    EXPECT_EQ(dm_->FiscECF1.NumCupom(), coo);  // nothing was cancelled
 }
 
 // The printer stops answering in the middle of the coupon: the sale stays on the screen with
