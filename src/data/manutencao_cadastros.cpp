@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "core/system_error_text.h"
 #include "data/dm1.h"
+#include "data/indice_nomes.h"
 #include "data/product_code.h"
 #include "data/registro75.h"
 
@@ -38,11 +40,14 @@ std::vector<std::string> LerLinhas(const std::string& arquivo) {
 }
 
 // One transaction per batch of rows. A failure commits what the batch already wrote (the
-// engine undid only the failing statement) and travels on.
+// engine undid only the failing statement) and travels on. With `semIndice` the file's name
+// index is not kept row by row: the batch's new rows are indexed in one pass at its end.
 class Lotes {
   public:
-    explicit Lotes(TDatabase& database) : database_(database) {}
+    explicit Lotes(TDatabase& database, bool semIndice = false)
+        : database_(database), semIndice_(semIndice && !database.Motor().Servidor()) {}
     ~Lotes() {
+        suspensao_.reset();
         if (aberto_ && database_.InTransaction()) database_.Rollback();
     }
 
@@ -50,11 +55,18 @@ class Lotes {
         if (aberto_) return;
         database_.StartTransaction(true);
         aberto_ = true;
+        if (semIndice_) suspensao_ = std::make_unique<SuspensaoIndiceNomes>(database_.Handle());
     }
     void Concluir() {
         if (!aberto_) return;
+        if (suspensao_) suspensao_->Retomar();
+        suspensao_.reset();
         aberto_ = false;
         if (database_.InTransaction()) database_.Commit();
+    }
+    // The table emptied inside the batch: its name index is emptied with it.
+    void EsvaziarIndice() {
+        if (suspensao_) suspensao_->EsvaziarJunto();
     }
     // After a failed row: keep the rows before it.
     void ManterAnteriores() {
@@ -67,7 +79,9 @@ class Lotes {
 
   private:
     TDatabase& database_;
+    bool semIndice_;
     bool aberto_ = false;
+    std::unique_ptr<SuspensaoIndiceNomes> suspensao_;
 };
 
 void GuardarContador(TTable& cd, int64_t valor) {
@@ -94,7 +108,7 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
         "PRCO_PRZO, ALIQ_ICMS) VALUES (?, ?, ?, ?, '', 0, 0, 0)");
     TComandoBanco& existe = *existeComando;
     TComandoBanco& inserir = *inserirComando;
-    Lotes lotes(dm.ABSDatabase1);
+    Lotes lotes(dm.ABSDatabase1, true);
     int64_t feitas = 0;
     try {
         for (const std::string& linha : linhas) {
@@ -131,7 +145,13 @@ void ApagarTodosRegistros(TDM1& dm, TTable& tabela) {
     tabela.Open();
     if (tabela.State() != TDataSetState::dsBrowse) tabela.Cancel();
     TMotorBanco& motor = dm.ABSDatabase1.Motor();
+    const bool produtos = tabela.TableName() == "PR";
+    Lotes lote(dm.ABSDatabase1, produtos);
+    lote.Iniciar();
     motor.Executar("DELETE FROM " + motor.Nome(tabela.TableName()));
+    // The name index goes with the products at once, not row by row.
+    lote.EsvaziarIndice();
+    lote.Concluir();
     tabela.First();
 }
 

@@ -5,8 +5,10 @@
 
 #include "data/cadastro_produtos.h"
 #include "data/manutencao_cadastros.h"
+#include "data/pesquisa_nome.h"
 #include "data/sql_statement.h"
 #include "data_fixture.h"
+#include "indice_nomes_teste.h"
 
 namespace zorv::test {
 namespace {
@@ -141,6 +143,38 @@ TEST_P(ManutencaoMotoresTest, FailingRowStopsTheImportAndKeepsTheRowsBefore) {
     EXPECT_EQ(dm_->TbProdutos.RecordCount(), falha);
     EXPECT_EQ(Produtos().back().nome, "PRODUTO " + std::to_string(falha - 1));
     EXPECT_EQ(avisos, 1 + falha / kLinhasPorAviso);  // the start, then every few hundred lines
+    if (!NoServidor()) EsperarIndiceIgualAReconstrucao(dm_->ABSDatabase1.Handle());
+}
+
+// The import leaves the name index to its end and indexes its rows in one pass: the index
+// is then what a rebuild writes, and a product registered afterwards is kept row by row.
+TEST_F(ManutencaoTest, ImportAndDeleteAllLeaveTheNameIndexEqualToARebuild) {
+    Add("AÇÚCAR ANTES", "1");
+    std::vector<std::string> linhas;
+    for (int i = 0; i < 1500; ++i)
+        linhas.push_back(Registro75(std::string(i % 2 ? "A\xC7\xDA"
+                                                        "CAR "
+                                                      : "FEIJ\xC3O ") +
+                                        std::to_string(i),
+                                    "UN"));
+    ImportarRegistro75(*dm_, Arquivo(linhas));
+    sqlite3* db = dm_->ABSDatabase1.Handle();
+    EsperarIndiceIgualAReconstrucao(db);
+    Add("AÇÚCAR DEPOIS", "2");
+    EsperarIndiceIgualAReconstrucao(db);
+    TPesquisaNome pesquisa(dm_->ABSDatabase1);
+    pesquisa.Abrir("acucar 149", true);
+    pesquisa.CarregarTudo();
+    EXPECT_EQ(pesquisa.Carregadas(), 6);  // 149 and 1491 .. 1499, odd ones
+    EXPECT_TRUE(pesquisa.UsaIndicePedacos());
+
+    ApagarTodosRegistros(*dm_, dm_->TbProdutos);
+    EXPECT_EQ(ContarNoBanco(db, "SELECT count(*) FROM PR_PEDACOS"), 0);
+    EsperarIndiceIgualAReconstrucao(db);
+    Add("FEIJÃO NOVO", "3");
+    EsperarIndiceIgualAReconstrucao(db);
+    pesquisa.Abrir("feijao", true);
+    EXPECT_EQ(pesquisa.Carregadas(), 1);
 }
 
 TEST_P(ManutencaoMotoresTest, DeleteAllLeavesACountOfZero) {
