@@ -232,6 +232,35 @@ int64_t TDM1::ProximoContador() {
     }
 }
 
+std::vector<std::pair<std::string, int64_t>> TDM1::ReservarCodigos(int64_t quantos) {
+    std::vector<std::pair<std::string, int64_t>> codigos;
+    if (quantos <= 0) return codigos;
+    TMotorBanco& motor = ABSDatabase1.Motor();
+    int64_t numero = 0;
+    if (motor.Servidor()) {
+        auto ler = motor.Preparar("SELECT COALESCE(CODIGO_PRODUTO, 0) FROM CD FOR UPDATE");
+        if (ler->Step()) numero = ler->ColumnInt(0);
+    } else {
+        PrepararProximosCodigos();
+        TbProximosCodigos.Refresh();
+        numero = TbProximosCodigos.FieldByName("CODIGO_PRODUTO").AsInteger();
+    }
+    while (static_cast<int64_t>(codigos.size()) < quantos && numero < kMaiorContadorCodigo) {
+        std::string codigo = CalcularDV(CorpoCodigoInterno(++numero));
+        if (codigo.size() == 13) codigos.emplace_back(std::move(codigo), numero);
+    }
+    if (motor.Servidor()) {
+        auto gravar = motor.Preparar("UPDATE CD SET CODIGO_PRODUTO = ?");
+        gravar->BindInt(1, numero);
+        gravar->Step();
+    } else {
+        TbProximosCodigos.Edit();
+        TbProximosCodigos.FieldByName("CODIGO_PRODUTO").SetAsInteger(numero);
+        TbProximosCodigos.Post();
+    }
+    return codigos;
+}
+
 std::string TDM1::CalcularCodigo() {
     PrepararProximosCodigos();
     // Each turn consumes one counter value; the limit above ends the loop.

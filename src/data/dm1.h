@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/database.h"
 #include "data/product_code.h"
@@ -92,6 +94,11 @@ class TDM1 {
     // re-read, incremented and stored under the write lock, so two workstations never get
     // the same number. At the nine-digit limit shows a message and abandons (EAbort).
     std::string CalcularCodigo();
+    // `quantos` codes drawn as one block, inside the caller's transaction: the counter is read
+    // once (locked on the server) and stored once, and the codes are those that as many
+    // CalcularCodigo in a row would give. Each code comes with the counter value it took.
+    // Fewer come back at the nine-digit limit.
+    std::vector<std::pair<std::string, int64_t>> ReservarCodigos(int64_t quantos);
     // Opens CD when closed and gives it its row when it has none.
     void PrepararProximosCodigos();
 

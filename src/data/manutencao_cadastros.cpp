@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "core/system_error_text.h"
@@ -68,6 +69,12 @@ class Lotes {
     void EsvaziarIndice() {
         if (suspensao_) suspensao_->EsvaziarJunto();
     }
+    // Takes back the batch's transaction.
+    void Desfazer() {
+        suspensao_.reset();
+        aberto_ = false;
+        if (database_.InTransaction()) database_.Rollback();
+    }
     // After a failed row: keep the rows before it.
     void ManterAnteriores() {
         try {
@@ -92,6 +99,29 @@ void GuardarContador(TTable& cd, int64_t valor) {
 
 }  // namespace
 
+namespace {
+
+// A product of the file to append, with its line.
+struct ProdutoNovo {
+    size_t linha;
+    ProdutoRegistro75 produto;
+};
+
+// The server writes a batch without a savepoint per statement: a failed write then spoils
+// the batch's transaction, which the import takes back and writes again up to that row.
+class SemSalvamentoPorComando {
+  public:
+    explicit SemSalvamentoPorComando(TMotorBanco& motor) : motor_(motor) {
+        motor_.SalvamentoPorComando(false);
+    }
+    ~SemSalvamentoPorComando() { motor_.SalvamentoPorComando(true); }
+
+  private:
+    TMotorBanco& motor_;
+};
+
+}  // namespace
+
 ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
                                        const ProgressoManutencao& progresso) {
     std::vector<std::string> linhas = LerLinhas(arquivo);
@@ -108,28 +138,60 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
         "PRCO_PRZO, ALIQ_ICMS) VALUES (?, ?, ?, ?, '', 0, 0, 0)");
     TComandoBanco& existe = *existeComando;
     TComandoBanco& inserir = *inserirComando;
+    auto gravar = [&](const ProdutoNovo& novo, const std::string& codigo) {
+        inserir.BindText(1, codigo);
+        inserir.BindText(2, novo.produto.nome);
+        inserir.BindText(3, novo.produto.unidade);
+        inserir.BindText(4, dm.Configuracao.AliqPadrECF);
+        inserir.Step();
+        inserir.Reset();
+    };
+    SemSalvamentoPorComando semSalvamento(motor);
     Lotes lotes(dm.ABSDatabase1, true);
-    int64_t feitas = 0;
     try {
-        for (const std::string& linha : linhas) {
-            if (++feitas % kLinhasPorLote == 0) lotes.Concluir();
-            if (progresso && feitas % kLinhasPorAviso == 0) progresso(feitas, resultado.linhas);
-            const std::optional<ProdutoRegistro75> produto = LerRegistro75(linha);
-            if (!produto) continue;
+        for (size_t inicio = 0; inicio < linhas.size(); inicio += kLinhasPorLote) {
+            const size_t fim = std::min(linhas.size(), inicio + kLinhasPorLote);
             lotes.Iniciar();
-            existe.BindText(1, produto->nome);
-            bool jaExiste = existe.Step();
-            existe.Reset();
-            if (jaExiste) continue;
-            inserir.BindText(1, dm.CalcularCodigo());
-            inserir.BindText(2, produto->nome);
-            inserir.BindText(3, produto->unidade);
-            inserir.BindText(4, dm.Configuracao.AliqPadrECF);
-            inserir.Step();
-            inserir.Reset();
-            ++resultado.importados;
+            // The batch's new products, each name once, then their codes as one block.
+            std::vector<ProdutoNovo> novos;
+            std::unordered_set<std::string> nomes;
+            for (size_t i = inicio; i < fim; ++i) {
+                std::optional<ProdutoRegistro75> produto = LerRegistro75(linhas[i]);
+                if (!produto || nomes.count(produto->nome)) continue;
+                existe.BindText(1, produto->nome);
+                bool jaExiste = existe.Step();
+                existe.Reset();
+                if (jaExiste) continue;
+                nomes.insert(produto->nome);
+                novos.push_back({i, std::move(*produto)});
+            }
+            auto codigos = dm.ReservarCodigos(static_cast<int64_t>(novos.size()));
+            size_t proximo = 0;
+            try {
+                for (size_t i = inicio; i < fim; ++i) {
+                    if (progresso && (i + 1) % kLinhasPorAviso == 0)
+                        progresso(static_cast<int64_t>(i + 1), resultado.linhas);
+                    if (proximo >= novos.size() || novos[proximo].linha != i) continue;
+                    // Past the counter's limit: its message, and the end.
+                    gravar(novos[proximo],
+                           proximo < codigos.size() ? codigos[proximo].first : dm.CalcularCodigo());
+                    ++proximo;
+                }
+            } catch (const EDatabaseError&) {
+                // The rows before the refused one stay, with the codes they had, and the
+                // refused row's code is spent, as when each row draws its own.
+                inserir.Reset();
+                lotes.Desfazer();
+                lotes.Iniciar();
+                auto deNovo = dm.ReservarCodigos(static_cast<int64_t>(proximo) + 1);
+                for (size_t j = 0; j < proximo && j < deNovo.size(); ++j)
+                    gravar(novos[j], deNovo[j].first);
+                resultado.importados += static_cast<int64_t>(proximo);
+                throw;
+            }
+            resultado.importados += static_cast<int64_t>(novos.size());
+            lotes.Concluir();
         }
-        lotes.Concluir();
     } catch (...) {
         inserir.Reset();
         lotes.ManterAnteriores();
