@@ -31,7 +31,7 @@ struct LinhaProduto {
 // asked, in name order; a page not filled there is read through the trigram index.
 struct LimitesPesquisaNome {
     int64_t pedacoRaro = 5000;
-    int orcamentoVarredura = 300;
+    int orcamentoVarredura = 25;
     int janelaServidor = 40;
 };
 
