@@ -39,6 +39,24 @@ void Vincular(TComandoBanco& s, const char* nome, const std::string& valor) {
     if (int i = s.ParameterIndex(nome)) s.BindText(i, valor);
 }
 
+// Stops a statement once its budget of engine steps is spent.
+int OrcamentoEsgotado(void* restante) {
+    return --*static_cast<int*>(restante) < 0;
+}
+
+// Stops a statement at its deadline.
+struct Prazo {
+    const MonotonicClock* relogio;
+    MonoTime limite;
+    bool esgotado;
+};
+
+int PrazoEsgotado(void* dados) {
+    auto* prazo = static_cast<Prazo*>(dados);
+    prazo->esgotado = prazo->relogio->Now() >= prazo->limite;
+    return prazo->esgotado;
+}
+
 void Vincular(TComandoBanco& s, const char* nome, int64_t valor) {
     if (int i = s.ParameterIndex(nome)) s.BindInt(i, valor);
 }
@@ -52,6 +70,7 @@ void TPesquisaNome::Fechar() {
     exato_ = false;
     candidatos_.clear();
     pelosPedacos_ = false;
+    parcial_ = false;
     achadas_.clear();
     proximaAchada_ = 0;
     tentarVarredura_ = false;
@@ -165,7 +184,19 @@ void TPesquisaNome::LerPelosPedacos() {
                                        " FROM PR WHERE PR.rowid > ? AND DOBRA(PR.NOME) LIKE ?");
         resto->BindInt(1, indexadasAte_);
         resto->BindText(2, padrao_);
-        while (resto->Step()) lidas.push_back(LerLinha(*resto));
+        // Within its budget, so a keystroke never waits for a scan of a large file; past it
+        // the rows found so far are shown and the result says it is partial.
+        sqlite3* db = database_.Handle();
+        Prazo prazo{&relogio_, relogio_.Now() + limites_.esperaPendentes, false};
+        sqlite3_progress_handler(db, 1000, PrazoEsgotado, &prazo);
+        try {
+            while (resto->Step()) lidas.push_back(LerLinha(*resto));
+        } catch (const EDatabaseError&) {
+            sqlite3_progress_handler(db, 0, nullptr, nullptr);
+            if (!prazo.esgotado) throw;
+            parcial_ = true;
+        }
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
     }
     // A row met through two pieces that begin with the same short text counts once.
     std::sort(lidas.begin(), lidas.end(),
@@ -208,15 +239,6 @@ std::string TPesquisaNome::Sql(bool continuar) const {
     if (continuar) sql += kDepoisDe;
     return sql + kOrdem;
 }
-
-namespace {
-
-// Stops a statement once its budget of engine steps is spent.
-int OrcamentoEsgotado(void* restante) {
-    return --*static_cast<int*>(restante) < 0;
-}
-
-}  // namespace
 
 // Reads up to `quantas` rows; with an `orcamento` (thousands of engine steps) it gives up
 // past it, reads nothing and returns -1. On a server a window that did not fill the page

@@ -6,10 +6,12 @@
 // workstations can write meanwhile.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/monotonic_clock.h"
 #include "data/database.h"
 #include "data/indice_nomes.h"
 
@@ -26,21 +28,26 @@ struct LinhaProduto {
 // `pedacoRaro` reads that piece's rows; otherwise the name order is tried first, within
 // `orcamentoVarredura` thousand engine steps (a frequent text fills its screenful early),
 // and past that budget the rows of its rarest piece that also hold the next two pieces.
-// Rows the index does not hold yet (its build is under way) are scanned by row id.
+// Rows the index does not hold yet (its build is under way) are scanned by row id, for
+// `esperaPendentes` at most; past it the result is partial.
 // On a server a page is first looked for among the next `janelaServidor` names per row
 // asked, in name order; a page not filled there is read through the trigram index.
 struct LimitesPesquisaNome {
     int64_t pedacoRaro = 5000;
     int orcamentoVarredura = 25;
     int janelaServidor = 40;
+    // The time the scan of the rows the index does not hold yet may take.
+    std::chrono::milliseconds esperaPendentes{40};
 };
 
 class TPesquisaNome {
   public:
     static constexpr int kLinhasPorPagina = 60;
 
-    explicit TPesquisaNome(TDatabase& database, LimitesPesquisaNome limites = {})
-        : database_(database), limites_(limites) {}
+    // `relogio` times the scan of the rows not indexed yet (the machine's clock by default).
+    explicit TPesquisaNome(TDatabase& database, LimitesPesquisaNome limites = {},
+                           const MonotonicClock* relogio = nullptr)
+        : database_(database), limites_(limites), relogio_(relogio ? *relogio : RelogioPadrao()) {}
 
     // The search of the operator's text: the pattern is the folded text followed by "%",
     // preceded by "%" when `qualquerParte`; "%" and "_" typed act as wildcards. An empty text
@@ -63,6 +70,9 @@ class TPesquisaNome {
 
     // How the open search reads: by a piece of the name index, or in name order.
     bool UsaIndicePedacos() const { return pelosPedacos_; }
+    // Whether rows may be missing: the name index is still being built and the scan of the
+    // rows it does not hold yet spent its budget.
+    bool Parcial() const { return parcial_; }
     // On a server: whether the search has turned to the trigram index.
     bool UsaIndiceTrigramas() const { return servidorPorIndice_; }
 
@@ -72,14 +82,21 @@ class TPesquisaNome {
     int Ler(int quantas, int orcamento);
     void LerPelosPedacos();
 
+    static const MonotonicClock& RelogioPadrao() {
+        static const SteadyMonotonicClock relogio;
+        return relogio;
+    }
+
     TDatabase& database_;
     std::vector<LinhaProduto> linhas_;
     LimitesPesquisaNome limites_;
+    const MonotonicClock& relogio_;
     std::string padrao_;
     std::vector<PedacoPadrao> candidatos_;  // every piece of the text, rarest first
     int64_t indexadasAte_ = 0;              // rows up to this row id are in the name index
     int64_t maiorId_ = 0;
     bool pelosPedacos_ = false;
+    bool parcial_ = false;
     std::vector<LinhaProduto> achadas_;  // read through the index, in order, not yet shown
     size_t proximaAchada_ = 0;
     bool tentarVarredura_ = false;

@@ -3,7 +3,9 @@
 // built), the index kept in step with PR and built in the background for an existing file,
 // and the page by page reading.
 #include <random>
+#include <set>
 
+#include "core/monotonic_clock.h"
 #include "data/construtor_indice_nomes.h"
 #include "data/indice_nomes.h"
 #include "data/pesquisa_nome.h"
@@ -193,6 +195,19 @@ TEST_F(PesquisaNomeTest, RandomTextsGiveTheScansRowsWhileTheIndexIsBeingBuilt) {
         while (s.Step()) ids.push_back(s.ColumnInt(0));
         return ids;
     };
+    // A scan of the rows not indexed yet that runs out of time gives the rows found so far,
+    // in order, and says the result is partial.
+    {
+        ManualMonotonicClock relogio(std::chrono::hours(1));
+        TPesquisaNome pesquisa(db, {}, &relogio);
+        pesquisa.Abrir("a", true);
+        std::vector<int64_t> ids = Ids(pesquisa), todos = varredura("%a%");
+        EXPECT_TRUE(pesquisa.Parcial());
+        EXPECT_LT(ids.size(), todos.size());
+        std::set<int64_t> achados(ids.begin(), ids.end());
+        std::erase_if(todos, [&](int64_t id) { return !achados.count(id); });
+        EXPECT_EQ(ids, todos);
+    }
     // Nothing indexed, a part, and the whole file.
     for (int lotes : {0, 2, 100}) {
         for (int i = 0; i < lotes; ++i) IndexarProximoLote(construtor.get(), 500);
