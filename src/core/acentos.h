@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zorv {
 
@@ -18,9 +20,14 @@ std::string RemoveAcentos(const std::string& texto);
 
 // Upper case without accents (açúcar → ACUCAR, ç → C, ª → A): the form in which the name
 // search compares a typed text with the names, so that either may carry accents or not.
-// Every other character stays as it is (digits, punctuation, "%" and "_"); a byte that
-// starts no well-formed character is kept. `saida` is replaced (reused between calls).
+// The letters of the accent table become their plain capitals and any other character its
+// capital (digits, punctuation, "%" and "_" stay); a byte that starts no well-formed
+// character is kept. `saida` is replaced (reused between calls).
 void DobrarParaPesquisa(std::string_view texto, std::string& saida);
 std::string DobrarParaPesquisa(std::string_view texto);
+
+// The letters of the accent table (UTF-8) with their plain letter: the folding written for
+// the engines' own statements, as these replacements followed by the engine's upper().
+std::vector<std::pair<std::string, char>> LetrasDobradas();
 
 }  // namespace zorv

@@ -1,9 +1,7 @@
 #include "data/database.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "data/construtor_indice_nomes.h"
 #include "data/data_set.h"
@@ -21,15 +19,6 @@ namespace {
 constexpr int kBusyTimeoutSingleMs = 3000;
 constexpr int kBusyTimeoutSharedMs = 15000;
 constexpr int kCachePaginasKiB = -65536;  // negative: KiB, here 64 MiB
-
-// Waits for another connection's lock (the name index's background batches, another till) a
-// millisecond at a time up to the time-out: the engine's own wait sleeps up to 100 ms at a
-// time, longer than a keystroke in the search may wait for a commit of a few milliseconds.
-int EsperarBloqueio(void* limiteMs, int tentativas) {
-    if (tentativas >= *static_cast<const int*>(limiteMs)) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return 1;
-}
 
 }  // namespace
 
@@ -111,10 +100,8 @@ void TDatabase::OpenFile() {
 
     sql::Connection connection(sql::OpenKeyed(fileName_, password_, false));
     sqlite3* db = connection.get();
-    static const int kEsperaUnica = kBusyTimeoutSingleMs,
-                     kEsperaCompartilhada = kBusyTimeoutSharedMs;
-    const int* espera = multiUser_ ? &kEsperaCompartilhada : &kEsperaUnica;
-    if (sqlite3_busy_handler(db, EsperarBloqueio, const_cast<int*>(espera)) != SQLITE_OK)
+    if (sqlite3_busy_timeout(db, multiUser_ ? kBusyTimeoutSharedMs : kBusyTimeoutSingleMs) !=
+        SQLITE_OK)
         sql::Fail(db, "Não foi possível definir a espera por bloqueios de \"" + fileName_ + "\"");
     // The first read decrypts the first page: a wrong password or a foreign file fails here.
     int32_t applicationId = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/abort.h"
+#include "core/acentos.h"
 #include "core/config_store.h"
 #include "core/file_lock.h"
 #include "core/hexadecimal.h"
@@ -21,7 +22,7 @@
 namespace zorv {
 namespace {
 
-constexpr char kSqlPesquisaNome[] = "SELECT * FROM PR WHERE UPPER(NOME) LIKE :PADRAO ORDER BY NOME";
+constexpr char kSqlPesquisaNome[] = "SELECT * FROM PR WHERE DOBRA(NOME) LIKE :PADRAO ORDER BY NOME";
 constexpr char kSqlProdutoExato[] =
     "SELECT * FROM PR WHERE UPPER(NOME) = :NOME AND COALESCE(CODIGO1, '') = :CODIGO1 "
     "AND COALESCE(CODIGO2, '') = :CODIGO2 ORDER BY NOME";
@@ -273,8 +274,8 @@ std::string TDM1::CalcularCodigo() {
 void TDM1::PesquisarProdutosPorNome(const std::string& texto, bool qualquerParte) {
     QuProdutos.Close();
     QuProdutos.SetSQL(kSqlPesquisaNome);
-    QuProdutos.ParamByName("PADRAO").SetAsString((qualquerParte ? "%" : "") + Utf8Upper(texto) +
-                                                 "%");
+    QuProdutos.ParamByName("PADRAO").SetAsString((qualquerParte ? "%" : "") +
+                                                 DobrarParaPesquisa(texto) + "%");
     QuProdutos.Open();
 }
 

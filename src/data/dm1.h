@@ -104,8 +104,9 @@ class TDM1 {
 
     // The statements over PR, run through QuProdutos. The operator's text is bound, never
     // pasted into the statement; "%" and "_" in it still act as wildcards in the search.
-    // Name search: PR rows whose upper-cased NOME is like the upper-cased text followed by
-    // "%" (and preceded by "%" when `qualquerParte`), ordered by NOME; the result is open.
+    // Name search: PR rows whose folded NOME (upper case without accents) is like the folded
+    // text followed by "%" (and preceded by "%" when `qualquerParte`), ordered by NOME; the
+    // result is open.
     void PesquisarProdutosPorNome(const std::string& texto, bool qualquerParte);
     // The rows of one product just stored: NOME (upper-cased), CODIGO1 and CODIGO2 equal.
     void SelecionarProduto(const std::string& nome, const std::string& codigo1,

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "core/acentos.h"
-#include "core/text_codec.h"
 #include "data/database_error.h"
 #include "data/motor_banco.h"
 #include "data/schema.h"
@@ -44,10 +43,8 @@ void VerificarTexto(TMotorBanco& motor) {
 // folded by the program, and the trigram index holds the folded names.
 std::string SqlDobra() {
     std::string de, para;
-    for (char32_t c = 0xAA; c <= 0x178; ++c) {
-        const char base = LetraSemAcento(c);
-        if (!base) continue;
-        AppendUtf8(de, c);
+    for (const auto& [letra, base] : LetrasDobradas()) {
+        de += letra;
         para += base;
     }
     return "CREATE OR REPLACE FUNCTION dobra(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT "

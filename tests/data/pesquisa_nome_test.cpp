@@ -18,6 +18,9 @@
 namespace zorv::test {
 namespace {
 
+// A scan of the rows not indexed yet that is never cut short, however slow the machine.
+constexpr std::chrono::milliseconds kSemPrazo = std::chrono::hours(1);
+
 class PesquisaNomeTest : public DataTest {
   protected:
     void Add(const std::string& nome, const std::string& codigo1 = "") {
@@ -211,8 +214,8 @@ TEST_F(PesquisaNomeTest, RandomTextsGiveTheScansRowsWhileTheIndexIsBeingBuilt) {
     // Nothing indexed, a part, and the whole file.
     for (int lotes : {0, 2, 100}) {
         for (int i = 0; i < lotes; ++i) IndexarProximoLote(construtor.get(), 500);
-        for (const LimitesPesquisaNome& limite :
-             {LimitesPesquisaNome{}, LimitesPesquisaNome{0, 1}}) {
+        for (const LimitesPesquisaNome& limite : {LimitesPesquisaNome{.esperaPendentes = kSemPrazo},
+                                                  LimitesPesquisaNome{0, 1, 40, kSemPrazo}}) {
             TPesquisaNome pesquisa(db, limite);
             for (int i = 0; i < 60; ++i) {
                 std::string digitado = aleatorio.Texto(1 + aleatorio.Ate(4));
@@ -263,7 +266,7 @@ TEST_F(PesquisaNomeTest, ExistingFileGetsItsIndexInTheBackgroundAndIsSearchedMea
     TDatabase db;
     db.SetDatabaseFileName(arquivo);
     db.SetPassword("senha");
-    TPesquisaNome pesquisa(db);
+    TPesquisaNome pesquisa(db, {.esperaPendentes = kSemPrazo});
     pesquisa.Abrir("acucar tipo 1999", true);  // 1999 and 19990..19999, odd ones
     ASSERT_NE(db.ConstrucaoIndiceNomes(), nullptr);
     EXPECT_EQ(Nomes(pesquisa).size(), 6u);
