@@ -120,6 +120,24 @@ class SemSalvamentoPorComando {
     TMotorBanco& motor_;
 };
 
+// The names of `produtos` that PR holds already (exact, case-sensitive), asked a few hundred
+// at a time: one round trip to a server per group instead of one per line.
+std::unordered_set<std::string> NomesExistentes(TMotorBanco& motor,
+                                                const std::vector<ProdutoNovo>& produtos) {
+    constexpr size_t kNomesPorConsulta = 500;
+    std::unordered_set<std::string> existentes;
+    for (size_t inicio = 0; inicio < produtos.size(); inicio += kNomesPorConsulta) {
+        const size_t n = std::min(kNomesPorConsulta, produtos.size() - inicio);
+        std::string sql = "SELECT NOME FROM PR WHERE NOME IN (?";
+        for (size_t i = 1; i < n; ++i) sql += ", ?";
+        auto consulta = motor.Preparar(sql + ")");
+        for (size_t i = 0; i < n; ++i)
+            consulta->BindText(static_cast<int>(i) + 1, produtos[inicio + i].produto.nome);
+        while (consulta->Step()) existentes.insert(consulta->ColumnText(0));
+    }
+    return existentes;
+}
+
 }  // namespace
 
 ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
@@ -132,11 +150,9 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
     dm.TbProdutos.Open();
     dm.PrepararProximosCodigos();
     TMotorBanco& motor = dm.ABSDatabase1.Motor();
-    auto existeComando = motor.Preparar("SELECT 1 FROM PR WHERE NOME = ? LIMIT 1");
     auto inserirComando = motor.Preparar(
         "INSERT INTO PR (CODIGO1, NOME, UNIDADE, ALIQ_ECF, IMPRIME, PRCO_VSTA, "
         "PRCO_PRZO, ALIQ_ICMS) VALUES (?, ?, ?, ?, '', 0, 0, 0)");
-    TComandoBanco& existe = *existeComando;
     TComandoBanco& inserir = *inserirComando;
     auto gravar = [&](const ProdutoNovo& novo, const std::string& codigo) {
         inserir.BindText(1, codigo);
@@ -153,18 +169,17 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
             const size_t fim = std::min(linhas.size(), inicio + kLinhasPorLote);
             lotes.Iniciar();
             // The batch's new products, each name once, then their codes as one block.
-            std::vector<ProdutoNovo> novos;
+            std::vector<ProdutoNovo> lidos;
             std::unordered_set<std::string> nomes;
             for (size_t i = inicio; i < fim; ++i) {
                 std::optional<ProdutoRegistro75> produto = LerRegistro75(linhas[i]);
-                if (!produto || nomes.count(produto->nome)) continue;
-                existe.BindText(1, produto->nome);
-                bool jaExiste = existe.Step();
-                existe.Reset();
-                if (jaExiste) continue;
-                nomes.insert(produto->nome);
-                novos.push_back({i, std::move(*produto)});
+                if (!produto || !nomes.insert(produto->nome).second) continue;
+                lidos.push_back({i, std::move(*produto)});
             }
+            const std::unordered_set<std::string> existentes = NomesExistentes(motor, lidos);
+            std::vector<ProdutoNovo> novos;
+            for (ProdutoNovo& lido : lidos)
+                if (!existentes.count(lido.produto.nome)) novos.push_back(std::move(lido));
             auto codigos = dm.ReservarCodigos(static_cast<int64_t>(novos.size()));
             size_t proximo = 0;
             try {
