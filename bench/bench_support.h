@@ -14,8 +14,10 @@
 
 #include "core/config_store.h"
 #include "data/dm1.h"
+#include "data/indice_nomes.h"
 #include "data/schema.h"
 #include "data/sql_statement.h"
+#include "data/text_functions.h"
 
 namespace zorv::bench {
 
@@ -60,16 +62,22 @@ inline sql::Connection OpenPlain(const std::string& file) {
 }
 
 // The program's database at `file`, with `rows` products named by `words` words each,
-// created once and reused while it holds that many rows.
-inline void EnsureProducts(const std::string& file, int64_t rows, int words) {
+// created once and reused while it holds that many rows. The rows are written as another
+// tool writes them; with `indexed` the name index is then built, as the program leaves it.
+inline void EnsureProducts(const std::string& file, int64_t rows, int words, bool indexed = true) {
     if (std::filesystem::exists(file)) {
         sql::Connection db = OpenPlain(file);
+        RegisterTextFunctions(db.get());
         sql::Statement count(db.get(), "SELECT count(*) FROM PR");
-        if (count.Step() && count.ColumnInt(0) == rows) return;
+        if (count.Step() && count.ColumnInt(0) == rows) {
+            if (indexed) GarantirIndiceNomes(db.get());
+            return;
+        }
+        count = sql::Statement();
         db.Close();
         std::filesystem::remove(file);
     }
-    CriarBancoDeDados(file, kSenha);
+    CriarBancoDeDados(file, kSenha, false);
     sql::Connection db = OpenPlain(file);
     sql::Exec(db.get(), "BEGIN");
     sql::Statement insert(
@@ -87,6 +95,12 @@ inline void EnsureProducts(const std::string& file, int64_t rows, int words) {
         insert.Step();
     }
     sql::Exec(db.get(), "COMMIT");
+    insert = sql::Statement();
+    if (indexed) {
+        RegisterTextFunctions(db.get());
+        sql::Exec(db.get(), "PRAGMA temp_store = FILE");
+        GarantirIndiceNomes(db.get());
+    }
 }
 
 }  // namespace zorv::bench

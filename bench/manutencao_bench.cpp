@@ -1,6 +1,8 @@
 // The bulk actions of the settings window on 100,000 products: the register 75 import of a
-// 100,000-line file and the recoding of every product, each beside the same rows written by
-// one bulk SQL transaction on the same kind of file (name index and its triggers in place).
+// 100,000-line file beside the same rows and their name index written in bulk by plain SQL
+// (rows first, no triggers, then the index in one set-based statement), and the recoding of
+// every product beside one bulk SQL transaction of UPDATEs on the same kind of file.
+// Run interleaved: --benchmark_repetitions=N --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -45,14 +47,11 @@ const std::string& ArquivoSintegra() {
     return arquivo;
 }
 
-// An empty program file with its name index, as after the first search.
-std::string ArquivoVazio(const std::string& nome) {
+// An empty program file, with its name index as the program makes it or without.
+std::string ArquivoVazio(const std::string& nome, bool comIndice) {
     std::string file = BenchFolder() + "/" + nome;
     std::filesystem::remove(file);
-    CriarBancoDeDados(file, kSenha);
-    sql::Connection db = OpenPlain(file);
-    RegisterTextFunctions(db.get());
-    GarantirIndiceNomes(db.get());
+    CriarBancoDeDados(file, kSenha, comIndice);
     return file;
 }
 
@@ -61,7 +60,7 @@ void BM_Importacao_Programa(benchmark::State& state) {
     int64_t importados = 0, relatos = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto dm = OpenDM1(ArquivoVazio("import-programa.abs"));
+        auto dm = OpenDM1(ArquivoVazio("import-programa.abs", true));
         state.ResumeTiming();
         importados =
             ImportarRegistro75(*dm, sintegra, [&](int64_t, int64_t) { ++relatos; }).importados;
@@ -70,12 +69,14 @@ void BM_Importacao_Programa(benchmark::State& state) {
     state.counters["progress_reports"] = static_cast<double>(relatos) / state.iterations();
 }
 
-// The same rows (name, unit, aliquot, a code) by one transaction of plain INSERTs.
+// The same rows (name, unit, aliquot, a code) by one transaction of plain INSERTs, then the
+// name index of those rows in one set-based pass, in key order.
 void BM_Importacao_PlainSQL(benchmark::State& state) {
     const std::vector<std::string>& nomes = Nomes();
     for (auto _ : state) {
         state.PauseTiming();
-        sql::Connection db = OpenPlain(ArquivoVazio("import-plain.abs"));
+        sql::Connection db = OpenPlain(ArquivoVazio("import-plain.abs", false));
+        sql::Exec(db.get(), "PRAGMA cache_size = -65536");  // as the program's connection
         RegisterTextFunctions(db.get());
         state.ResumeTiming();
         sql::Exec(db.get(), "BEGIN");
@@ -89,7 +90,15 @@ void BM_Importacao_PlainSQL(benchmark::State& state) {
             inserir.Step();
             inserir.Reset();
         }
-        sql::Exec(db.get(), "COMMIT");
+        inserir = sql::Statement();
+        CriarIndiceNomes(db.get());
+        sql::Exec(db.get(),
+                  "INSERT INTO PR_PEDACOS (B, T, ID) SELECT DISTINCT ID >> 12, substr(U, P, 3), ID "
+                  "FROM (SELECT rowid AS ID, DOBRA(NOME) AS U FROM PR LIMIT -1), "
+                  "PR_PEDACOS_POSICOES WHERE P <= length(U) ORDER BY 1, 2, 3; "
+                  "INSERT INTO PR_PEDACOS_CONTAGEM (T, N) SELECT T, count(*) FROM PR_PEDACOS "
+                  "GROUP BY T; UPDATE PR_PEDACOS_ESTADO SET ATE = (SELECT max(rowid) FROM PR); "
+                  "COMMIT");
     }
 }
 
@@ -97,9 +106,6 @@ const std::string& ArquivoProdutos() {
     static const std::string file = [] {
         std::string f = BenchFolder() + "/recode-100k.abs";
         EnsureProducts(f, kLinhas, 3);
-        sql::Connection db = OpenPlain(f);
-        RegisterTextFunctions(db.get());
-        GarantirIndiceNomes(db.get());
         return f;
     }();
     return file;

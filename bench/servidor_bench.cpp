@@ -1,7 +1,10 @@
 // The program on a PostgreSQL server (a throw-away cluster on loopback, with TLS): lookup by
 // CODIGO1 and the first screenful of the name search '%TEXT%' on 100,000 and 1,000,000
 // products, each beside the same statement in plain SQL through libpq on the same server;
-// and the tills at once: three processes drawing product codes and storing sales.
+// the register 75 import of 10,500 lines beside the same rows inserted by a prepared libpq
+// statement in one transaction; and the tills at once: three processes drawing product
+// codes and storing sales.
+// Run interleaved: --benchmark_repetitions=N --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sys/wait.h>
@@ -11,9 +14,14 @@
 #include <cstdio>
 #include <set>
 
+#include <fstream>
+
 #include "bench_support.h"
+#include "core/text_codec.h"
 #include "data/linhas_venda.h"
+#include "data/manutencao_cadastros.h"
 #include "data/pesquisa_nome.h"
+#include "data/product_code.h"
 #include "data/table.h"
 #include "support/servidor_postgres_teste.h"
 
@@ -142,8 +150,8 @@ void BM_Servidor_NameSearch_PlainSQL(benchmark::State& state) {
         const char* valores[] = {padrao.c_str()};
         PGresult* r = PQexecParams(c.get(),
                                    "SELECT rowid, codigo1, codigo2, nome, unidade, aliq_ecf, "
-                                   "prco_vsta, prco_przo, aliq_icms FROM pr WHERE upper(nome) "
-                                   "LIKE upper($1) ESCAPE '' ORDER BY nome, rowid LIMIT 60",
+                                   "prco_vsta, prco_przo, aliq_icms FROM pr WHERE dobra(nome) "
+                                   "LIKE dobra($1) ESCAPE '' ORDER BY nome, rowid LIMIT 60",
                                    1, nullptr, valores, nullptr, nullptr, 0);
         linhas += PQntuples(r);
         for (int row = 0; row < PQntuples(r); ++row)
@@ -153,6 +161,86 @@ void BM_Servidor_NameSearch_PlainSQL(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(linhas) / state.iterations();
     state.SetLabel(kTextos[state.range(1)]);
+}
+
+constexpr int kLinhasImportadas = 10'500;
+
+// Distinct product names, and the register 75 file of them in cp1252.
+const std::vector<std::string>& NomesImportados() {
+    static const std::vector<std::string> nomes = [] {
+        std::mt19937 random(3);
+        std::vector<std::string> v;
+        for (int i = 0; i < kLinhasImportadas; ++i)
+            v.push_back(ProductName(random, 3) + " " + std::to_string(i));
+        return v;
+    }();
+    return nomes;
+}
+
+const std::string& ArquivoSintegra() {
+    static const std::string arquivo = [] {
+        std::string f = BenchFolder() + "/sintegra-servidor.txt";
+        std::ofstream out(f, std::ios::binary);
+        for (const std::string& nome : NomesImportados()) {
+            std::string n = Utf8ToCp1252(nome);
+            out << "75" << std::string(38, '0') << n << std::string(53 - n.size(), ' ') << "UN    "
+                << std::string(27, '0') << "\r\n";
+        }
+        return f;
+    }();
+    return arquivo;
+}
+
+void BM_Servidor_Importacao_Programa(benchmark::State& state) {
+    int64_t importados = 0;
+    std::unique_ptr<BancoServidorTeste> banco;
+    for (auto _ : state) {
+        state.PauseTiming();
+        banco.reset();
+        banco = std::make_unique<BancoServidorTeste>(Servidor().Conexao());
+        auto dm = AbrirDM1(banco->Nome());
+        dm->AbrirProdutosEClientes();
+        const std::string& arquivo = ArquivoSintegra();
+        state.ResumeTiming();
+        importados = ImportarRegistro75(*dm, arquivo).importados;
+        state.PauseTiming();
+        dm.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(importados);
+}
+
+// The same rows by a statement prepared once, in one transaction, with the codes the
+// counter gives and the counter stored once.
+void BM_Servidor_Importacao_PlainLibpq(benchmark::State& state) {
+    std::unique_ptr<BancoServidorTeste> banco;
+    for (auto _ : state) {
+        state.PauseTiming();
+        banco.reset();
+        banco = std::make_unique<BancoServidorTeste>(Servidor().Conexao());
+        AbrirDM1(banco->Nome())->AbrirProdutosEClientes();  // the program makes its tables
+        auto c = ConexaoDireta(banco->Nome());
+        const std::vector<std::string>& nomes = NomesImportados();
+        state.ResumeTiming();
+        PQclear(PQexec(c.get(), "BEGIN"));
+        PQclear(PQprepare(c.get(), "inserir",
+                          "INSERT INTO pr (codigo1, nome, unidade, aliq_ecf, imprime, prco_vsta, "
+                          "prco_przo, aliq_icms) VALUES ($1, $2, 'UN    ', 'II', '', 0, 0, 0)",
+                          2, nullptr));
+        int64_t numero = 0;
+        for (const std::string& nome : nomes) {
+            std::string codigo;
+            while (codigo.size() != 13) codigo = CalcularDV(CorpoCodigoInterno(++numero));
+            const char* valores[] = {codigo.c_str(), nome.c_str()};
+            PQclear(PQexecPrepared(c.get(), "inserir", 2, valores, nullptr, nullptr, 0));
+        }
+        PQclear(
+            PQexec(c.get(), ("UPDATE cd SET codigo_produto = " + std::to_string(numero)).c_str()));
+        PQclear(PQexec(c.get(), "COMMIT"));
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
 }
 
 void Casos(benchmark::internal::Benchmark* b) {
@@ -232,6 +320,8 @@ void BM_Servidor_ThreeTills_StoreSales(benchmark::State& state) {
 
 BENCHMARK(BM_Servidor_Locate_Adapter)->Arg(1'000'000);
 BENCHMARK(BM_Servidor_Locate_PlainSQL)->Arg(1'000'000);
+BENCHMARK(BM_Servidor_Importacao_Programa)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Servidor_Importacao_PlainLibpq)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Servidor_NameSearch_FirstScreen)->Apply(Casos);
 BENCHMARK(BM_Servidor_NameSearch_PlainSQL)->Apply(Casos);
 BENCHMARK(BM_Servidor_ThreeTills_DrawCodes)

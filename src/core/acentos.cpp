@@ -2,6 +2,8 @@
 
 #include "core/text_codec.h"
 
+#include <array>
+
 namespace zorv {
 
 char LetraSemAcento(char32_t letra) {
@@ -44,6 +46,72 @@ std::string RemoveAcentos(const std::string& texto) {
         }
     }
     return out;
+}
+
+namespace {
+
+char Maiuscula(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The folded form of U+0080..U+00FF as UTF-8: the plain capital where the accent table has
+// one, the character's own capital otherwise (× and ÷ stay).
+const std::array<std::string, 128>& DobrasLatin1() {
+    static const std::array<std::string, 128> tabela = [] {
+        std::array<std::string, 128> t;
+        for (char32_t c = 0x80; c <= 0xFF; ++c) {
+            const char base = LetraSemAcento(c);
+            std::string original;
+            AppendUtf8(original, c);
+            t[c - 0x80] = base ? std::string(1, Maiuscula(base)) : Utf8Upper(original);
+        }
+        return t;
+    }();
+    return tabela;
+}
+
+}  // namespace
+
+void DobrarParaPesquisa(std::string_view texto, std::string& saida) {
+    saida.clear();
+    const auto& latin1 = DobrasLatin1();
+    for (size_t i = 0; i < texto.size();) {
+        const auto c = static_cast<unsigned char>(texto[i]);
+        if (c < 0x80) {  // the common case, kept inline
+            saida += Maiuscula(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        const size_t inicio = i;
+        const char32_t cp = NextUtf8CodePoint(texto, i);
+        if (cp == kInvalidUtf8)
+            saida += texto[inicio];
+        else if (cp <= 0xFF)
+            saida += latin1[cp - 0x80];
+        else if (const char base = LetraSemAcento(cp))
+            saida += Maiuscula(base);
+        else
+            saida += Utf8Upper(texto.substr(inicio, i - inicio));
+    }
+}
+
+std::string DobrarParaPesquisa(std::string_view texto) {
+    std::string saida;
+    DobrarParaPesquisa(texto, saida);
+    return saida;
+}
+
+std::vector<std::pair<std::string, char>> LetrasDobradas() {
+    std::vector<std::pair<std::string, char>> letras;
+    // ª and º, Latin-1 and Ÿ: the accent table's letters.
+    for (char32_t c = 0xAA; c <= 0x178; ++c) {
+        const char base = LetraSemAcento(c);
+        if (!base) continue;
+        std::string letra;
+        AppendUtf8(letra, c);
+        letras.emplace_back(std::move(letra), base);
+    }
+    return letras;
 }
 
 }  // namespace zorv

@@ -14,6 +14,9 @@ class TDM1;
 class TFiscECFAliquotas;
 
 constexpr char kMsgPesquisaNaoExecutada[] = "pesquisa não executada";
+// While the name index of a large file is being prepared a search may show only part of the
+// products it finds.
+constexpr char kMsgPesquisaParcial[] = "índice de nomes em preparação: pesquisa parcial";
 constexpr char kMsgNaoCadastrou[] = "não foi possível cadastrar o produto!";
 constexpr char kMsgNenhumProduto[] = "Nenhum produto cadastrado!";
 constexpr char kMsgRegistroNaoApagado[] = "registro não apagado!";

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "data/construtor_indice_nomes.h"
 #include "data/data_set.h"
+#include "data/indice_nomes.h"
 #include "data/motor_postgres.h"
 #include "data/motor_sqlcipher.h"
 #include "data/schema_servidor.h"
@@ -124,10 +126,27 @@ void TDatabase::OpenFile() {
     RegisterTextFunctions(db);
     motor_ = std::make_unique<TMotorSqlcipher>(db);
     db_ = connection.Release();
+    IniciarIndiceNomes();
+}
+
+// A file without a complete name index (another tool wrote it, an older version of the
+// program, a compacted copy) gets it in the background; the searches do without it meanwhile.
+void TDatabase::IniciarIndiceNomes() {
+    if (!ConstruirIndiceNomes) return;
+    EstadoIndiceNomes estado;
+    try {
+        estado = LerEstadoIndiceNomes(db_);
+    } catch (const EDatabaseError&) {
+        return;  // no products table: nothing to index
+    }
+    if (estado.Completo()) return;
+    construtorIndice_ = std::make_unique<ConstrutorIndiceNomes>(
+        fileName_, password_, multiUser_ ? kBusyTimeoutSharedMs : kBusyTimeoutSingleMs);
 }
 
 void TDatabase::Close() {
     if (!Connected()) return;
+    construtorIndice_.reset();  // stops after its batch in progress
     for (TDataSet* dataSet : std::vector<TDataSet*>(dataSets_)) dataSet->Close();
     motor_.reset();  // takes back an open transaction
     db_ = nullptr;

@@ -19,6 +19,7 @@
 
 namespace zorv {
 
+class ConstrutorIndiceNomes;
 class TDataSet;
 class TSession;
 
@@ -49,6 +50,9 @@ class TDatabase {
     void SetServidor(const std::optional<TServidorBanco>& servidor);
     // When not 0, a file whose application id differs is refused as not ours.
     int32_t ApplicationId = 0;
+
+    // A file connected without a complete name index gets it built in the background.
+    bool ConstruirIndiceNomes = true;
 
     // Runs before each connection (the file and password may be prepared there).
     std::function<void(TDatabase&)> BeforeConnect;
@@ -85,6 +89,10 @@ class TDatabase {
     // compacted copy). Raises EDatabaseError on a server.
     sqlite3* Handle();
 
+    // The background build of the file's name index, while one runs or ran on this
+    // connection (a file connected without a complete index starts it); null otherwise.
+    ConstrutorIndiceNomes* ConstrucaoIndiceNomes() const { return construtorIndice_.get(); }
+
     void RegisterDataSet(TDataSet* dataSet);
     void UnregisterDataSet(TDataSet* dataSet);
 
@@ -92,6 +100,7 @@ class TDatabase {
     void CheckDisconnected(const char* what) const;
     void UseRollbackJournal(sqlite3* db) const;
     void OpenFile();
+    void IniciarIndiceNomes();
 
     TSession* session_;
     std::string fileName_, password_;
@@ -101,6 +110,7 @@ class TDatabase {
     std::unique_ptr<TMotorBanco> motor_;
     sqlite3* db_ = nullptr;  // the file's connection, owned by motor_; null on a server
     std::vector<TDataSet*> dataSets_;
+    std::unique_ptr<ConstrutorIndiceNomes> construtorIndice_;
 };
 
 }  // namespace zorv

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/abort.h"
+#include "core/acentos.h"
 #include "core/config_store.h"
 #include "core/file_lock.h"
 #include "core/hexadecimal.h"
@@ -21,7 +22,7 @@
 namespace zorv {
 namespace {
 
-constexpr char kSqlPesquisaNome[] = "SELECT * FROM PR WHERE UPPER(NOME) LIKE :PADRAO ORDER BY NOME";
+constexpr char kSqlPesquisaNome[] = "SELECT * FROM PR WHERE DOBRA(NOME) LIKE :PADRAO ORDER BY NOME";
 constexpr char kSqlProdutoExato[] =
     "SELECT * FROM PR WHERE UPPER(NOME) = :NOME AND COALESCE(CODIGO1, '') = :CODIGO1 "
     "AND COALESCE(CODIGO2, '') = :CODIGO2 ORDER BY NOME";
@@ -233,6 +234,35 @@ int64_t TDM1::ProximoContador() {
     }
 }
 
+std::vector<std::pair<std::string, int64_t>> TDM1::ReservarCodigos(int64_t quantos) {
+    std::vector<std::pair<std::string, int64_t>> codigos;
+    if (quantos <= 0) return codigos;
+    TMotorBanco& motor = ABSDatabase1.Motor();
+    int64_t numero = 0;
+    if (motor.Servidor()) {
+        auto ler = motor.Preparar("SELECT COALESCE(CODIGO_PRODUTO, 0) FROM CD FOR UPDATE");
+        if (ler->Step()) numero = ler->ColumnInt(0);
+    } else {
+        PrepararProximosCodigos();
+        TbProximosCodigos.Refresh();
+        numero = TbProximosCodigos.FieldByName("CODIGO_PRODUTO").AsInteger();
+    }
+    while (static_cast<int64_t>(codigos.size()) < quantos && numero < kMaiorContadorCodigo) {
+        std::string codigo = CalcularDV(CorpoCodigoInterno(++numero));
+        if (codigo.size() == 13) codigos.emplace_back(std::move(codigo), numero);
+    }
+    if (motor.Servidor()) {
+        auto gravar = motor.Preparar("UPDATE CD SET CODIGO_PRODUTO = ?");
+        gravar->BindInt(1, numero);
+        gravar->Step();
+    } else {
+        TbProximosCodigos.Edit();
+        TbProximosCodigos.FieldByName("CODIGO_PRODUTO").SetAsInteger(numero);
+        TbProximosCodigos.Post();
+    }
+    return codigos;
+}
+
 std::string TDM1::CalcularCodigo() {
     PrepararProximosCodigos();
     // Each turn consumes one counter value; the limit above ends the loop.
@@ -245,8 +275,8 @@ std::string TDM1::CalcularCodigo() {
 void TDM1::PesquisarProdutosPorNome(const std::string& texto, bool qualquerParte) {
     QuProdutos.Close();
     QuProdutos.SetSQL(kSqlPesquisaNome);
-    QuProdutos.ParamByName("PADRAO").SetAsString((qualquerParte ? "%" : "") + Utf8Upper(texto) +
-                                                 "%");
+    QuProdutos.ParamByName("PADRAO").SetAsString((qualquerParte ? "%" : "") +
+                                                 DobrarParaPesquisa(texto) + "%");
     QuProdutos.Open();
 }
 

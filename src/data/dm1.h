@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/database.h"
 #include "data/product_code.h"
@@ -92,13 +94,19 @@ class TDM1 {
     // re-read, incremented and stored under the write lock, so two workstations never get
     // the same number. At the nine-digit limit shows a message and abandons (EAbort).
     std::string CalcularCodigo();
+    // `quantos` codes drawn as one block, inside the caller's transaction: the counter is read
+    // once (locked on the server) and stored once, and the codes are those that as many
+    // CalcularCodigo in a row would give. Each code comes with the counter value it took.
+    // Fewer come back at the nine-digit limit.
+    std::vector<std::pair<std::string, int64_t>> ReservarCodigos(int64_t quantos);
     // Opens CD when closed and gives it its row when it has none.
     void PrepararProximosCodigos();
 
     // The statements over PR, run through QuProdutos. The operator's text is bound, never
     // pasted into the statement; "%" and "_" in it still act as wildcards in the search.
-    // Name search: PR rows whose upper-cased NOME is like the upper-cased text followed by
-    // "%" (and preceded by "%" when `qualquerParte`), ordered by NOME; the result is open.
+    // Name search: PR rows whose folded NOME (upper case without accents) is like the folded
+    // text followed by "%" (and preceded by "%" when `qualquerParte`), ordered by NOME; the
+    // result is open.
     void PesquisarProdutosPorNome(const std::string& texto, bool qualquerParte);
     // The rows of one product just stored: NOME (upper-cased), CODIGO1 and CODIGO2 equal.
     void SelecionarProduto(const std::string& nome, const std::string& codigo1,

@@ -1,11 +1,20 @@
-// The index of three-character pieces of the upper-cased product names: an ordinary table of
-// the database file (piece, row id of PR), kept in step with PR by triggers, so that a search
-// for a rare text reads the rows holding its rarest piece instead of every name.
-// Used by the name search; the compacted copy leaves it out and the copy rebuilds it.
+// The index of pieces of the folded product names (upper case without accents): an
+// ordinary table of the database file (block of rows, piece, row id of PR) with the number
+// of rows holding each piece, kept in step with PR by triggers, so that a search reads the
+// rows holding its rarest piece instead of every name. A piece is the three characters
+// from each position of a name, shorter at its end, so a text of one or two characters is
+// the start of pieces. Used by the name search; the compacted copy leaves it out and the
+// copy builds it again.
+//
+// The rows are indexed in the order of their row ids: every row up to ATE of the state
+// table has its pieces, the rows after it wait for the next batch (an existing file is
+// indexed batch by batch in the background, a bulk import indexes its new rows in one
+// pass). The triggers keep the indexed rows, and a row added after the last indexed one.
 #pragma once
 
 #include "data/sqlcipher.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +23,64 @@ namespace zorv {
 
 // Every table and trigger of the index starts with this name.
 constexpr char kPrefixoIndiceNomes[] = "PR_PEDACOS";
+// Rows of one block (1 << kBitsBloco): a batch writes at the end of the index, in one block.
+constexpr int kBitsBlocoIndice = 12;
+// Rows indexed by one batch of the background build.
+constexpr int kLinhasPorLoteIndice = 1024;
 
-// Creates the index with its triggers when the file has none yet, filled from the rows of PR,
-// all in one transaction (nothing changes when it fails). Raises EDatabaseError.
+struct EstadoIndiceNomes {
+    bool existe = false;  // the index's tables and triggers are on the file, in this form
+    int64_t ate = 0;      // every row with a row id up to this one is indexed
+    int64_t maiorId = 0;  // the largest row id of PR
+    bool Completo() const { return existe && ate >= maiorId; }
+};
+
+EstadoIndiceNomes LerEstadoIndiceNomes(sqlite3* db);
+
+// Creates the tables and triggers of the index, empty, when the file has none or an older
+// form; nothing is indexed yet (a file without products is then complete). Inside the
+// caller's transaction, or in one of its own under the write lock. Raises EDatabaseError.
+void CriarIndiceNomes(sqlite3* db);
+
+// Indexes the rows after the last indexed one, `linhas` at most and within one block, in
+// one set-based pass; returns how many rows it looked at (0: the index is complete).
+// Inside the caller's transaction, or in one of its own.
+int64_t IndexarProximoLote(sqlite3* db, int linhas = kLinhasPorLoteIndice);
+
+// Creates the index when missing and indexes every pending row, in batches, on this
+// connection's thread. For a new file, the bench and the tests; the program builds the
+// index of an existing file in the background (construtor_indice_nomes.h).
 void GarantirIndiceNomes(sqlite3* db);
 
-// The distinct three-character pieces of the literal runs of a LIKE pattern already
-// upper-cased: "%" and "_" split the runs, runs under three characters give none.
-std::vector<std::string> PedacosDoPadrao(std::string_view padrao);
+// The bulk writes of the registries: while suspended (inside the caller's transaction) the
+// triggers leave new rows for the next batch and deleted rows to the caller. Retomar indexes
+// the rows added meanwhile in one pass when the index was complete before, and ends the
+// suspension; the background build takes them otherwise.
+class SuspensaoIndiceNomes {
+  public:
+    explicit SuspensaoIndiceNomes(sqlite3* db);
+    void Retomar();
+    // PR emptied: the index is emptied too, and stays complete.
+    void EsvaziarJunto();
+
+  private:
+    sqlite3* db_;
+    bool ativa_ = false, completoAntes_ = false;
+};
+
+// A piece of a search pattern: the three characters of an exact piece, or the one or two
+// characters that begin the pieces of a short literal run.
+struct PedacoPadrao {
+    std::string texto;
+    bool prefixo = false;
+};
+
+// The distinct pieces of the literal runs of a folded LIKE pattern: "%" and "_" split the
+// runs; a run of three characters or more gives its pieces, a shorter one itself as a prefix.
+std::vector<PedacoPadrao> PedacosDoPadrao(std::string_view padrao);
+
+// The end of the range of the pieces that begin with `prefixo` (exclusive): a text after
+// every piece that begins with it.
+std::string FimDoPrefixo(const std::string& prefixo);
 
 }  // namespace zorv

@@ -4,12 +4,15 @@
 #include <cerrno>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "core/system_error_text.h"
 #include "data/dm1.h"
+#include "data/indice_nomes.h"
 #include "data/product_code.h"
 #include "data/registro75.h"
 
@@ -38,11 +41,14 @@ std::vector<std::string> LerLinhas(const std::string& arquivo) {
 }
 
 // One transaction per batch of rows. A failure commits what the batch already wrote (the
-// engine undid only the failing statement) and travels on.
+// engine undid only the failing statement) and travels on. With `semIndice` the file's name
+// index is not kept row by row: the batch's new rows are indexed in one pass at its end.
 class Lotes {
   public:
-    explicit Lotes(TDatabase& database) : database_(database) {}
+    explicit Lotes(TDatabase& database, bool semIndice = false)
+        : database_(database), semIndice_(semIndice && !database.Motor().Servidor()) {}
     ~Lotes() {
+        suspensao_.reset();
         if (aberto_ && database_.InTransaction()) database_.Rollback();
     }
 
@@ -50,11 +56,24 @@ class Lotes {
         if (aberto_) return;
         database_.StartTransaction(true);
         aberto_ = true;
+        if (semIndice_) suspensao_ = std::make_unique<SuspensaoIndiceNomes>(database_.Handle());
     }
     void Concluir() {
         if (!aberto_) return;
+        if (suspensao_) suspensao_->Retomar();
+        suspensao_.reset();
         aberto_ = false;
         if (database_.InTransaction()) database_.Commit();
+    }
+    // The table emptied inside the batch: its name index is emptied with it.
+    void EsvaziarIndice() {
+        if (suspensao_) suspensao_->EsvaziarJunto();
+    }
+    // Takes back the batch's transaction.
+    void Desfazer() {
+        suspensao_.reset();
+        aberto_ = false;
+        if (database_.InTransaction()) database_.Rollback();
     }
     // After a failed row: keep the rows before it.
     void ManterAnteriores() {
@@ -67,13 +86,56 @@ class Lotes {
 
   private:
     TDatabase& database_;
+    bool semIndice_;
     bool aberto_ = false;
+    std::unique_ptr<SuspensaoIndiceNomes> suspensao_;
 };
 
 void GuardarContador(TTable& cd, int64_t valor) {
     cd.Edit();
     cd.FieldByName("CODIGO_PRODUTO").SetAsInteger(valor);
     cd.Post();
+}
+
+}  // namespace
+
+namespace {
+
+// A product of the file to append, with its line.
+struct ProdutoNovo {
+    size_t linha;
+    ProdutoRegistro75 produto;
+};
+
+// The server writes a batch without a savepoint per statement: a failed write then spoils
+// the batch's transaction, which the import takes back and writes again up to that row.
+class SemSalvamentoPorComando {
+  public:
+    explicit SemSalvamentoPorComando(TMotorBanco& motor) : motor_(motor) {
+        motor_.SalvamentoPorComando(false);
+    }
+    ~SemSalvamentoPorComando() { motor_.SalvamentoPorComando(true); }
+
+  private:
+    TMotorBanco& motor_;
+};
+
+// The names of `produtos` that PR holds already (exact, case-sensitive), asked a few hundred
+// at a time: one round trip to a server per group instead of one per line.
+std::unordered_set<std::string> NomesExistentes(TMotorBanco& motor,
+                                                const std::vector<ProdutoNovo>& produtos) {
+    constexpr size_t kNomesPorConsulta = 500;
+    std::unordered_set<std::string> existentes;
+    for (size_t inicio = 0; inicio < produtos.size(); inicio += kNomesPorConsulta) {
+        const size_t n = std::min(kNomesPorConsulta, produtos.size() - inicio);
+        std::string sql = "SELECT NOME FROM PR WHERE NOME IN (?";
+        for (size_t i = 1; i < n; ++i) sql += ", ?";
+        auto consulta = motor.Preparar(sql + ")");
+        for (size_t i = 0; i < n; ++i)
+            consulta->BindText(static_cast<int>(i) + 1, produtos[inicio + i].produto.nome);
+        while (consulta->Step()) existentes.insert(consulta->ColumnText(0));
+    }
+    return existentes;
 }
 
 }  // namespace
@@ -88,37 +150,68 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
     dm.TbProdutos.Open();
     dm.PrepararProximosCodigos();
     TMotorBanco& motor = dm.ABSDatabase1.Motor();
-    auto existeComando = motor.Preparar("SELECT 1 FROM PR WHERE NOME = ? LIMIT 1");
     auto inserirComando = motor.Preparar(
         "INSERT INTO PR (CODIGO1, NOME, UNIDADE, ALIQ_ECF, IMPRIME, PRCO_VSTA, "
         "PRCO_PRZO, ALIQ_ICMS) VALUES (?, ?, ?, ?, '', 0, 0, 0)");
-    TComandoBanco& existe = *existeComando;
     TComandoBanco& inserir = *inserirComando;
-    Lotes lotes(dm.ABSDatabase1);
-    int64_t feitas = 0;
+    auto gravar = [&](const ProdutoNovo& novo, const std::string& codigo) {
+        inserir.BindText(1, codigo);
+        inserir.BindText(2, novo.produto.nome);
+        inserir.BindText(3, novo.produto.unidade);
+        inserir.BindText(4, dm.Configuracao.AliqPadrECF);
+        inserir.Step();
+        inserir.Reset();
+    };
+    SemSalvamentoPorComando semSalvamento(motor);
+    Lotes lotes(dm.ABSDatabase1, true);
     try {
-        for (const std::string& linha : linhas) {
-            if (++feitas % kLinhasPorLote == 0) lotes.Concluir();
-            if (progresso && feitas % kLinhasPorAviso == 0) progresso(feitas, resultado.linhas);
-            const std::optional<ProdutoRegistro75> produto = LerRegistro75(linha);
-            if (!produto) continue;
+        for (size_t inicio = 0; inicio < linhas.size(); inicio += kLinhasPorLote) {
+            const size_t fim = std::min(linhas.size(), inicio + kLinhasPorLote);
             lotes.Iniciar();
-            existe.BindText(1, produto->nome);
-            bool jaExiste = existe.Step();
-            existe.Reset();
-            if (jaExiste) {
-                ++resultado.ignorados;
-                continue;
+            // The batch's new products, each name once, then their codes as one block.
+            std::vector<ProdutoNovo> lidos;
+            std::unordered_set<std::string> nomes;
+            int64_t produtosNoLote = 0;  // register 75 lines with a product
+            for (size_t i = inicio; i < fim; ++i) {
+                std::optional<ProdutoRegistro75> produto = LerRegistro75(linhas[i]);
+                if (!produto) continue;
+                ++produtosNoLote;
+                if (!nomes.insert(produto->nome).second) continue;
+                lidos.push_back({i, std::move(*produto)});
             }
-            inserir.BindText(1, dm.CalcularCodigo());
-            inserir.BindText(2, produto->nome);
-            inserir.BindText(3, produto->unidade);
-            inserir.BindText(4, dm.Configuracao.AliqPadrECF);
-            inserir.Step();
-            inserir.Reset();
-            ++resultado.importados;
+            const std::unordered_set<std::string> existentes = NomesExistentes(motor, lidos);
+            std::vector<ProdutoNovo> novos;
+            for (ProdutoNovo& lido : lidos)
+                if (!existentes.count(lido.produto.nome)) novos.push_back(std::move(lido));
+            // The others were there already, in PR or earlier in the file.
+            resultado.ignorados += produtosNoLote - static_cast<int64_t>(novos.size());
+            auto codigos = dm.ReservarCodigos(static_cast<int64_t>(novos.size()));
+            size_t proximo = 0;
+            try {
+                for (size_t i = inicio; i < fim; ++i) {
+                    if (progresso && (i + 1) % kLinhasPorAviso == 0)
+                        progresso(static_cast<int64_t>(i + 1), resultado.linhas);
+                    if (proximo >= novos.size() || novos[proximo].linha != i) continue;
+                    // Past the counter's limit: its message, and the end.
+                    gravar(novos[proximo],
+                           proximo < codigos.size() ? codigos[proximo].first : dm.CalcularCodigo());
+                    ++proximo;
+                }
+            } catch (const EDatabaseError&) {
+                // The rows before the refused one stay, with the codes they had, and the
+                // refused row's code is spent, as when each row draws its own.
+                inserir.Reset();
+                lotes.Desfazer();
+                lotes.Iniciar();
+                auto deNovo = dm.ReservarCodigos(static_cast<int64_t>(proximo) + 1);
+                for (size_t j = 0; j < proximo && j < deNovo.size(); ++j)
+                    gravar(novos[j], deNovo[j].first);
+                resultado.importados += static_cast<int64_t>(proximo);
+                throw;
+            }
+            resultado.importados += static_cast<int64_t>(novos.size());
+            lotes.Concluir();
         }
-        lotes.Concluir();
     } catch (...) {
         inserir.Reset();
         lotes.ManterAnteriores();
@@ -134,7 +227,13 @@ void ApagarTodosRegistros(TDM1& dm, TTable& tabela) {
     tabela.Open();
     if (tabela.State() != TDataSetState::dsBrowse) tabela.Cancel();
     TMotorBanco& motor = dm.ABSDatabase1.Motor();
+    const bool produtos = tabela.TableName() == "PR";
+    Lotes lote(dm.ABSDatabase1, produtos);
+    lote.Iniciar();
     motor.Executar("DELETE FROM " + motor.Nome(tabela.TableName()));
+    // The name index goes with the products at once, not row by row.
+    lote.EsvaziarIndice();
+    lote.Concluir();
     tabela.First();
 }
 

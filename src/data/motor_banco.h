@@ -75,6 +75,10 @@ class TMotorBanco {
     // engine reports it by UltimoIdInserido instead.
     virtual std::string RetornoId() const = 0;
     virtual int64_t UltimoIdInserido() const = 0;
+    // Whether each write inside a transaction runs under its own savepoint, so that a refused
+    // one is undone alone (the server's way; the file undoes a failed statement by itself).
+    // Off, a refused write spoils the transaction; bulk writes turn it off for speed.
+    virtual void SalvamentoPorComando(bool) {}
     // True for the shared server, false for the encrypted file.
     virtual bool Servidor() const = 0;
 };

@@ -59,6 +59,19 @@ void LerPendente(PGconn* conexao) {
     }
 }
 
+// Statements prepared per connection at most: the program runs a few dozen texts.
+constexpr size_t kMaximoPreparados = 200;
+
+// A statement the server prepares once per connection and then runs by name: the program's
+// reads and row writes, which it repeats (lookups by code, the search's pages, imports).
+bool Preparavel(const std::string& sql) {
+    size_t inicio = sql.find_first_not_of(" \t\r\n(");
+    if (inicio == std::string::npos) return false;
+    std::string palavra = AsciiUpper(sql.substr(inicio, 6));
+    return palavra == "SELECT" || palavra == "INSERT" || palavra == "UPDATE" ||
+           palavra == "DELETE" || palavra.rfind("WITH", 0) == 0;
+}
+
 // A statement that only reads: a failure there needs no savepoint to keep what was written.
 bool Leitura(const std::string& sql) {
     size_t inicio = sql.find_first_not_of(" \t\r\n(");
@@ -217,6 +230,7 @@ TMotorPostgres::~TMotorPostgres() {
 
 void TMotorPostgres::Conectar() {
     if (conexao_) PQfinish(conexao_);
+    preparados_.clear();  // the server forgets them with the connection
     std::string porta = std::to_string(servidor_.Porta);
     // Given as separate keywords, so no value can change how another one is read.
     std::vector<const char*> chaves = {"host",
@@ -287,9 +301,9 @@ ResultadoServidor TMotorPostgres::Rodar(const std::string& sql, const std::vecto
     GarantirConexao();
     const int quantos = static_cast<int>(valores.size());
     ResultadoServidor resultado;
-    if (!emTransacao_ || Leitura(sql)) {
-        resultado.reset(PQexecParams(conexao_, sql.c_str(), quantos, tipos.data(), valores.data(),
-                                     nullptr, nullptr, 0));
+    const bool semSalvamento = !emTransacao_ || Leitura(sql) || !salvamentoPorComando_;
+    if (semSalvamento) {
+        resultado = RodarPreparado(sql, tipos, valores);
     } else if (PQenterPipelineMode(conexao_) == 1) {
         bool enviado = PQsendQueryParams(conexao_, "SAVEPOINT zorv_comando", 0, nullptr, nullptr,
                                          nullptr, nullptr, 0) == 1 &&
@@ -322,8 +336,31 @@ ResultadoServidor TMotorPostgres::Rodar(const std::string& sql, const std::vecto
     std::string mensagem = MensagemServidor(conexao_, resultado.get());
     // Only a write ran under the savepoint; a failed read leaves the transaction for the
     // server to refuse at the commit, which Confirmar reports.
-    if (emTransacao_ && escrita) Executar("ROLLBACK TO SAVEPOINT zorv_comando");
+    if (emTransacao_ && escrita && !semSalvamento) Executar("ROLLBACK TO SAVEPOINT zorv_comando");
     throw EDatabaseError(mensagem);
+}
+
+// Prepared at its first run on this connection (the text with its parameter types), run by
+// name afterwards; other statements, and any beyond the limit, run as they come.
+ResultadoServidor TMotorPostgres::RodarPreparado(const std::string& sql,
+                                                 const std::vector<unsigned>& tipos,
+                                                 const std::vector<const char*>& valores) {
+    const int quantos = static_cast<int>(valores.size());
+    std::string chave = sql;
+    for (unsigned tipo : tipos) chave += "\x1f" + std::to_string(tipo);
+    auto it = preparados_.find(chave);
+    if (it == preparados_.end() && preparados_.size() < kMaximoPreparados && Preparavel(sql)) {
+        std::string nome = "zorv_" + std::to_string(preparados_.size() + 1);
+        ResultadoServidor preparo(
+            PQprepare(conexao_, nome.c_str(), sql.c_str(), quantos, tipos.data()));
+        if (!preparo || PQresultStatus(preparo.get()) != PGRES_COMMAND_OK) return preparo;
+        it = preparados_.emplace(std::move(chave), std::move(nome)).first;
+    }
+    if (it != preparados_.end())
+        return ResultadoServidor(PQexecPrepared(conexao_, it->second.c_str(), quantos,
+                                                valores.data(), nullptr, nullptr, 0));
+    return ResultadoServidor(PQexecParams(conexao_, sql.c_str(), quantos, tipos.data(),
+                                          valores.data(), nullptr, nullptr, 0));
 }
 
 std::unique_ptr<TComandoBanco> TMotorPostgres::Preparar(const std::string& sql) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 
 #include "data/motor_banco.h"
 #include "data/servidor_banco.h"
@@ -50,6 +51,7 @@ class TMotorPostgres : public TMotorBanco {
     std::string RetornoId() const override { return " RETURNING rowid"; }
     int64_t UltimoIdInserido() const override { return 0; }
     bool Servidor() const override { return true; }
+    void SalvamentoPorComando(bool ativo) override { salvamentoPorComando_ = ativo; }
 
     // Runs one statement with its parameters as text (`tipos` 0 lets the server infer
     // the type). Raises EDatabaseError with the server's message.
@@ -60,6 +62,8 @@ class TMotorPostgres : public TMotorBanco {
 
   private:
     void Conectar();
+    ResultadoServidor RodarPreparado(const std::string& sql, const std::vector<unsigned>& tipos,
+                                     const std::vector<const char*>& valores);
     [[noreturn]] void ConexaoPerdida(bool escrita);
     void GarantirConexao();
 
@@ -67,6 +71,9 @@ class TMotorPostgres : public TMotorBanco {
     PGconn* conexao_ = nullptr;
     bool emTransacao_ = false;
     bool transacaoPerdida_ = false;
+    bool salvamentoPorComando_ = true;
+    // The statements prepared on this connection: text and parameter types → name.
+    std::unordered_map<std::string, std::string> preparados_;
 };
 
 }  // namespace zorv

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
-#include "data/indice_nomes.h"
+#include "core/acentos.h"
 #include "data/sql_statement.h"
 
 namespace zorv {
@@ -38,6 +39,24 @@ void Vincular(TComandoBanco& s, const char* nome, const std::string& valor) {
     if (int i = s.ParameterIndex(nome)) s.BindText(i, valor);
 }
 
+// Stops a statement once its budget of engine steps is spent.
+int OrcamentoEsgotado(void* restante) {
+    return --*static_cast<int*>(restante) < 0;
+}
+
+// Stops a statement at its deadline.
+struct Prazo {
+    const MonotonicClock* relogio;
+    MonoTime limite;
+    bool esgotado;
+};
+
+int PrazoEsgotado(void* dados) {
+    auto* prazo = static_cast<Prazo*>(dados);
+    prazo->esgotado = prazo->relogio->Now() >= prazo->limite;
+    return prazo->esgotado;
+}
+
 void Vincular(TComandoBanco& s, const char* nome, int64_t valor) {
     if (int i = s.ParameterIndex(nome)) s.BindInt(i, valor);
 }
@@ -49,8 +68,11 @@ void TPesquisaNome::Fechar() {
     aberta_ = false;
     fim_ = true;
     exato_ = false;
-    pedacos_.clear();
     candidatos_.clear();
+    pelosPedacos_ = false;
+    parcial_ = false;
+    achadas_.clear();
+    proximaAchada_ = 0;
     tentarVarredura_ = false;
     servidorPorIndice_ = false;
 }
@@ -58,14 +80,10 @@ void TPesquisaNome::Fechar() {
 void TPesquisaNome::Abrir(const std::string& texto, bool qualquerParte) {
     Fechar();
     if (texto.empty()) return;
-    // Folded by the statements' own upper(), exactly as the names it is compared with.
-    auto maiusculo = database_.Motor().Preparar("SELECT upper(?)");
-    maiusculo->BindText(1, texto);
-    maiusculo->Step();
-    padrao_ = (qualquerParte ? "%" : "") + maiusculo->ColumnText(0) + "%";
-    EscolherPlano();
+    padrao_ = (qualquerParte ? "%" : "") + DobrarParaPesquisa(texto) + "%";
     aberta_ = true;
     fim_ = false;
+    EscolherPlano();
     CarregarMais();
 }
 
@@ -81,39 +99,118 @@ void TPesquisaNome::AbrirExato(const std::string& nome, const std::string& codig
     CarregarTudo();
 }
 
-// The pieces of the pattern, rarest first, by the counts kept beside the index. The server
-// answers LIKE from its own trigram index of the names and needs no plan.
+// The pieces of the pattern, rarest first, by the counts kept beside the index (a short
+// literal run counts every piece it begins). The server answers LIKE from its own trigram
+// index of the folded names and needs no plan.
 void TPesquisaNome::EscolherPlano() {
     if (database_.Motor().Servidor()) return;
-    std::vector<std::string> pedacos = PedacosDoPadrao(padrao_);
-    if (pedacos.empty()) return;
     sqlite3* db = database_.Handle();
-    if (indiceVerificado_ != db) {
-        indiceVerificado_ = db;
-        try {
-            GarantirIndiceNomes(db);
-            indiceDisponivel_ = true;
-        } catch (const EDatabaseError&) {
-            // A file that cannot be written now (locked, read-only) is searched in name order.
-            indiceDisponivel_ = false;
-        }
+    EstadoIndiceNomes estado;
+    try {
+        estado = LerEstadoIndiceNomes(db);
+    } catch (const EDatabaseError&) {
+        // A file without the products table fails in the search's own statement.
     }
-    if (!indiceDisponivel_) return;
-    sql::Statement contar(db, "SELECT N FROM PR_PEDACOS_CONTAGEM WHERE T = ?");
-    std::vector<std::pair<int64_t, std::string>> contagens;
-    for (const std::string& pedaco : pedacos) {
-        contar.BindText(1, pedaco);
-        contagens.emplace_back(contar.Step() ? contar.ColumnInt(0) : 0, pedaco);
-        contar.Reset();
+    maiorId_ = estado.maiorId;
+    indexadasAte_ = estado.existe ? std::min(estado.ate, estado.maiorId) : 0;
+    std::vector<PedacoPadrao> pedacos = PedacosDoPadrao(padrao_);
+    if (pedacos.empty()) return;  // wildcards alone: nearly every name, in name order
+    std::vector<std::pair<int64_t, PedacoPadrao>> contagens;
+    if (estado.existe) {
+        sql::Statement exato(db, "SELECT N FROM PR_PEDACOS_CONTAGEM WHERE T = ?");
+        sql::Statement prefixo(db,
+                               "SELECT total(N) FROM PR_PEDACOS_CONTAGEM WHERE T >= ? AND T < ?");
+        for (PedacoPadrao& pedaco : pedacos) {
+            sql::Statement& s = pedaco.prefixo ? prefixo : exato;
+            s.BindText(1, pedaco.texto);
+            if (pedaco.prefixo) s.BindText(2, FimDoPrefixo(pedaco.texto));
+            contagens.emplace_back(s.Step() ? static_cast<int64_t>(s.ColumnDouble(0)) : 0,
+                                   std::move(pedaco));
+            s.Reset();
+        }
+    } else {
+        for (PedacoPadrao& pedaco : pedacos) contagens.emplace_back(0, std::move(pedaco));
     }
     std::stable_sort(contagens.begin(), contagens.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [n, pedaco] : contagens) candidatos_.push_back(pedaco);
-    if (contagens.front().first < limites_.pedacoRaro)
-        pedacos_ = candidatos_;
+    for (auto& [n, pedaco] : contagens) candidatos_.push_back(std::move(pedaco));
+    // Rows the index does not hold yet count as holding every piece.
+    const int64_t pendentes = maiorId_ - indexadasAte_;
+    if (contagens.front().first + pendentes < limites_.pedacoRaro)
+        LerPelosPedacos();
     else
         tentarVarredura_ = true;
-    if (pedacos_.size() > 3) pedacos_.resize(3);
+}
+
+// Every row of the text, read through the rarest piece (with the next two as filters) for
+// the indexed rows and by row id for the rest, then put in name order for the pages.
+void TPesquisaNome::LerPelosPedacos() {
+    pelosPedacos_ = true;
+    const size_t usados = std::min<size_t>(3, candidatos_.size());
+    auto condicao = [](const char* tabela, const PedacoPadrao& pedaco, size_t i) {
+        const std::string n = std::to_string(i + 1);
+        return pedaco.prefixo ? std::string(" AND ") + tabela + ".T >= :T" + n + " AND " + tabela +
+                                    ".T < :FIM" + n
+                              : std::string(" AND ") + tabela + ".T = :T" + n;
+    };
+    // The blocks of the index one by one (the key starts with the block), the rows of the
+    // rarest piece in each.
+    std::string sql =
+        "WITH RECURSIVE K(B) AS (SELECT 0 UNION ALL SELECT B + 1 FROM K WHERE B < :ULTIMO) "
+        "SELECT " +
+        std::string(kColunas) +
+        " FROM K CROSS JOIN PR_PEDACOS AS P CROSS JOIN PR ON PR.rowid = P.ID WHERE P.B = K.B" +
+        condicao("P", candidatos_[0], 0);
+    for (size_t i = 1; i < usados; ++i)
+        sql += " AND EXISTS (SELECT 1 FROM PR_PEDACOS AS Q WHERE Q.B = P.B AND Q.ID = P.ID" +
+               condicao("Q", candidatos_[i], i) + ")";
+    sql += " AND DOBRA(PR.NOME) LIKE :PADRAO";
+    std::vector<LinhaProduto> lidas;
+    if (indexadasAte_ > 0) {
+        auto comando = database_.Motor().Preparar(sql);
+        TComandoBanco& s = *comando;
+        Vincular(s, ":ULTIMO", indexadasAte_ >> kBitsBlocoIndice);
+        for (size_t i = 0; i < usados; ++i) {
+            const std::string n = std::to_string(i + 1);
+            Vincular(s, (":T" + n).c_str(), candidatos_[i].texto);
+            Vincular(s, (":FIM" + n).c_str(), FimDoPrefixo(candidatos_[i].texto));
+        }
+        Vincular(s, ":PADRAO", padrao_);
+        while (s.Step()) lidas.push_back(LerLinha(s));
+    }
+    if (indexadasAte_ < maiorId_) {
+        auto resto =
+            database_.Motor().Preparar(std::string("SELECT ") + kColunas +
+                                       " FROM PR WHERE PR.rowid > ? AND DOBRA(PR.NOME) LIKE ?");
+        resto->BindInt(1, indexadasAte_);
+        resto->BindText(2, padrao_);
+        // Within its budget, so a keystroke never waits for a scan of a large file; past it
+        // the rows found so far are shown and the result says it is partial.
+        sqlite3* db = database_.Handle();
+        Prazo prazo{&relogio_, relogio_.Now() + limites_.esperaPendentes, false};
+        sqlite3_progress_handler(db, 1000, PrazoEsgotado, &prazo);
+        try {
+            while (resto->Step()) lidas.push_back(LerLinha(*resto));
+        } catch (const EDatabaseError&) {
+            sqlite3_progress_handler(db, 0, nullptr, nullptr);
+            if (!prazo.esgotado) throw;
+            parcial_ = true;
+        }
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    }
+    // A row met through two pieces that begin with the same short text counts once.
+    std::sort(lidas.begin(), lidas.end(),
+              [](const LinhaProduto& a, const LinhaProduto& b) { return a.Id < b.Id; });
+    lidas.erase(
+        std::unique(lidas.begin(), lidas.end(),
+                    [](const LinhaProduto& a, const LinhaProduto& b) { return a.Id == b.Id; }),
+        lidas.end());
+    // The engine's name order: bytes of the text, then row id.
+    std::sort(lidas.begin(), lidas.end(), [](const LinhaProduto& a, const LinhaProduto& b) {
+        return std::tie(a.NOME, a.Id) < std::tie(b.NOME, b.Id);
+    });
+    achadas_ = std::move(lidas);
+    proximaAchada_ = 0;
 }
 
 std::string TPesquisaNome::Sql(bool continuar) const {
@@ -122,14 +219,6 @@ std::string TPesquisaNome::Sql(bool continuar) const {
         sql +=
             " FROM PR WHERE UPPER(PR.NOME) = UPPER(:NOME) AND COALESCE(PR.CODIGO1, '') = :CODIGO1 "
             "AND COALESCE(PR.CODIGO2, '') = :CODIGO2";
-    } else if (!pedacos_.empty()) {
-        // The rarest piece's rows first (CROSS JOIN keeps that order of the loops), kept when
-        // they hold the next pieces too, and only then read from PR and confirmed by LIKE.
-        sql += " FROM PR_PEDACOS AS P CROSS JOIN PR ON PR.rowid = P.ID WHERE P.T = :PEDACO1";
-        for (size_t i = 1; i < pedacos_.size(); ++i)
-            sql += " AND EXISTS (SELECT 1 FROM PR_PEDACOS AS Q WHERE Q.T = :PEDACO" +
-                   std::to_string(i + 1) + " AND Q.ID = P.ID)";
-        sql += " AND UPPER(PR.NOME) LIKE :PADRAO";
     } else if (database_.Motor().Servidor()) {
         // The server's planner guesses how many names hold the text and, guessing wrong,
         // either reads the whole name order for a rare text or every match of a frequent
@@ -139,26 +228,17 @@ std::string TPesquisaNome::Sql(bool continuar) const {
         const std::string depois = continuar ? kDepoisDe : "";
         if (servidorPorIndice_)
             return std::string("WITH M AS MATERIALIZED (SELECT ") + kColunas +
-                   " FROM PR WHERE UPPER(PR.NOME) LIKE :PADRAO" + depois +
+                   " FROM PR WHERE DOBRA(PR.NOME) LIKE :PADRAO" + depois +
                    ") SELECT * FROM M AS PR" + kOrdem;
         return std::string("SELECT * FROM (SELECT ") + kColunas + " FROM PR WHERE TRUE" + depois +
                " ORDER BY PR.NOME, PR.rowid LIMIT :JANELA) AS PR" +
-               " WHERE UPPER(PR.NOME) LIKE :PADRAO" + kOrdem;
+               " WHERE DOBRA(PR.NOME) LIKE :PADRAO" + kOrdem;
     } else {
-        sql += " FROM PR WHERE UPPER(PR.NOME) LIKE :PADRAO";
+        sql += " FROM PR WHERE DOBRA(PR.NOME) LIKE :PADRAO";
     }
     if (continuar) sql += kDepoisDe;
     return sql + kOrdem;
 }
-
-namespace {
-
-// Stops a statement once its budget of engine steps is spent.
-int OrcamentoEsgotado(void* restante) {
-    return --*static_cast<int*>(restante) < 0;
-}
-
-}  // namespace
 
 // Reads up to `quantas` rows; with an `orcamento` (thousands of engine steps) it gives up
 // past it, reads nothing and returns -1. On a server a window that did not fill the page
@@ -171,8 +251,6 @@ int TPesquisaNome::Ler(int quantas, int orcamento) {
     auto comando = database_.Motor().Preparar(Sql(continuar));
     TComandoBanco& s = *comando;
     Vincular(s, ":PADRAO", padrao_);
-    for (size_t i = 0; i < pedacos_.size(); ++i)
-        Vincular(s, (":PEDACO" + std::to_string(i + 1)).c_str(), pedacos_[i]);
     Vincular(s, ":NOME", nomeExato_);
     Vincular(s, ":CODIGO1", codigo1Exato_);
     Vincular(s, ":CODIGO2", codigo2Exato_);
@@ -207,14 +285,20 @@ int TPesquisaNome::Ler(int quantas, int orcamento) {
 
 int TPesquisaNome::CarregarMais(int quantas) {
     if (!TemMais() || quantas <= 0) return 0;
+    if (pelosPedacos_) {
+        const size_t n = std::min(static_cast<size_t>(quantas), achadas_.size() - proximaAchada_);
+        for (size_t i = 0; i < n; ++i) linhas_.push_back(std::move(achadas_[proximaAchada_++]));
+        if (proximaAchada_ >= achadas_.size()) fim_ = true;
+        return static_cast<int>(n);
+    }
     if (tentarVarredura_) {
         // A frequent text fills its screenful early in name order; a text rare as a whole
         // spends the budget and is read through its pieces instead.
         tentarVarredura_ = false;
         int lidas = Ler(quantas, limites_.orcamentoVarredura);
         if (lidas >= 0) return lidas;
-        pedacos_.assign(candidatos_.begin(),
-                        candidatos_.begin() + std::min<size_t>(3, candidatos_.size()));
+        LerPelosPedacos();
+        return CarregarMais(quantas);
     }
     return Ler(quantas, 0);
 }

@@ -1,14 +1,19 @@
 // The product name search of the product and price windows, one screenful at a time: the
-// rows of PR whose upper-cased NOME is like the pattern, in NOME order, read page by page so
-// that a text matching most of the registry shows its first rows at once. Between pages no
-// statement stays open, so other workstations can write meanwhile.
+// rows of PR whose folded NOME (upper case without accents) is like the folded pattern, in
+// NOME order, so "acucar" finds "AÇÚCAR CRISTAL". A text matching most of the registry is
+// read page by page in name order and shows its first rows at once; a rarer one is read
+// whole through the name index. Between pages no statement stays open, so other
+// workstations can write meanwhile.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/monotonic_clock.h"
 #include "data/database.h"
+#include "data/indice_nomes.h"
 
 namespace zorv {
 
@@ -23,22 +28,28 @@ struct LinhaProduto {
 // `pedacoRaro` reads that piece's rows; otherwise the name order is tried first, within
 // `orcamentoVarredura` thousand engine steps (a frequent text fills its screenful early),
 // and past that budget the rows of its rarest piece that also hold the next two pieces.
+// Rows the index does not hold yet (its build is under way) are scanned by row id, for
+// `esperaPendentes` at most; past it the result is partial.
 // On a server a page is first looked for among the next `janelaServidor` names per row
 // asked, in name order; a page not filled there is read through the trigram index.
 struct LimitesPesquisaNome {
     int64_t pedacoRaro = 5000;
-    int orcamentoVarredura = 300;
+    int orcamentoVarredura = 25;
     int janelaServidor = 40;
+    // The time the scan of the rows the index does not hold yet may take.
+    std::chrono::milliseconds esperaPendentes{40};
 };
 
 class TPesquisaNome {
   public:
     static constexpr int kLinhasPorPagina = 60;
 
-    explicit TPesquisaNome(TDatabase& database, LimitesPesquisaNome limites = {})
-        : database_(database), limites_(limites) {}
+    // `relogio` times the scan of the rows not indexed yet (the machine's clock by default).
+    explicit TPesquisaNome(TDatabase& database, LimitesPesquisaNome limites = {},
+                           const MonotonicClock* relogio = nullptr)
+        : database_(database), limites_(limites), relogio_(relogio ? *relogio : RelogioPadrao()) {}
 
-    // The search of the operator's text: the pattern is the upper-cased text followed by "%",
+    // The search of the operator's text: the pattern is the folded text followed by "%",
     // preceded by "%" when `qualquerParte`; "%" and "_" typed act as wildcards. An empty text
     // leaves the search closed without running anything. Reads the first page.
     void Abrir(const std::string& texto, bool qualquerParte);
@@ -58,7 +69,10 @@ class TPesquisaNome {
     const std::vector<LinhaProduto>& Linhas() const { return linhas_; }
 
     // How the open search reads: by a piece of the name index, or in name order.
-    bool UsaIndicePedacos() const { return !pedacos_.empty(); }
+    bool UsaIndicePedacos() const { return pelosPedacos_; }
+    // Whether rows may be missing: the name index is still being built and the scan of the
+    // rows it does not hold yet spent its budget.
+    bool Parcial() const { return parcial_; }
     // On a server: whether the search has turned to the trigram index.
     bool UsaIndiceTrigramas() const { return servidorPorIndice_; }
 
@@ -66,19 +80,29 @@ class TPesquisaNome {
     void EscolherPlano();
     std::string Sql(bool continuar) const;
     int Ler(int quantas, int orcamento);
+    void LerPelosPedacos();
+
+    static const MonotonicClock& RelogioPadrao() {
+        static const SteadyMonotonicClock relogio;
+        return relogio;
+    }
 
     TDatabase& database_;
     std::vector<LinhaProduto> linhas_;
     LimitesPesquisaNome limites_;
+    const MonotonicClock& relogio_;
     std::string padrao_;
-    std::vector<std::string> pedacos_;     // the rarest pieces, rarest first (empty: name order)
-    std::vector<std::string> candidatos_;  // every piece of the text, rarest first
+    std::vector<PedacoPadrao> candidatos_;  // every piece of the text, rarest first
+    int64_t indexadasAte_ = 0;              // rows up to this row id are in the name index
+    int64_t maiorId_ = 0;
+    bool pelosPedacos_ = false;
+    bool parcial_ = false;
+    std::vector<LinhaProduto> achadas_;  // read through the index, in order, not yet shown
+    size_t proximaAchada_ = 0;
     bool tentarVarredura_ = false;
     bool servidorPorIndice_ = false;
     bool aberta_ = false, fim_ = true, exato_ = false;
     std::string nomeExato_, codigo1Exato_, codigo2Exato_;
-    sqlite3* indiceVerificado_ = nullptr;  // the connection whose name index was checked
-    bool indiceDisponivel_ = false;
 };
 
 }  // namespace zorv

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/database_error.h"
+#include "data/indice_nomes.h"
 #include "data/sql_statement.h"
 
 namespace zorv {
@@ -38,7 +39,7 @@ std::vector<std::string_view> TabelasBanco() {
     return tabelas;
 }
 
-void CriarBancoDeDados(const std::string& arquivo, const std::string& senha) {
+void CriarBancoDeDados(const std::string& arquivo, const std::string& senha, bool comIndiceNomes) {
     namespace fs = std::filesystem;
     if (senha.empty()) throw EDatabaseError("Senha do banco de dados não informada");
     if (fs::exists(arquivo))
@@ -57,6 +58,7 @@ void CriarBancoDeDados(const std::string& arquivo, const std::string& senha) {
             std::string script = "PRAGMA application_id = " + std::to_string(kIdAplicacaoBanco) +
                                  "; BEGIN; " + SqlEsquema(arquivo) + "COMMIT;";
             sql::Exec(db.get(), script);
+            if (comIndiceNomes) CriarIndiceNomes(db.get());
         }
         // A hard link never replaces: a file created meanwhile by another workstation wins.
         // Where the folder's file system has no hard links, a rename does the same job.

@@ -80,8 +80,10 @@ std::string SqlEsquema(const DialetoEsquema& dialeto);
 std::vector<std::string_view> TabelasBanco();
 
 // Creates the database file `arquivo` (and its folder) with every table and index, empty,
-// encrypted with `senha`. The file appears complete or not at all; an existing file is
-// never touched: it raises EDatabaseError instead.
-void CriarBancoDeDados(const std::string& arquivo, const std::string& senha);
+// encrypted with `senha`, and the name index of the searches (indice_nomes.h) unless
+// `comIndiceNomes` is false (a file as another tool writes it). The file appears complete or
+// not at all; an existing file is never touched: it raises EDatabaseError instead.
+void CriarBancoDeDados(const std::string& arquivo, const std::string& senha,
+                       bool comIndiceNomes = true);
 
 }  // namespace zorv

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/acentos.h"
 #include "core/text_codec.h"
 #include "data/sql_statement.h"
 
@@ -60,6 +61,14 @@ void UpperFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     thread_local std::string upper;
     UpperInto(ValueText(argv[0]), upper);
     sqlite3_result_text(context, upper.data(), static_cast<int>(upper.size()), SQLITE_TRANSIENT);
+}
+
+// The name search's folding: upper case without accents.
+void FoldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    thread_local std::string folded;
+    DobrarParaPesquisa(ValueText(argv[0]), folded);
+    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
 void DeletePattern(void* pattern) {
@@ -149,6 +158,7 @@ void RegisterTextFunctions(sqlite3* db) {
         {"upper", 1, UpperFunction},
         {"like", 2, LikeFunction},
         {"like", 3, LikeFunction},
+        {"DOBRA", 1, FoldFunction},
     };
     constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     for (const Function& f : kFunctions)

@@ -1,5 +1,7 @@
 // The statements' UPPER and LIKE, replaced on every connection by versions that know the
-// Portuguese letters (ã, ç, é …): the engine's own ones fold ASCII letters only.
+// Portuguese letters (ã, ç, é …): the engine's own ones fold ASCII letters only. Also
+// DOBRA(x), the name search's folding (upper case without accents, core/acentos.h), which
+// the name index's triggers call.
 #pragma once
 
 #include "data/sqlcipher.h"

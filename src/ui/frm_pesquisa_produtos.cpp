@@ -208,6 +208,10 @@ void TFrmPesquisaProdutos::Pesquisar() {
     if (EdtNomeProduto->text().isEmpty()) return;
     try {
         pesquisa_.Abrir(S(EdtNomeProduto->text()), RdBttnQualquerParte->isChecked());
+        if (pesquisa_.Parcial())
+            Aviso(kMsgPesquisaParcial);
+        else if (LbelAviso->text() == QString::fromUtf8(kMsgPesquisaParcial))
+            Aviso("");
     } catch (const std::exception&) {
         pesquisa_.Fechar();
         Aviso(kMsgPesquisaNaoExecutada);

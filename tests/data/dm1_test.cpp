@@ -14,6 +14,7 @@
 #include "core/secret_store.h"
 #include "data/schema.h"
 #include "data/sql_statement.h"
+#include "data/text_functions.h"
 #include "data_fixture.h"
 
 namespace zorv::test {
@@ -248,6 +249,8 @@ TEST_P(DM1MotoresTest, NameSearchTakesTheOperatorsTextAsDataWithItsWildcards) {
     EXPECT_TRUE(ResultNames().empty());
     dm_->PesquisarProdutosPorNome("açúcar 50_", false);  // "_" still one character
     EXPECT_EQ(ResultNames(), (std::vector<std::string>{"AÇÚCAR 50% LIGHT", "AÇÚCAR 500G"}));
+    dm_->PesquisarProdutosPorNome("acucar 50_", false);  // accents and case ignored
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"AÇÚCAR 50% LIGHT", "AÇÚCAR 500G"}));
     dm_->PesquisarProdutosPorNome("a%light", false);  // "%" typed still any run
     EXPECT_EQ(ResultNames(), (std::vector<std::string>{"AÇÚCAR 50% LIGHT"}));
 }
@@ -305,7 +308,9 @@ TEST_F(DM1Test, FileLeftInWriteAheadModeIsSwitchedBackWhenOpened) {
     std::string senha = dm_->ABSDatabase1.Password();
     dm_->ABSDatabase1.Close();
     {
+        // The program's own functions: the name index's triggers fold with DOBRA.
         sql::Connection old(sql::OpenKeyed(DatabaseFile(), senha, false));
+        RegisterTextFunctions(old.get());
         sql::Exec(old.get(), "PRAGMA journal_mode=WAL; INSERT INTO PR (NOME) VALUES ('PAO')");
     }
     for (const char* multiUsuario : {"S", "N"}) {

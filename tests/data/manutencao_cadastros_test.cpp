@@ -5,8 +5,10 @@
 
 #include "data/cadastro_produtos.h"
 #include "data/manutencao_cadastros.h"
+#include "data/pesquisa_nome.h"
 #include "data/sql_statement.h"
 #include "data_fixture.h"
+#include "indice_nomes_teste.h"
 
 namespace zorv::test {
 namespace {
@@ -86,6 +88,7 @@ TEST_P(ManutencaoMotoresTest, ImportTakesRegister75NamesOnceWithNewCodes) {
     });
     EXPECT_EQ(r.linhas, 8);
     EXPECT_EQ(r.importados, 3);
+    EXPECT_EQ(r.ignorados, 1);  // the name seen earlier in the file
     std::vector<Produto> esperados = {
         {"7890000000017", "ARROZ TIPO 1", "KG    ", "01"},
         {"7890000000024", "PÃO DE AÇÚCAR", "UN    ", "01"},
@@ -102,6 +105,7 @@ TEST_P(ManutencaoMotoresTest, ImportTakesRegister75NamesOnceWithNewCodes) {
 
     r = ImportarRegistro75(*dm_, arquivo);  // a second import adds nothing
     EXPECT_EQ(r.importados, 0);
+    EXPECT_EQ(r.ignorados, 4);
     EXPECT_EQ(Produtos(), esperados);
 }
 
@@ -141,6 +145,38 @@ TEST_P(ManutencaoMotoresTest, FailingRowStopsTheImportAndKeepsTheRowsBefore) {
     EXPECT_EQ(dm_->TbProdutos.RecordCount(), falha);
     EXPECT_EQ(Produtos().back().nome, "PRODUTO " + std::to_string(falha - 1));
     EXPECT_EQ(avisos, 1 + falha / kLinhasPorAviso);  // the start, then every few hundred lines
+    if (!NoServidor()) EsperarIndiceIgualAReconstrucao(dm_->ABSDatabase1.Handle());
+}
+
+// The import leaves the name index to its end and indexes its rows in one pass: the index
+// is then what a rebuild writes, and a product registered afterwards is kept row by row.
+TEST_F(ManutencaoTest, ImportAndDeleteAllLeaveTheNameIndexEqualToARebuild) {
+    Add("AÇÚCAR ANTES", "1");
+    std::vector<std::string> linhas;
+    for (int i = 0; i < 1500; ++i)
+        linhas.push_back(Registro75(std::string(i % 2 ? "A\xC7\xDA"
+                                                        "CAR "
+                                                      : "FEIJ\xC3O ") +
+                                        std::to_string(i),
+                                    "UN"));
+    ImportarRegistro75(*dm_, Arquivo(linhas));
+    sqlite3* db = dm_->ABSDatabase1.Handle();
+    EsperarIndiceIgualAReconstrucao(db);
+    Add("AÇÚCAR DEPOIS", "2");
+    EsperarIndiceIgualAReconstrucao(db);
+    TPesquisaNome pesquisa(dm_->ABSDatabase1);
+    pesquisa.Abrir("acucar 149", true);
+    pesquisa.CarregarTudo();
+    EXPECT_EQ(pesquisa.Carregadas(), 6);  // 149 and 1491 .. 1499, odd ones
+    EXPECT_TRUE(pesquisa.UsaIndicePedacos());
+
+    ApagarTodosRegistros(*dm_, dm_->TbProdutos);
+    EXPECT_EQ(ContarNoBanco(db, "SELECT count(*) FROM PR_PEDACOS"), 0);
+    EsperarIndiceIgualAReconstrucao(db);
+    Add("FEIJÃO NOVO", "3");
+    EsperarIndiceIgualAReconstrucao(db);
+    pesquisa.Abrir("feijao", true);
+    EXPECT_EQ(pesquisa.Carregadas(), 1);
 }
 
 TEST_P(ManutencaoMotoresTest, DeleteAllLeavesACountOfZero) {

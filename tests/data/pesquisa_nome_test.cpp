@@ -1,15 +1,25 @@
-// The paged name search on a real database file: both modes, the piece index against the
-// plain scan of the same statement on random texts, the index kept in step with PR and
-// given to an existing file on its first search, and the page by page reading.
+// The paged name search on a real database file: both modes, accents and case ignored, the
+// piece index against the plain folded scan on random texts (also while the index is being
+// built), the index kept in step with PR and built in the background for an existing file,
+// and the page by page reading.
 #include <random>
+#include <set>
 
+#include "core/monotonic_clock.h"
+#include "data/construtor_indice_nomes.h"
 #include "data/indice_nomes.h"
 #include "data/pesquisa_nome.h"
+#include "data/schema.h"
 #include "data/sql_statement.h"
+#include "data/text_functions.h"
 #include "data_fixture.h"
+#include "indice_nomes_teste.h"
 
 namespace zorv::test {
 namespace {
+
+// A scan of the rows not indexed yet that is never cut short, however slow the machine.
+constexpr std::chrono::milliseconds kSemPrazo = std::chrono::hours(1);
 
 class PesquisaNomeTest : public DataTest {
   protected:
@@ -28,10 +38,11 @@ class PesquisaNomeTest : public DataTest {
         return nomes;
     }
 
-    // The row ids of the plain scan: the same statement with the program's own functions.
+    // The row ids of the plain folded scan: every name folded and compared with the folded
+    // pattern, with the engine's own functions.
     std::vector<int64_t> Varredura(const std::string& padrao) {
         auto s = dm_->ABSDatabase1.Motor().Preparar(
-            "SELECT rowid FROM PR WHERE UPPER(NOME) LIKE upper(?) ORDER BY NOME, rowid");
+            "SELECT rowid FROM PR WHERE DOBRA(NOME) LIKE DOBRA(?) ORDER BY NOME, rowid");
         s->BindText(1, padrao);
         std::vector<int64_t> ids;
         while (s->Step()) ids.push_back(s->ColumnInt(0));
@@ -71,12 +82,19 @@ TEST_P(PesquisaNomeMotoresTest, BothModesFindTheSameRowsWhateverTheCaseTyped) {
         {"caf", false, {"CAFE", "CAFEZINHO"}},
         {"CAF", true, {"CAFE", "CAFEZINHO", "PO DE CAFE"}},
         {"açú", true, {"AÇÚCAR CRISTAL"}},
+        // Typed without accents, or with other ones: the names keep their own.
+        {"acucar", true, {"AÇÚCAR CRISTAL"}},
+        {"AÇÚC", false, {"AÇÚCAR CRISTAL"}},
+        {"AcÚcÀr", false, {"AÇÚCAR CRISTAL"}},
+        {"agua", true, {"COPO D'ÁGUA"}},
+        {"a", false, {"AÇÚCAR CRISTAL"}},
         {"cafe", true, {"CAFE", "CAFEZINHO", "PO DE CAFE"}},
         {"C_FE", false, {"CAFE", "CAFEZINHO"}},
         {"DE%FE", true, {"PO DE CAFE"}},
         {"XYZ", true, {}},
         // Typed apostrophes and backslashes are plain characters of the name.
         {"d'á", true, {"COPO D'ÁGUA"}},
+        {"d'a", true, {"COPO D'ÁGUA"}},
         {"1\\2", true, {"MEIO 1\\2"}},
         {"1\\%", true, {"MEIO 1\\2"}},
         {"\\_", true, {"MEIO 1\\2"}},
@@ -97,30 +115,41 @@ TEST_P(PesquisaNomeMotoresTest, EmptyTextLeavesTheSearchClosedWithoutRunningAnyt
     EXPECT_FALSE(pesquisa_.TemMais());
 }
 
-TEST_F(PesquisaNomeTest, PieceIndexGivesTheScansRowsInItsOrderOnRandomTexts) {
-    // Names from a small alphabet so that pieces repeat, with accents and the apostrophe.
-    static const char* kLetras[] = {"A", "B", "Ã", "ç", "É", "'", " ", "O", "s", "D"};
-    std::mt19937 random(7);
-    auto texto = [&](int tamanho) {
+// Names from a small alphabet so that pieces repeat, with accents, ç and the apostrophe;
+// texts of one to five characters, typed with or without accents, many with no match.
+class TextosAleatorios {
+  public:
+    std::string Texto(int tamanho) {
+        static const char* kLetras[] = {"A", "B", "Ã", "ç", "É", "'", " ", "O",
+                                        "s", "D", "a", "C", "e", "Ó", "x", "ª"};
         std::string t;
-        for (int i = 0; i < tamanho; ++i) t += kLetras[random() % std::size(kLetras)];
+        for (int i = 0; i < tamanho; ++i) t += kLetras[random_() % std::size(kLetras)];
         return t;
-    };
+    }
+    int Ate(int n) { return static_cast<int>(random_() % n); }
+
+  private:
+    std::mt19937 random_{7};
+};
+
+TEST_P(PesquisaNomeMotoresTest, RandomTextsGiveThePlainFoldedScansRowsInItsOrder) {
+    TextosAleatorios aleatorio;
     dm_->ABSDatabase1.StartTransaction();
-    for (int i = 0; i < 600; ++i) Add(texto(3 + random() % 12), std::to_string(i));
+    for (int i = 0; i < 600; ++i) Add(aleatorio.Texto(3 + aleatorio.Ate(12)), std::to_string(i));
     Add("D'ÁGUA", "dagua");
     Add("d'água", "dagua2");
     dm_->ABSDatabase1.Commit();
 
-    // The three ways: the rarest piece, the name order within its budget, and past the
-    // budget the rarest piece with the next two.
-    const LimitesPesquisaNome limites[] = {{}, {0, 1'000'000}, {0, 1}};
+    // On the file, the three ways: the rarest piece, the name order within its budget, and
+    // past the budget the rarest piece with the next two.
+    std::vector<LimitesPesquisaNome> limites = {{}};
+    if (!NoServidor()) limites = {{}, {0, 1'000'000}, {0, 1}};
     for (const LimitesPesquisaNome& limite : limites) {
         TPesquisaNome pesquisa(dm_->ABSDatabase1, limite);
         int pelosPedacos = 0;
         for (int i = 0; i < 300; ++i) {
-            std::string digitado = i == 0 ? "d'á" : texto(1 + random() % 5);
-            bool qualquerParte = random() % 2;
+            std::string digitado = i == 0 ? "d'a" : aleatorio.Texto(1 + aleatorio.Ate(5));
+            bool qualquerParte = aleatorio.Ate(2);
             pesquisa.Abrir(digitado, qualquerParte);
             EXPECT_EQ(Ids(pesquisa), Varredura((qualquerParte ? "%" : "") + digitado + "%"))
                 << "'" << digitado << "' " << qualquerParte << " " << limite.pedacoRaro << "/"
@@ -128,16 +157,80 @@ TEST_F(PesquisaNomeTest, PieceIndexGivesTheScansRowsInItsOrderOnRandomTexts) {
             pelosPedacos += pesquisa.UsaIndicePedacos();
         }
         // Each way was taken by a good part of the texts.
-        if (limite.orcamentoVarredura == 1'000'000)
+        if (NoServidor() || limite.orcamentoVarredura == 1'000'000)
             EXPECT_EQ(pelosPedacos, 0);
         else
             EXPECT_GT(pelosPedacos, 100);
     }
 }
 
+// A file written by another tool gets its index batch by batch; at every stage the search
+// gives the scan's rows, the indexed rows read by their pieces and the others scanned.
+TEST_F(PesquisaNomeTest, RandomTextsGiveTheScansRowsWhileTheIndexIsBeingBuilt) {
+    std::string arquivo = home_.File("Dados/outro.abs");
+    CriarBancoDeDados(arquivo, "senha", false);
+    TextosAleatorios aleatorio;
+    {
+        sql::Connection outro(sql::OpenKeyed(arquivo, "senha", false));
+        sql::Exec(outro.get(), "BEGIN");
+        sql::Statement inserir(outro.get(), "INSERT INTO PR (NOME, CODIGO1) VALUES (?, ?)");
+        for (int i = 0; i < 3000; ++i) {
+            inserir.BindText(1, aleatorio.Texto(3 + aleatorio.Ate(12)));
+            inserir.BindText(2, std::to_string(i));
+            inserir.Step();
+            inserir.Reset();
+        }
+        sql::Exec(outro.get(), "COMMIT");
+    }
+    sql::Connection construtor(sql::OpenKeyed(arquivo, "senha", false));
+    RegisterTextFunctions(construtor.get());
+    CriarIndiceNomes(construtor.get());
+    TDatabase db;
+    db.SetDatabaseFileName(arquivo);
+    db.SetPassword("senha");
+    db.ConstruirIndiceNomes = false;  // the batches below are the build
+    auto varredura = [&db](const std::string& padrao) {
+        sql::Statement s(
+            db.Handle(),
+            "SELECT rowid FROM PR WHERE DOBRA(NOME) LIKE DOBRA(?) ORDER BY NOME, rowid");
+        s.BindText(1, padrao);
+        std::vector<int64_t> ids;
+        while (s.Step()) ids.push_back(s.ColumnInt(0));
+        return ids;
+    };
+    // A scan of the rows not indexed yet that runs out of time gives the rows found so far,
+    // in order, and says the result is partial.
+    {
+        ManualMonotonicClock relogio(std::chrono::hours(1));
+        TPesquisaNome pesquisa(db, {}, &relogio);
+        pesquisa.Abrir("a", true);
+        std::vector<int64_t> ids = Ids(pesquisa), todos = varredura("%a%");
+        EXPECT_TRUE(pesquisa.Parcial());
+        EXPECT_LT(ids.size(), todos.size());
+        std::set<int64_t> achados(ids.begin(), ids.end());
+        std::erase_if(todos, [&](int64_t id) { return !achados.count(id); });
+        EXPECT_EQ(ids, todos);
+    }
+    // Nothing indexed, a part, and the whole file.
+    for (int lotes : {0, 2, 100}) {
+        for (int i = 0; i < lotes; ++i) IndexarProximoLote(construtor.get(), 500);
+        for (const LimitesPesquisaNome& limite : {LimitesPesquisaNome{.esperaPendentes = kSemPrazo},
+                                                  LimitesPesquisaNome{0, 1, 40, kSemPrazo}}) {
+            TPesquisaNome pesquisa(db, limite);
+            for (int i = 0; i < 60; ++i) {
+                std::string digitado = aleatorio.Texto(1 + aleatorio.Ate(4));
+                pesquisa.Abrir(digitado, true);
+                EXPECT_EQ(Ids(pesquisa), varredura("%" + digitado + "%"))
+                    << "'" << digitado << "' " << lotes << " lotes";
+            }
+        }
+    }
+    EsperarIndiceIgualAReconstrucao(construtor.get());
+}
+
 TEST_F(PesquisaNomeTest, IndexFollowsInsertsAlterationsAndDeletions) {
     Add("FEIJÃO PRETO", "1");
-    pesquisa_.Abrir("PRETO", true);  // creates the index
+    pesquisa_.Abrir("PRETO", true);
     ASSERT_TRUE(pesquisa_.UsaIndicePedacos());
     Add("CAFÉ PRETO", "2");
     dm_->TbProdutos.Locate("CODIGO1", "1");
@@ -149,28 +242,46 @@ TEST_F(PesquisaNomeTest, IndexFollowsInsertsAlterationsAndDeletions) {
     pesquisa_.Abrir("carioca", true);
     EXPECT_EQ(Nomes(pesquisa_), std::vector<std::string>{"FEIJÃO CARIOCA"});
     dm_->ApagarProduto("CAFÉ PRETO", "2", "");
-    EXPECT_EQ(Contar("SELECT count(*) FROM PR_PEDACOS WHERE ID NOT IN (SELECT rowid FROM PR)"), 0);
-    // The counts that choose the rarest piece follow the postings.
-    EXPECT_EQ(Contar("SELECT count(*) FROM PR_PEDACOS_CONTAGEM C WHERE N != (SELECT count(*) "
-                     "FROM PR_PEDACOS P WHERE P.T = C.T)"),
-              0);
-    EXPECT_GT(Contar("SELECT count(*) FROM PR_PEDACOS_CONTAGEM WHERE N > 0"), 10);
+    EsperarIndiceIgualAReconstrucao(dm_->ABSDatabase1.Handle());
     pesquisa_.Abrir("PRETO", true);
     EXPECT_TRUE(Nomes(pesquisa_).empty());
 }
 
-TEST_F(PesquisaNomeTest, ExistingFileGainsTheIndexOnItsFirstSearchWithEveryRow) {
-    for (int i = 0; i < 50; ++i) Add("ARROZ TIPO " + std::to_string(i));
-    EXPECT_EQ(Contar("SELECT count(*) FROM sqlite_master WHERE name LIKE 'PR_PEDACOS%'"), 0);
-    pesquisa_.Abrir("TIPO 4", true);
-    EXPECT_EQ(Contar("SELECT count(*) FROM sqlite_master WHERE name LIKE 'PR_PEDACOS%'"), 6);
-    EXPECT_EQ(Contar("SELECT count(*) FROM PR"), 50);
-    EXPECT_EQ(Nomes(pesquisa_).size(), 11u);  // 4 and 40..49
+// A file written by another tool: the connection builds the index in the background and the
+// searches answer meanwhile, with every row.
+TEST_F(PesquisaNomeTest, ExistingFileGetsItsIndexInTheBackgroundAndIsSearchedMeanwhile) {
+    std::string arquivo = home_.File("Dados/outro.abs");
+    CriarBancoDeDados(arquivo, "senha", false);
+    {
+        sql::Connection outro(sql::OpenKeyed(arquivo, "senha", false));
+        sql::Exec(outro.get(), "BEGIN");
+        sql::Statement inserir(outro.get(), "INSERT INTO PR (NOME) VALUES (?)");
+        for (int i = 0; i < 20000; ++i) {
+            inserir.BindText(1, (i % 2 ? "AÇÚCAR TIPO " : "FEIJÃO ") + std::to_string(i));
+            inserir.Step();
+            inserir.Reset();
+        }
+        sql::Exec(outro.get(), "COMMIT");
+    }
+    TDatabase db;
+    db.SetDatabaseFileName(arquivo);
+    db.SetPassword("senha");
+    TPesquisaNome pesquisa(db, {.esperaPendentes = kSemPrazo});
+    pesquisa.Abrir("acucar tipo 1999", true);  // 1999 and 19990..19999, odd ones
+    ASSERT_NE(db.ConstrucaoIndiceNomes(), nullptr);
+    EXPECT_EQ(Nomes(pesquisa).size(), 6u);
+    pesquisa.Abrir("feijao 1998", true);
+    EXPECT_EQ(Nomes(pesquisa).size(), 6u);
+    db.ConstrucaoIndiceNomes()->Esperar();
+    EXPECT_EQ(db.ConstrucaoIndiceNomes()->Erro(), "");
+    EsperarIndiceIgualAReconstrucao(db.Handle());
+    pesquisa.Abrir("acucar tipo 1999", true);
+    EXPECT_TRUE(pesquisa.UsaIndicePedacos());
+    EXPECT_EQ(Nomes(pesquisa).size(), 6u);
 }
 
 TEST_F(PesquisaNomeTest, CompactedCopyLeavesTheIndexOutAndRebuildsIt) {
     for (int i = 0; i < 10; ++i) Add("LEITE " + std::to_string(i));
-    pesquisa_.Abrir("LEITE", true);
     dm_->ApagarProduto("LEITE 0", "LEITE 0", "");  // a gap, so the copy renumbers the rows
     std::string copia = home_.File("Dados/copia.abs");
     dm_->ABSDatabase1.CompactDatabase(copia);
@@ -182,6 +293,9 @@ TEST_F(PesquisaNomeTest, CompactedCopyLeavesTheIndexOutAndRebuildsIt) {
     TPesquisaNome pesquisa(db);
     pesquisa.Abrir("EITE 9", true);
     EXPECT_EQ(Nomes(pesquisa), std::vector<std::string>{"LEITE 9"});
+    ASSERT_NE(db.ConstrucaoIndiceNomes(), nullptr);
+    db.ConstrucaoIndiceNomes()->Esperar();
+    EsperarIndiceIgualAReconstrucao(db.Handle());
 }
 
 // Page by page, as the windows read: whichever way a page is found (on a server, a window

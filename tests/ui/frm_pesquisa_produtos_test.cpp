@@ -10,9 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <algorithm>
 #include <fstream>
 
 #include "core/config_store.h"
+#include "data/cadastro_produtos.h"
+#include "data/construtor_indice_nomes.h"
+#include "data/sql_statement.h"
 #include "sale_screen_fixture.h"
 #include "ui/frm_precos.h"
 #include "ui/menu_manutencao.h"
@@ -73,6 +77,56 @@ TEST_F(ProductWindowTest, TypingSearchesInTheChosenModeAndEmptyingClearsTheGrid)
     F("EdtNomeProduto")->clear();
     EXPECT_FALSE(frm->Resultado().Aberta());
     EXPECT_EQ(F<QTableView>("DBGrdProdutos")->model()->rowCount(), 0);
+}
+
+// A file written by another tool, without the name index: the window answers what is typed
+// while the index is built in the background, whole once it is built.
+TEST_F(ProductWindowTest, TypingWhileALargeFilesIndexIsBuiltGetsAnswers) {
+    dm_->AbrirProdutosEClientes();
+    const std::string arquivo = dm_->ABSDatabase1.DatabaseFileName();
+    const std::string senha = dm_->ABSDatabase1.Password();
+    dm_->ABSDatabase1.Close();
+    {
+        sql::Connection outro(sql::OpenKeyed(arquivo, senha, false));
+        sql::Exec(
+            outro.get(),
+            "DROP TRIGGER PR_PEDACOS_AI; DROP TRIGGER PR_PEDACOS_AD; DROP TRIGGER "
+            "PR_PEDACOS_AU; DROP TABLE PR_PEDACOS; DROP TABLE PR_PEDACOS_CONTAGEM; DROP TABLE "
+            "PR_PEDACOS_ESTADO; DROP TABLE PR_PEDACOS_POSICOES; BEGIN");
+        sql::Statement inserir(outro.get(), "INSERT INTO PR (CODIGO1, NOME) VALUES (?, ?)");
+        for (int i = 0; i < 30000; ++i) {
+            static const char* kNomes[] = {"AÇÚCAR CRISTAL ", "FEIJÃO PRETO ", "ARROZ "};
+            inserir.BindText(1, std::to_string(i));
+            inserir.BindText(2, kNomes[i % 3] + std::to_string(i));
+            inserir.Step();
+            inserir.Reset();
+        }
+        sql::Exec(outro.get(), "COMMIT");
+    }
+    OpenWindow();
+    ConstrutorIndiceNomes* construtor = dm_->ABSDatabase1.ConstrucaoIndiceNomes();
+    ASSERT_NE(construtor, nullptr);
+    const std::vector<std::string> acucar = {"AÇÚCAR CRISTAL 2997", "AÇÚCAR CRISTAL 29970",
+                                             "AÇÚCAR CRISTAL 29973", "AÇÚCAR CRISTAL 29976",
+                                             "AÇÚCAR CRISTAL 29979"};
+    Search("acucar cristal 2997");
+    std::vector<std::string> achados = Names();
+    // On a slow machine the first answers may hold part of the rows, and say so.
+    if (frm->Resultado().Parcial()) {
+        EXPECT_EQ(F<QLabel>("LbelAviso")->text().toStdString(), kMsgPesquisaParcial);
+        for (const std::string& nome : achados)
+            EXPECT_NE(std::find(acucar.begin(), acucar.end(), nome), acucar.end()) << nome;
+    } else {
+        EXPECT_EQ(achados, acucar);
+    }
+    Search("feijao preto 1");
+    EXPECT_FALSE(Names().empty());
+    construtor->Esperar();
+    EXPECT_EQ(construtor->Erro(), "");
+    Search("acucar cristal 2997");
+    EXPECT_EQ(Names(), acucar);
+    EXPECT_FALSE(frm->Resultado().Parcial());
+    EXPECT_NE(F<QLabel>("LbelAviso")->text().toStdString(), kMsgPesquisaParcial);
 }
 
 TEST_F(ProductWindowTest, SearchModeSettingIsReadAtShowAndWrittenAtClose) {

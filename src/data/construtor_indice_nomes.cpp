@@ -1,0 +1,92 @@
+#include "data/construtor_indice_nomes.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "data/database_error.h"
+#include "data/indice_nomes.h"
+#include "data/sql_statement.h"
+#include "data/text_functions.h"
+
+namespace zorv {
+namespace {
+
+// A small page cache: the batches write at the end of the index and read each row once.
+constexpr char kPreparo[] = "PRAGMA cache_size = -8192; PRAGMA temp_store = FILE";
+// Between two batches the window's own writes take the lock first.
+constexpr int kPausaEntreLotesMs = 2;
+constexpr int kPausaAposBloqueioMs = 200;
+constexpr int kMaximoFalhasSeguidas = 50;
+
+}  // namespace
+
+ConstrutorIndiceNomes::ConstrutorIndiceNomes(std::string arquivo, std::string senha,
+                                             int esperaBloqueioMs)
+    : arquivo_(std::move(arquivo)), senha_(std::move(senha)), esperaBloqueioMs_(esperaBloqueioMs) {
+    thread_ = std::thread([this] { Executar(); });
+}
+
+ConstrutorIndiceNomes::~ConstrutorIndiceNomes() {
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        parar_ = true;
+    }
+    sinal_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string ConstrutorIndiceNomes::Erro() const {
+    std::lock_guard<std::mutex> trava(mutex_);
+    return erro_;
+}
+
+void ConstrutorIndiceNomes::Esperar() {
+    std::unique_lock<std::mutex> trava(mutex_);
+    sinal_.wait(trava, [this] { return terminado_.load(); });
+}
+
+// True when asked to stop meanwhile.
+bool ConstrutorIndiceNomes::Pausar(int ms) {
+    std::unique_lock<std::mutex> trava(mutex_);
+    return sinal_.wait_for(trava, std::chrono::milliseconds(ms), [this] { return parar_.load(); });
+}
+
+void ConstrutorIndiceNomes::Executar() {
+    try {
+        sql::Connection conexao(sql::OpenKeyed(arquivo_, senha_, false));
+        sqlite3* db = conexao.get();
+        sqlite3_busy_timeout(db, esperaBloqueioMs_);
+        sql::Exec(db, kPreparo);
+        RegisterTextFunctions(db);
+        EstadoIndiceNomes estado = LerEstadoIndiceNomes(db);
+        total_ = estado.maiorId;
+        int falhasSeguidas = 0;
+        while (!parar_) {
+            try {
+                CriarIndiceNomes(db);
+                if (IndexarProximoLote(db) == 0) break;
+                estado = LerEstadoIndiceNomes(db);
+                indexadas_ = std::min(estado.ate, estado.maiorId);
+                total_ = estado.maiorId;
+                falhasSeguidas = 0;
+                if (Pausar(kPausaEntreLotesMs)) break;
+            } catch (const EDatabaseError&) {
+                // Mostly another connection keeping the write lock past the wait: try again
+                // later, and give up on a failure that persists.
+                if (++falhasSeguidas >= kMaximoFalhasSeguidas) throw;
+                if (Pausar(kPausaAposBloqueioMs)) break;
+            }
+        }
+        if (!parar_) indexadas_ = total_.load();
+    } catch (const std::exception& e) {
+        std::lock_guard<std::mutex> trava(mutex_);
+        erro_ = e.what();
+    }
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        terminado_ = true;
+    }
+    sinal_.notify_all();
+}
+
+}  // namespace zorv

@@ -1,0 +1,45 @@
+// Checks of the file's name index shared by the search and bulk-action tests: the postings
+// and counts the index holds against the ones a rebuild from PR would write.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/indice_nomes.h"
+#include "data/sql_statement.h"
+
+namespace zorv::test {
+
+inline int64_t ContarNoBanco(sqlite3* db, const std::string& sql) {
+    sql::Statement s(db, sql);
+    s.Step();
+    return s.ColumnInt(0);
+}
+
+// The postings a rebuild would write: every piece of every folded name, block by row id.
+constexpr char kPedacosReconstruidos[] =
+    "SELECT DISTINCT PR.rowid >> 12 AS B, substr(DOBRA(NOME), P, 3) AS T, PR.rowid AS ID FROM PR, "
+    "PR_PEDACOS_POSICOES WHERE NOME IS NOT NULL AND P <= length(DOBRA(NOME))";
+
+// The index holds exactly the postings and counts of a rebuild, and is complete.
+inline void EsperarIndiceIgualAReconstrucao(sqlite3* db) {
+    EXPECT_TRUE(LerEstadoIndiceNomes(db).Completo());
+    const std::string reconstruidos = kPedacosReconstruidos;
+    EXPECT_EQ(ContarNoBanco(db, "SELECT count(*) FROM (SELECT B, T, ID FROM PR_PEDACOS EXCEPT " +
+                                    reconstruidos + ")"),
+              0);
+    EXPECT_EQ(ContarNoBanco(db, "SELECT count(*) FROM (" + reconstruidos +
+                                    " EXCEPT SELECT B, T, ID FROM PR_PEDACOS)"),
+              0);
+    EXPECT_EQ(ContarNoBanco(db,
+                            "SELECT count(*) FROM (SELECT T, N FROM PR_PEDACOS_CONTAGEM "
+                            "WHERE N > 0 EXCEPT SELECT T, count(*) FROM PR_PEDACOS GROUP BY T)"),
+              0);
+    EXPECT_EQ(ContarNoBanco(db,
+                            "SELECT count(*) FROM (SELECT T, count(*) FROM PR_PEDACOS GROUP "
+                            "BY T EXCEPT SELECT T, N FROM PR_PEDACOS_CONTAGEM)"),
+              0);
+}
+
+}  // namespace zorv::test
