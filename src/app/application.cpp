@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "app/qt_ui_services.h"
 #include "core/config_store.h"
+#include "core/paths.h"
 #include "core/ui_services.h"
 #include "data/backup.h"
 #include "data/dm1.h"
@@ -56,6 +58,19 @@ void AbrirTabelas(TDM1& dm) {
     } catch (const std::exception& e) {
         UI().MessageBox(std::string(kMsgErroAbrirBanco) + "\n" + e.what(), MsgIcon::Information,
                         MsgButtons::OK);
+    }
+}
+
+// The first start in a folder lays out Dados/, Backup/ and Arquivos/ and writes the settings
+// file with every default, so the shop finds them where the program keeps its data. A folder
+// that cannot be made is said here; the program goes on and fails later where it writes.
+void PrepararPastaPrograma() {
+    try {
+        CreateProgramFolders();
+        if (!std::filesystem::exists(ResolveProgramFile(kArquivoConfiguracao)))
+            TMainSettings().Save();
+    } catch (const std::exception& e) {
+        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
 }
 
@@ -151,6 +166,7 @@ int RunProgram(int argc, char** argv) {
     SetUI(&services);
     int result = 1;
     try {
+        PrepararPastaPrograma();
         TApplication application(&services);
         application.CreateInstances();
         result = application.Run();
