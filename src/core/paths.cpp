@@ -16,6 +16,12 @@ namespace {
 // The shops' install tree, which is the program's folder here.
 constexpr std::string_view kWindowsHome = "C:\\Zorv\\ZorvECF";
 
+#ifndef ZORV_PACKAGE_LIBRARY_SUBDIR
+#define ZORV_PACKAGE_LIBRARY_SUBDIR "lib/zorvecf"
+#endif
+// The package's library folder below the installation prefix, set by the build.
+constexpr char kPackageLibrarySubdir[] = ZORV_PACKAGE_LIBRARY_SUBDIR;
+
 // The program's folder's name inside the user's data folder.
 constexpr char kFolderName[] = "ZorvECF";
 
@@ -87,9 +93,10 @@ std::string ProgramFolder() {
 }
 
 std::string PackageLibraryFolder() {
-    // The package installs the program in <prefix>/bin and its library in <prefix>/lib/zorvecf.
+    // The package installs the program in <prefix>/bin and its library in
+    // <prefix>/<ZORV_PACKAGE_LIBRARY_SUBDIR>.
     std::filesystem::path folder =
-        std::filesystem::path(ExecutableFolder()).parent_path() / "lib" / "zorvecf";
+        std::filesystem::path(ExecutableFolder()).parent_path() / kPackageLibrarySubdir;
     std::error_code ec;
     return std::filesystem::is_directory(folder, ec) ? folder.lexically_normal().string() : "";
 }

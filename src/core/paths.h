@@ -29,8 +29,8 @@ std::string ProgramFolderFor(const FolderInputs& inputs,
 // The program's folder of this run, without a trailing slash.
 std::string ProgramFolder();
 
-// The installed package's own library folder ("<executable's folder>/../lib/zorvecf"), where
-// the maker's library of the package lives; "" when the program does not run from a package.
+// The installed package's own library folder ("<executable's folder>/../lib/<arch>/zorvecf"),
+// where the package's maker's library lives; "" when the program does not run from a package.
 std::string PackageLibraryFolder();
 
 // The folders below the program's folder that the program writes into.
