@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "fiscal/device/port_names.h"
 #include "settings/operacoes_fiscais.h"
 #include "ui/estilos.h"
 #include "ui/guarda_impressao.h"
@@ -240,8 +241,16 @@ bool TFrmConfig::eventFilter(QObject* watched, QEvent* event) {
 
 void TFrmConfig::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    MostrarDispositivosPortas();
     Restaurar();
     textos_.at("EdtRazaoSocial")->setFocus();
+}
+
+// Each COM button names the device it stands for, as the machine has them now (an adapter
+// may have been plugged in since the last time).
+void TFrmConfig::MostrarDispositivosPortas() {
+    for (int i = 0; i < 4; ++i)
+        portas_[i]->setText(Q(SerialPortDescription("COM" + std::to_string(i + 1))));
 }
 
 void TFrmConfig::Restaurar() {

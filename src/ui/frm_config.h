@@ -45,6 +45,8 @@ class TFrmConfig : public QDialog {
 
     void Restaurar();         // every control gets its setting's in-memory value
     void BttnAplicarClick();  // every setting gets its control's value, in table order
+    // The COM buttons with their devices.
+    void MostrarDispositivosPortas();
     TFormConfig Formulario() const;
 
   protected:

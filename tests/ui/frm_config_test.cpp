@@ -12,8 +12,13 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <filesystem>
+
+#include "fiscal/device/serial_devices.h"
 #include "fiscal/ecf.h"
 #include "settings/operacoes_fiscais.h"
+#include "support/pty_pair.h"
+#include "support/scratch_dir.h"
 #include "ui/acessibilidade.h"
 #include "ui/frm_config.h"
 
@@ -53,6 +58,24 @@ TEST_F(FrmConfigTest, ShowsTheSettingsWithTheFocusOnTheCompanyName) {
     EXPECT_EQ(Achar<QComboBox>("CmbBxImprFiscal")->count(), 12);
     EXPECT_TRUE(Achar<QCheckBox>("CkBxMultiUsuario")->isChecked());
     EXPECT_EQ(Achar<QSpinBox>("SpnEdtQtdeCasasDecimais")->value(), 3);
+}
+
+// Each COM button names its device: [Portas] first, then the machine's devices (a test
+// folder standing for /dev), then the built-in port.
+TEST_F(FrmConfigTest, ThePortButtonsShowTheirDevices) {
+    ScratchHome home;
+    PtyPair adaptador;
+    std::filesystem::create_directories(home.File("dev"));
+    std::filesystem::create_symlink(adaptador.SlavePath(), home.File("dev/ttyUSB0"));
+    home.Write("ZorvECF.ini", "[Portas]\nCOM2=/dev/ttyS9\n");
+    SetSerialDeviceFolders({home.File("dev"), home.File("sys")});
+    Mostrar();
+    SetSerialDeviceFolders({});
+    EXPECT_EQ(Achar<QRadioButton>("RdBttnCOM1")->text().toStdString(),
+              "COM1 (" + home.File("dev/ttyUSB0") + ")");
+    EXPECT_EQ(Achar<QRadioButton>("RdBttnCOM2")->text(), "COM2 (/dev/ttyS9)");
+    EXPECT_EQ(Achar<QRadioButton>("RdBttnCOM3")->text(), "COM3 (/dev/ttyS2)");
+    EXPECT_TRUE(Achar<QRadioButton>("RdBttnCOM2")->isChecked());
 }
 
 TEST_F(FrmConfigTest, FecharDiscardsAndAplicarCopiesTheControlsBack) {
