@@ -14,7 +14,9 @@
 #include "data/backup.h"
 #include "data/dm1.h"
 #include "sale/main_settings.h"
+#include "ui/exibir_modal.h"
 #include "ui/frm_aguarde.h"
+#include "ui/frm_assistente.h"
 #include "ui/frm_backup.h"
 #include "ui/frm_config.h"
 #include "ui/frm_pesquisa_produtos.h"
@@ -61,14 +63,16 @@ void AbrirTabelas(TDM1& dm) {
     }
 }
 
-// The first start in a folder lays out Dados/, Backup/ and Arquivos/ and writes the settings
-// file with every default, so the shop finds them where the program keeps its data. A folder
-// that cannot be made is said here; the program goes on and fails later where it writes.
+// The first start in a folder lays out Dados/, Backup/ and Arquivos/ and, with no settings
+// file yet, runs the first-run assistant, which writes it; a cancelled assistant leaves a file
+// with every default, so the shop finds it where the program keeps its data. A folder that
+// cannot be made is said here; the program goes on and fails later where it writes.
 void PrepararPastaPrograma() {
     try {
         CreateProgramFolders();
-        if (!std::filesystem::exists(ResolveProgramFile(kArquivoConfiguracao)))
-            TMainSettings().Save();
+        if (std::filesystem::exists(ResolveProgramFile(kArquivoConfiguracao))) return;
+        TFrmAssistente assistente;
+        if (ExibirModal(assistente) != QDialog::Accepted) TMainSettings().Save();
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
