@@ -5,10 +5,13 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
 #include "core/atomic_file.h"
+#include "core/paths.h"
+#include "core/ui_services.h"
 
 namespace zorv {
 namespace {
@@ -56,6 +59,23 @@ TChaveGerada GerarChaveAssinatura(const std::string& arquivoPrivada,
     ReplaceFileAtomically(arquivoPrivada, privada, /*ownerOnly=*/true);
     ReplaceFileAtomically(arquivoPublica, gerada.PublicaPEM);
     return gerada;
+}
+
+std::optional<TChaveGerada> GerarChaveNaPastaDoPrograma() {
+    const std::string privada = ResolveProgramFile(kArquivoChavePrivada);
+    std::error_code ec;
+    if (std::filesystem::exists(privada, ec) &&
+        UI().MessageBox("Já existe uma chave em " + privada +
+                            ".\rSubstituí-la? Os arquivos assinados com ela não poderão mais "
+                            "ser conferidos com a nova chave pública.",
+                        MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return std::nullopt;
+    try {
+        return GerarChaveAssinatura(privada, ResolveProgramFile(kArquivoChavePublica));
+    } catch (const std::exception& e) {
+        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        return std::nullopt;
+    }
 }
 
 std::string ChavePublicaDoArquivo(const std::string& arquivoPrivada) {

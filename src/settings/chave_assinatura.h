@@ -3,6 +3,7 @@
 // program (readable by its owner alone) and the public key in PEM for the tax office.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace zorv {
@@ -25,6 +26,11 @@ struct TChaveGerada {
 // there. Raises std::runtime_error in Portuguese when the key cannot be made or written.
 TChaveGerada GerarChaveAssinatura(const std::string& arquivoPrivada,
                                   const std::string& arquivoPublica);
+
+// "Gerar chave" of the windows: a new pair under the program's folder's names above. When a
+// private key is there already the operator is asked first (No keeps it); a failure is shown.
+// Returns the new pair, or nothing when none was made.
+std::optional<TChaveGerada> GerarChaveNaPastaDoPrograma();
 
 // The public key (PEM) of a private key file; "" when the file cannot be read as a key.
 std::string ChavePublicaDoArquivo(const std::string& arquivoPrivada);

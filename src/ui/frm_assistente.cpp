@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <exception>
-#include <filesystem>
+#include <optional>
 
 #include "core/paths.h"
 #include "core/ui_services.h"
@@ -214,24 +214,12 @@ void TFrmAssistente::BttnTestarClick() {
 }
 
 void TFrmAssistente::BttnGerarChaveClick() {
-    const std::string privada = ResolveProgramFile(kArquivoChavePrivada);
-    const std::string publica = ResolveProgramFile(kArquivoChavePublica);
-    std::error_code ec;
-    if (std::filesystem::exists(privada, ec) &&
-        UI().MessageBox("Já existe uma chave em " + privada +
-                            ".\rSubstituí-la? Os arquivos assinados com ela não poderão mais "
-                            "ser conferidos com a nova chave pública.",
-                        MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
-        return;
-    try {
-        const TChaveGerada gerada = GerarChaveAssinatura(privada, publica);
-        chavePrivada_ = kArquivoChavePrivada;
-        MmChavePublica->setPlainText(Q(gerada.PublicaPEM));
-        LblChave->setText(Q("Chave pública salva em " + gerada.ArquivoPublica +
-                            " (entregue-a à Secretaria da Fazenda)."));
-    } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
-    }
+    const std::optional<TChaveGerada> gerada = GerarChaveNaPastaDoPrograma();
+    if (!gerada) return;
+    chavePrivada_ = kArquivoChavePrivada;
+    MmChavePublica->setPlainText(Q(gerada->PublicaPEM));
+    LblChave->setText(Q("Chave pública salva em " + gerada->ArquivoPublica +
+                        " (entregue-a à Secretaria da Fazenda)."));
 }
 
 void TFrmAssistente::BttnEnviarTesteClick() {

@@ -20,6 +20,7 @@
 #include "settings/operacoes_fiscais.h"
 #include "ui/estilos.h"
 #include "ui/guarda_impressao.h"
+#include "ui/painel_chave_assinatura.h"
 
 namespace zorv {
 namespace {
@@ -134,6 +135,8 @@ void TFrmConfig::CriarControles() {
     email->setStyleSheet(estilos::kRotuloClicavel);
     email->installEventFilter(this);
     esquerda->addWidget(email);
+    painelChave_ = new TPainelChaveAssinatura(this);
+    esquerda->addWidget(painelChave_);
     esquerda->addStretch();
     direita->addWidget(CriarOpcoes());
     direita->addStretch();
@@ -263,6 +266,7 @@ void TFrmConfig::Restaurar() {
     for (int i = 0; i < 4; ++i) portas_[i]->setChecked(form.Porta == std::to_string(i + 1));
     for (QRadioButton* porta : portas_) porta->setAutoExclusive(true);
     SpnEdtQtdeCasasDecimais->setValue(form.Decimais);
+    painelChave_->Restaurar();
 }
 
 TFormConfig TFrmConfig::Formulario() const {
@@ -278,6 +282,7 @@ TFormConfig TFrmConfig::Formulario() const {
 
 void TFrmConfig::BttnAplicarClick() {
     zorv::Aplicar(Formulario(), settings_);
+    painelChave_->Aplicar();
 }
 
 }  // namespace zorv

@@ -21,6 +21,7 @@ class QSpinBox;
 namespace zorv {
 
 class TOperacoesFiscais;
+class TPainelChaveAssinatura;
 
 class TFrmConfig : public QDialog {
     Q_OBJECT
@@ -68,6 +69,7 @@ class TFrmConfig : public QDialog {
     QSpinBox* SpnEdtQtdeCasasDecimais = nullptr;
     QComboBox* CmbBxOutrasOpcoes = nullptr;
     QRadioButton* portas_[4] = {};
+    TPainelChaveAssinatura* painelChave_ = nullptr;  // data folder and signing key
 };
 
 }  // namespace zorv

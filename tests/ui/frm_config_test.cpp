@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -14,11 +15,13 @@
 
 #include <filesystem>
 
+#include "core/config_store.h"
 #include "fiscal/device/serial_devices.h"
 #include "fiscal/ecf.h"
 #include "settings/operacoes_fiscais.h"
 #include "support/pty_pair.h"
 #include "support/scratch_dir.h"
+#include "support/scripted_ui_services.h"
 #include "ui/acessibilidade.h"
 #include "ui/frm_config.h"
 
@@ -76,6 +79,40 @@ TEST_F(FrmConfigTest, ThePortButtonsShowTheirDevices) {
     EXPECT_EQ(Achar<QRadioButton>("RdBttnCOM2")->text(), "COM2 (/dev/ttyS9)");
     EXPECT_EQ(Achar<QRadioButton>("RdBttnCOM3")->text(), "COM3 (/dev/ttyS2)");
     EXPECT_TRUE(Achar<QRadioButton>("RdBttnCOM2")->isChecked());
+}
+
+// The data folder is shown; the signing key's file is named in the field, "Gerar chave" makes a
+// new one there, and "&Aplicar" writes its name; "&Fechar" does not.
+TEST_F(FrmConfigTest, ShowsTheDataFolderAndGeneratesTheSigningKey) {
+    ScratchHome home;
+    ScriptedUIServices ui;
+    home.Write("ZorvECF.ini", "[Assinatura]\nChavePrivada=antiga.pem\n");
+    Mostrar();
+    EXPECT_EQ(Achar<QLabel>("LblPastaDados")->text().toStdString(),
+              "Pasta de dados: " + home.path());
+    EXPECT_EQ(Achar<QLineEdit>("EdtChavePrivada")->text(), "antiga.pem");
+
+    Clicar("BttnGerarChave");
+    EXPECT_EQ(Achar<QLineEdit>("EdtChavePrivada")->text(), "chave-assinatura.pem");
+    EXPECT_NE(home.Read("chave-assinatura.pem").find("PRIVATE KEY"), std::string::npos);
+    EXPECT_NE(Achar<QLabel>("LblChavePublica")->text().indexOf("BEGIN PUBLIC KEY"), -1);
+    const std::string primeira = home.Read("chave-assinatura-publica.pem");
+    Clicar("BttnFechar");
+    EXPECT_EQ(LerConfiguracao(kArquivoConfiguracao, "Assinatura", "", "ChavePrivada"),
+              "antiga.pem");
+
+    // A key already there is replaced only when the operator says so.
+    Mostrar();
+    ui.answers = {MsgAnswer::No};
+    Clicar("BttnGerarChave");
+    EXPECT_EQ(home.Read("chave-assinatura-publica.pem"), primeira);
+    EXPECT_EQ(Achar<QLineEdit>("EdtChavePrivada")->text(), "antiga.pem");
+    ui.answers = {MsgAnswer::Yes};
+    Clicar("BttnGerarChave");
+    EXPECT_NE(home.Read("chave-assinatura-publica.pem"), primeira);
+    Clicar("BttnAplicar");
+    EXPECT_EQ(LerConfiguracao(kArquivoConfiguracao, "Assinatura", "", "ChavePrivada"),
+              "chave-assinatura.pem");
 }
 
 TEST_F(FrmConfigTest, FecharDiscardsAndAplicarCopiesTheControlsBack) {
