@@ -7,8 +7,7 @@
 #include "core/config_store.h"
 #include "core/trim.h"
 #include "data/verifica_cnpj_cpf.h"
-#include "fiscal/driver/fisc_ecf_tipos.h"
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/ecf.h"
 #include "sale/main_settings.h"
 #include "settings/chave_assinatura.h"
 

@@ -15,7 +15,7 @@
 
 #include "core/paths.h"
 #include "core/ui_services.h"
-#include "fiscal/device/port_names.h"
+#include "fiscal/ecf.h"
 #include "mail/enviar_email.h"
 #include "settings/campos_config.h"
 #include "settings/chave_assinatura.h"

@@ -16,7 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "fiscal/device/port_names.h"
+#include "fiscal/ecf.h"
 #include "settings/operacoes_fiscais.h"
 #include "ui/estilos.h"
 #include "ui/guarda_impressao.h"

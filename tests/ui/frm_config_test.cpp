@@ -16,7 +16,6 @@
 #include <filesystem>
 
 #include "core/config_store.h"
-#include "fiscal/device/serial_devices.h"
 #include "fiscal/ecf.h"
 #include "settings/operacoes_fiscais.h"
 #include "support/pty_pair.h"
