@@ -156,6 +156,10 @@ TFrmAssistente::TFrmAssistente(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(BttnCancelar);
     principal->addLayout(botoes);
 
+    // Enter concludes; the other buttons act only when clicked or pressed themselves.
+    for (QPushButton* b : {BttnTestar, BttnGerarChave, BttnEnviarTeste, BttnCancelar})
+        b->setAutoDefault(false);
+    BttnConcluir->setDefault(true);
     connect(CkBxSemImpressora, &QCheckBox::toggled, this, [this] { AtualizarHabilitados(); });
     connect(BttnTestar, &QPushButton::clicked, this, [this] { BttnTestarClick(); });
     connect(BttnGerarChave, &QPushButton::clicked, this, [this] { BttnGerarChaveClick(); });
