@@ -5,17 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "app/enter_aciona_botao.h"
 #include "app/qt_ui_services.h"
 #include "app/traducoes_qt.h"
 #include "core/config_store.h"
+#include "core/paths.h"
 #include "core/ui_services.h"
 #include "data/backup.h"
 #include "data/dm1.h"
 #include "sale/main_settings.h"
+#include "ui/exibir_modal.h"
 #include "ui/frm_aguarde.h"
+#include "ui/frm_assistente.h"
 #include "ui/frm_backup.h"
 #include "ui/frm_config.h"
 #include "ui/frm_pesquisa_produtos.h"
@@ -59,6 +63,21 @@ void AbrirTabelas(TDM1& dm) {
     } catch (const std::exception& e) {
         UI().MessageBox(std::string(kMsgErroAbrirBanco) + "\n" + e.what(), MsgIcon::Information,
                         MsgButtons::OK);
+    }
+}
+
+// The first start in a folder lays out Dados/, Backup/ and Arquivos/ and, with no settings
+// file yet, runs the first-run assistant, which writes it; a cancelled assistant leaves a file
+// with every default, so the shop finds it where the program keeps its data. A folder that
+// cannot be made is said here; the program goes on and fails later where it writes.
+void PrepararPastaPrograma() {
+    try {
+        CreateProgramFolders();
+        if (std::filesystem::exists(ResolveProgramFile(kArquivoConfiguracao))) return;
+        TFrmAssistente assistente;
+        if (ExibirModal(assistente) != QDialog::Accepted) TMainSettings().Save();
+    } catch (const std::exception& e) {
+        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
 }
 
@@ -157,6 +176,7 @@ int RunProgram(int argc, char** argv) {
     SetUI(&services);
     int result = 1;
     try {
+        PrepararPastaPrograma();
         TApplication application(&services);
         application.CreateInstances();
         result = application.Run();

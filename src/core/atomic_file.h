@@ -17,6 +17,9 @@ ReadResult ReadWholeFile(const std::string& path, std::string& content, size_t m
 // Writes `content` to a temporary file beside `path` and renames it over `path`, so a
 // reader sees the old file or the new one, never a half-written one. The folder is created
 // when missing; an existing file keeps its permissions. Raises std::runtime_error.
-void ReplaceFileAtomically(const std::string& path, const std::string& content);
+// `ownerOnly` makes the file readable and writable by its owner alone (a private key) from
+// the moment it is written, whatever it was before.
+void ReplaceFileAtomically(const std::string& path, const std::string& content,
+                           bool ownerOnly = false);
 
 }  // namespace zorv

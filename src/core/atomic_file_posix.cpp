@@ -92,7 +92,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& content, size_t m
     return ReadResult::Ok;
 }
 
-void ReplaceFileAtomically(const std::string& path, const std::string& content) {
+void ReplaceFileAtomically(const std::string& path, const std::string& content, bool ownerOnly) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path target = path;
@@ -108,6 +108,7 @@ void ReplaceFileAtomically(const std::string& path, const std::string& content) 
     mode_t mode = 0644;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    if (ownerOnly) mode = 0600;  // mkstemp's mode: never readable by others on the way
 
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     Fd fd(::mkstemp(temp.data()));

@@ -1,5 +1,6 @@
-// The operating-system side of the program's folder: the folder of the running executable.
-// One implementation per platform (program_folder_posix.cpp here).
+// The operating-system side of the program's folder: the folder of the running executable
+// and whether the program may write there. One implementation per platform
+// (program_folder_posix.cpp here).
 #pragma once
 
 #include <string>
@@ -9,5 +10,8 @@ namespace zorv {
 // The folder holding the running executable, without a trailing separator; "." when the
 // system cannot tell.
 std::string ExecutableFolder();
+
+// Whether this user may create files in `folder` (an installed program's folder is not).
+bool FolderIsWritable(const std::string& folder);
 
 }  // namespace zorv

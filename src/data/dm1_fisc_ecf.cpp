@@ -82,7 +82,8 @@ void TDM1::ConfigurarFiscECF1() {
     // key kept protected in the file, like the passwords).
     const std::string ini = ArquivoConfiguracao();
     const std::string pastaDLL = LerConfiguracao(ini, "BibliotecaECF", "", "Pasta");
-    f.PathDLL = pastaDLL.empty() ? "" : ResolveProgramFile(pastaDLL);
+    // Without a folder set, an installed program uses the library of its package.
+    f.PathDLL = pastaDLL.empty() ? PackageLibraryFolder() : ResolveProgramFile(pastaDLL);
     f.ChavePublica = LerConfiguracao(ini, "BibliotecaECF", "", "ChavePublica");
     try {
         f.ChavePrivada = LerSenhaConfiguracao(ini, "BibliotecaECF", "ChavePrivada");

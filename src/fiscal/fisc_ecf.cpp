@@ -2,13 +2,16 @@
 // the settings carried over, activation with the port search, deactivation, state query.
 #include "fiscal/fisc_ecf.h"
 
+#include <cerrno>
 #include <thread>
 
 #include "core/clock.h"
 #include "core/delphi_format.h"
 #include "core/text_codec.h"
+#include "fiscal/device/device_error.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/device/fisc_tag_processor.h"
+#include "fiscal/device/port_names.h"
 #include "fiscal/driver/fisc_ecf_rodape.h"
 
 namespace zorv {
@@ -177,8 +180,11 @@ void TFiscECF::Ativar() {
     // device's message for a port not defined.
     auto semPorta = [this] { return Porta().empty() || IgualSemCase(Porta(), "procurar"); };
     if (semPorta()) {
+        fPortaSemPermissao.clear();
         AcharPorta(3);
-        if (semPorta()) throw EFiscECFErro("Porta não definida");
+        if (semPorta())
+            throw EFiscECFErro(fPortaSemPermissao.empty() ? "Porta não definida"
+                                                          : fPortaSemPermissao);
     }
 
     fpDriver->Ativar();
@@ -277,14 +283,18 @@ bool TFiscECF::TestaPorta(const std::string& porta) {
             fpDevice->Purge();
         } catch (const std::exception&) {  // a closed port has nothing to purge
         }
-        std::string msg =
-            FormatOuTexto("Procurando por ECF: %s na porta: %s ", {ModeloStr(), Porta()});
+        std::string msg = FormatOuTexto("Procurando por ECF: %s na porta: %s ",
+                                        {ModeloStr(), SerialPortDescription(Porta())});
         if (ExibeMensagem() || BloqueiaMouseTeclado()) msg += " Pressione <C> para cancelar";
         fpDriver->FormMsgPinta(msg);
         if (fpDriver->FormMsgEstado() != 1) return false;
         Ativar();
         return true;
-    } catch (const std::exception&) {  // anything on this port means: not here
+    } catch (const EFiscDeviceErro& e) {
+        // A port the user may not open could be the printer's: the search says so at its end.
+        if (e.Codigo() == EACCES) fPortaSemPermissao = e.what();
+        return false;
+    } catch (const std::exception&) {  // anything else on this port means: not here
         return false;
     }
 }

@@ -430,6 +430,8 @@ class TFiscECF : public TFiscComponent {
     TFiscECFEstado fEstadoAnterior = estNaoInicializada;
     bool fIdentificaOperador = true;
     bool fProcurandoPorta = false;
+    // The last port the search could not open for lack of permission, with its message.
+    std::string fPortaSemPermissao;
     std::string fMensagemRodape;
     // The open report or linked voucher, to open it again when a block of lines fails.
     int fIndiceRelatorio = 0;

@@ -17,9 +17,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "fiscal/ecf.h"
 #include "settings/operacoes_fiscais.h"
 #include "ui/estilos.h"
 #include "ui/guarda_impressao.h"
+#include "ui/painel_chave_assinatura.h"
 
 namespace zorv {
 namespace {
@@ -142,6 +144,8 @@ void TFrmConfig::CriarControles() {
         if (AbrirConfigEmail) AbrirConfigEmail();
     });
     esquerda->addWidget(email, 0, Qt::AlignLeft);
+    painelChave_ = new TPainelChaveAssinatura(this);
+    esquerda->addWidget(painelChave_);
 
     // The pop-up menu from the keyboard too, wherever the focus: Shift+F10 here, the menu
     // key through the fields' own context-menu requests.
@@ -265,8 +269,16 @@ void TFrmConfig::AbrirMenu(const QPoint& onde) {
 
 void TFrmConfig::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    MostrarDispositivosPortas();
     Restaurar();
     textos_.at("EdtRazaoSocial")->setFocus();
+}
+
+// Each COM button names the device it stands for, as the machine has them now (an adapter
+// may have been plugged in since the last time).
+void TFrmConfig::MostrarDispositivosPortas() {
+    for (int i = 0; i < 4; ++i)
+        portas_[i]->setText(Q(SerialPortDescription("COM" + std::to_string(i + 1))));
 }
 
 void TFrmConfig::Restaurar() {
@@ -279,6 +291,7 @@ void TFrmConfig::Restaurar() {
     for (int i = 0; i < 4; ++i) portas_[i]->setChecked(form.Porta == std::to_string(i + 1));
     for (QRadioButton* porta : portas_) porta->setAutoExclusive(true);
     SpnEdtQtdeCasasDecimais->setValue(form.Decimais);
+    painelChave_->Restaurar();
 }
 
 TFormConfig TFrmConfig::Formulario() const {
@@ -294,6 +307,7 @@ TFormConfig TFrmConfig::Formulario() const {
 
 void TFrmConfig::BttnAplicarClick() {
     zorv::Aplicar(Formulario(), settings_);
+    painelChave_->Aplicar();
 }
 
 }  // namespace zorv

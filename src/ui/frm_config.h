@@ -21,6 +21,7 @@ class QSpinBox;
 namespace zorv {
 
 class TOperacoesFiscais;
+class TPainelChaveAssinatura;
 
 class TFrmConfig : public QDialog {
     Q_OBJECT
@@ -45,6 +46,8 @@ class TFrmConfig : public QDialog {
 
     void Restaurar();         // every control gets its setting's in-memory value
     void BttnAplicarClick();  // every setting gets its control's value, in table order
+    // The COM buttons with their devices.
+    void MostrarDispositivosPortas();
     TFormConfig Formulario() const;
 
   protected:
@@ -68,6 +71,7 @@ class TFrmConfig : public QDialog {
     QSpinBox* SpnEdtQtdeCasasDecimais = nullptr;
     QComboBox* CmbBxOutrasOpcoes = nullptr;
     QRadioButton* portas_[4] = {};
+    TPainelChaveAssinatura* painelChave_ = nullptr;  // data folder and signing key
 };
 
 }  // namespace zorv

@@ -2,14 +2,18 @@
 // file, so the test lists a pseudo-terminal among missing devices.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "fiscal/device/fisc_device.h"
+#include "fiscal/device/serial_devices.h"
 #include "fiscal/driver/driver_teste.h"
 #include "fiscal/driver/impressora_pty.h"
 #include "fiscal/fisc_ecf.h"
+#include "support/pty_pair.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
+#include "support/sem_permissao.h"
 
 namespace zorv::test {
 namespace {
@@ -48,7 +52,8 @@ TEST_F(AcharPorta, FindsThePrinterAmongTheListedPorts) {
     EXPECT_TRUE(ecf.ReTentar());
     EXPECT_TRUE(ecf.Driver().FormMsgControle());
     EXPECT_NE(std::find(ui.waitWindowTexts.begin(), ui.waitWindowTexts.end(),
-                        "Procurando por ECF: Teste na porta: COM3  Pressione <C> para cancelar"),
+                        "Procurando por ECF: Teste na porta: COM3 (" + impressora.Porta() +
+                            ")  Pressione <C> para cancelar"),
               ui.waitWindowTexts.end());
 }
 
@@ -94,6 +99,48 @@ TEST_F(AcharPorta, TheUserCancelsWithC) {
     EXPECT_FALSE(ecf.AcharPorta());
     EXPECT_EQ(ecf.Porta(), "");
     EXPECT_FALSE(ecf.Ativo());
+}
+
+// Without [Portas], the search tries the machine's serial devices: here a folder standing for
+// /dev with an adapter that is not the printer and the printer on the second one.
+TEST_F(AcharPorta, WithoutThePortsSectionTheSearchTriesTheMachinesDevices) {
+    namespace fs = std::filesystem;
+    PtyPair mudo;
+    fs::create_directories(home.File("dev"));
+    fs::create_symlink(mudo.SlavePath(), home.File("dev/ttyUSB0"));
+    fs::create_symlink(impressora.Porta(), home.File("dev/ttyACM0"));
+    SetSerialDeviceFolders({home.File("dev"), home.File("sys")});
+    ecf.SetPorta("Procurar");
+    ecf.Ativar();
+    SetSerialDeviceFolders({});
+    EXPECT_TRUE(ecf.Ativo());
+    EXPECT_EQ(ecf.Porta(), "COM2");
+    EXPECT_NE(std::find(ui.waitWindowTexts.begin(), ui.waitWindowTexts.end(),
+                        "Procurando por ECF: Teste na porta: COM1 (" + home.File("dev/ttyUSB0") +
+                            ")  Pressione <C> para cancelar"),
+              ui.waitWindowTexts.end());
+}
+
+// A search that found no printer but a port it could not open says why, with the fix.
+TEST_F(AcharPorta, APortWithoutPermissionEndsTheSearchWithTheFix) {
+    namespace fs = std::filesystem;
+    fs::create_directories(home.File("dev"));
+    fs::create_symlink(impressora.Porta(), home.File("dev/ttyUSB0"));
+    fs::permissions(home.path(),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    SetSerialDeviceFolders({home.File("dev"), home.File("sys")});
+    const std::string texto = SemPermissao(impressora.Porta(), [this] {
+        ecf.SetPorta("procurar");
+        try {
+            ecf.Ativar();
+            return std::string("ativou");
+        } catch (const EFiscECFErro& e) {
+            return std::string(e.what());
+        }
+    });
+    SetSerialDeviceFolders({});
+    EXPECT_EQ(texto, "Sem permissão para abrir a porta COM1 (" + home.File("dev/ttyUSB0") +
+                         "): adicione o usuário ao grupo dialout e entre de novo");
 }
 
 TEST_F(AcharPorta, NonFiscalModelCannotSearch) {

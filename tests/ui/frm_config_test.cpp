@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -12,8 +13,14 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <filesystem>
+
+#include "core/config_store.h"
 #include "fiscal/ecf.h"
 #include "settings/operacoes_fiscais.h"
+#include "support/pty_pair.h"
+#include "support/scratch_dir.h"
+#include "support/scripted_ui_services.h"
 #include "ui/acessibilidade.h"
 #include "ui/frm_config.h"
 
@@ -53,6 +60,58 @@ TEST_F(FrmConfigTest, ShowsTheSettingsWithTheFocusOnTheCompanyName) {
     EXPECT_EQ(Achar<QComboBox>("CmbBxImprFiscal")->count(), 12);
     EXPECT_TRUE(Achar<QCheckBox>("CkBxMultiUsuario")->isChecked());
     EXPECT_EQ(Achar<QSpinBox>("SpnEdtQtdeCasasDecimais")->value(), 3);
+}
+
+// Each COM button names its device: [Portas] first, then the machine's devices (a test
+// folder standing for /dev), then the built-in port.
+TEST_F(FrmConfigTest, ThePortButtonsShowTheirDevices) {
+    ScratchHome home;
+    PtyPair adaptador;
+    std::filesystem::create_directories(home.File("dev"));
+    std::filesystem::create_symlink(adaptador.SlavePath(), home.File("dev/ttyUSB0"));
+    home.Write("ZorvECF.ini", "[Portas]\nCOM2=/dev/ttyS9\n");
+    SetSerialDeviceFolders({home.File("dev"), home.File("sys")});
+    Mostrar();
+    SetSerialDeviceFolders({});
+    EXPECT_EQ(Achar<QRadioButton>("RdBttnCOM1")->text().toStdString(),
+              "COM1 (" + home.File("dev/ttyUSB0") + ")");
+    EXPECT_EQ(Achar<QRadioButton>("RdBttnCOM2")->text(), "COM2 (/dev/ttyS9)");
+    EXPECT_EQ(Achar<QRadioButton>("RdBttnCOM3")->text(), "COM3 (/dev/ttyS2)");
+    EXPECT_TRUE(Achar<QRadioButton>("RdBttnCOM2")->isChecked());
+}
+
+// The data folder is shown; the signing key's file is named in the field, "Gerar chave" makes a
+// new one there, and "&Aplicar" writes its name; "&Fechar" does not.
+TEST_F(FrmConfigTest, ShowsTheDataFolderAndGeneratesTheSigningKey) {
+    ScratchHome home;
+    ScriptedUIServices ui;
+    home.Write("ZorvECF.ini", "[Assinatura]\nChavePrivada=antiga.pem\n");
+    Mostrar();
+    EXPECT_EQ(Achar<QLabel>("LblPastaDados")->text().toStdString(),
+              "Pasta de dados: " + home.path());
+    EXPECT_EQ(Achar<QLineEdit>("EdtChavePrivada")->text(), "antiga.pem");
+
+    Clicar("BttnGerarChave");
+    EXPECT_EQ(Achar<QLineEdit>("EdtChavePrivada")->text(), "chave-assinatura.pem");
+    EXPECT_NE(home.Read("chave-assinatura.pem").find("PRIVATE KEY"), std::string::npos);
+    EXPECT_NE(Achar<QLabel>("LblChavePublica")->text().indexOf("BEGIN PUBLIC KEY"), -1);
+    const std::string primeira = home.Read("chave-assinatura-publica.pem");
+    Clicar("BttnFechar");
+    EXPECT_EQ(LerConfiguracao(kArquivoConfiguracao, "Assinatura", "", "ChavePrivada"),
+              "antiga.pem");
+
+    // A key already there is replaced only when the operator says so.
+    Mostrar();
+    ui.answers = {MsgAnswer::No};
+    Clicar("BttnGerarChave");
+    EXPECT_EQ(home.Read("chave-assinatura-publica.pem"), primeira);
+    EXPECT_EQ(Achar<QLineEdit>("EdtChavePrivada")->text(), "antiga.pem");
+    ui.answers = {MsgAnswer::Yes};
+    Clicar("BttnGerarChave");
+    EXPECT_NE(home.Read("chave-assinatura-publica.pem"), primeira);
+    Clicar("BttnAplicar");
+    EXPECT_EQ(LerConfiguracao(kArquivoConfiguracao, "Assinatura", "", "ChavePrivada"),
+              "chave-assinatura.pem");
 }
 
 TEST_F(FrmConfigTest, FecharDiscardsAndAplicarCopiesTheControlsBack) {

@@ -22,6 +22,12 @@ class EFiscDeviceErro : public std::runtime_error {
     int code_;
 };
 
+// A port the user may not open, with the fix: the serial devices belong to group dialout.
+inline std::string MensagemSemPermissao(const std::string& porta) {
+    return "Sem permissão para abrir a porta " + porta +
+           ": adicione o usuário ao grupo dialout e entre de novo";
+}
+
 // Nothing (or not enough) arrived within the read time-out, or a write could not be
 // finished within the send time-out.
 class EFiscDeviceTimeOut : public EFiscDeviceErro {

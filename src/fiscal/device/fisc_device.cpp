@@ -14,6 +14,7 @@
 #include "core/trim.h"
 #include "core/ui_services.h"
 #include "fiscal/device/port_names.h"
+#include "fiscal/device/serial_devices.h"
 
 namespace zorv {
 
@@ -380,8 +381,12 @@ void TFiscDevice::ListarPortas(std::vector<std::string>& lista, int count) {
     try {
         std::unique_ptr<SerialPort> probe = CreateSerialPort();
         probe->SetRaiseExcept(false);
+        // The machine's devices and the ports [Portas] sets; a built-in /dev/ttySn without a
+        // UART is left out, as the search would only wait on it.
+        const std::vector<std::string> devices = ListSerialDevices();
         for (int i = 1; i <= count; ++i) {
             const std::string name = "COM" + std::to_string(i);
+            if (static_cast<size_t>(i) > devices.size() && !SerialPortConfigured(name)) continue;
             probe->Open(name);
             // A port in use exists too: only "not found" leaves it out.
             if (probe->LastError() != 2) lista.push_back(name);

@@ -1,11 +1,13 @@
 #include "fiscal/device/port_names.h"
 
 #include <cctype>
+#include <vector>
 
 #include "core/caixa_ascii.h"
 #include "core/config_store.h"
 #include "core/paths.h"
 #include "core/trim.h"
+#include "fiscal/device/serial_devices.h"
 
 namespace zorv {
 
@@ -31,14 +33,41 @@ std::string MappedPort(const std::string& key, const std::string& defaultPath) {
     return LerConfiguracao(kConfigFile, kPortsSection, defaultPath, key);
 }
 
+// The name without a leading \\.\ .
+std::string WithoutDevicePrefix(const std::string& porta) {
+    return porta.rfind("\\\\.\\", 0) == 0 ? porta.substr(4) : porta;
+}
+
+// The device [Portas] names for COMn, "" when the key is missing or empty.
+std::string ConfiguredSerialPort(int n) {
+    return Trim(MappedPort("COM" + std::to_string(n), ""));
+}
+
 }  // namespace
 
 std::string SerialDevicePath(const std::string& porta) {
-    std::string name = porta.rfind("\\\\.\\", 0) == 0 ? porta.substr(4) : porta;
+    const std::string name = WithoutDevicePrefix(porta);
     const std::string upper = AsciiUpper(name);
-    if (int n = PortNumber(upper, "COM"); n > 0)
-        return MappedPort(upper, "/dev/ttyS" + std::to_string(n - 1));
+    if (int n = PortNumber(upper, "COM"); n > 0) {
+        if (std::string configured = ConfiguredSerialPort(n); !configured.empty())
+            return configured;
+        // Not set: the machine's n-th serial device, else the n-th built-in port.
+        const std::vector<std::string> devices = ListSerialDevices();
+        if (static_cast<size_t>(n) <= devices.size()) return devices[n - 1];
+        return "/dev/ttyS" + std::to_string(n - 1);
+    }
     return name;
+}
+
+bool SerialPortConfigured(const std::string& porta) {
+    const std::string name = WithoutDevicePrefix(porta);
+    const int n = PortNumber(AsciiUpper(name), "COM");
+    return n > 0 && !ConfiguredSerialPort(n).empty();
+}
+
+std::string SerialPortDescription(const std::string& porta) {
+    const std::string path = SerialDevicePath(porta);
+    return path == porta ? porta : porta + " (" + path + ")";
 }
 
 std::string PrinterDevicePath(const std::string& porta) {

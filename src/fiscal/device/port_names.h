@@ -7,9 +7,17 @@
 
 namespace zorv {
 
-// COMn (also \\.\COMn, any case) → [Portas] COMn, default /dev/ttyS<n-1>; other names as
-// they are, without a leading \\.\ .
+// COMn (also \\.\COMn, any case) → [Portas] COMn; when that is not set, the machine's n-th
+// serial device (ListSerialDevices), else /dev/ttyS<n-1>. Other names as they are, without a
+// leading \\.\ .
 std::string SerialDevicePath(const std::string& porta);
+
+// Whether [Portas] sets the device of this COM name.
+bool SerialPortConfigured(const std::string& porta);
+
+// The name as the operator reads it, with its device: "COM1 (/dev/ttyUSB0)"; a device path
+// as it is.
+std::string SerialPortDescription(const std::string& porta);
 
 // LPTn → [Portas] LPTn, default /dev/lp<n-1>; PRN as LPT1; a drive path (C:\...) onto the
 // program's folder; anything else as it is.

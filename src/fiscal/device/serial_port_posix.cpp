@@ -111,6 +111,9 @@ void SerialPortPosix::Open(const std::string& name) {
             if (code == ENOENT)
                 throw EFiscDeviceErro("A porta " + porta + " não existe", kNotFound);
             if (code == EISDIR) throw EFiscDeviceErro(porta + " é um diretório", code);
+            // The shop's user is not in the serial ports' group: say how to fix it.
+            if (code == EACCES || code == EPERM)
+                throw EFiscDeviceErro(MensagemSemPermissao(porta), EACCES);
             // The node may exist for a port the machine does not have.
             const bool missing = code == ENXIO || code == ENODEV || code == EIO;
             throw EFiscDeviceErro("Erro ao abrir a porta " + porta + ": " + std::strerror(code),

@@ -3,6 +3,7 @@
 
 #include "core/paths.h"
 #include "fiscal/device/port_names.h"
+#include "fiscal/device/serial_devices.h"
 #include "support/scratch_dir.h"
 
 namespace zorv {
@@ -10,6 +11,7 @@ namespace {
 
 TEST(PortNames, ComAndLptFollowThePortsSectionOrTheirDefaults) {
     test::ScratchHome home;
+    SetSerialDeviceFolders({home.File("sem-dispositivos"), home.File("sem-dispositivos")});
     home.Write("ZorvECF.ini", "[Portas]\nCOM2=/dev/ttyUSB0\nLPT2=/dev/usb/lp0\n");
     struct Case {
         const char* name;
@@ -30,6 +32,7 @@ TEST(PortNames, ComAndLptFollowThePortsSectionOrTheirDefaults) {
     for (const Case& c : printer) EXPECT_EQ(PrinterDevicePath(c.name), c.path) << c.name;
     EXPECT_EQ(PrinterDevicePath("C:\\Zorv\\ZorvECF\\saida.txt"),
               TranslatePath("C:\\Zorv\\ZorvECF\\saida.txt"));
+    SetSerialDeviceFolders({});
 }
 
 }  // namespace
