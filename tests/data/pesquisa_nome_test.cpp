@@ -323,8 +323,9 @@ TEST_P(PesquisaNomeMotoresTest, PagesJoinIntoTheScansRowsForRareAndFrequentTexts
         for (const LinhaProduto& linha : pesquisa.Linhas()) ids.push_back(linha.Id);
         EXPECT_EQ(ids, Varredura(std::string("%") + caso.texto + "%"))
             << caso.texto << " " << caso.janela;
-        if (NoServidor())
+        if (NoServidor()) {
             EXPECT_EQ(primeiraPeloIndice, !caso.pelaJanela) << caso.texto << " " << caso.janela;
+        }
     }
 }
 

@@ -170,7 +170,8 @@ TEST_F(JanelasTecladoTest, SettingsMenuOpensFromTheKeyboardAndEmailIsAButton) {
         if (vez == 0) {
             QTest::keyClick(alvo, Qt::Key_F10, Qt::ShiftModifier);
         } else {
-            QContextMenuEvent pedido(QContextMenuEvent::Keyboard, QPoint(0, 0));
+            QContextMenuEvent pedido(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                     alvo->mapToGlobal(QPoint(0, 0)));
             QApplication::sendEvent(alvo, &pedido);
         }
         EXPECT_TRUE(itens.contains("Fechar Janela")) << vez;

@@ -561,8 +561,9 @@ TEST_F(SaleScreenTest, EveryNamedControlFitsA1024x768Screen) {
                                            << naTela.width() << "x" << naTela.height();
         auto* rotulo = qobject_cast<QLabel*>(child);
         if (rotulo && rotulo->hasScaledContents()) continue;  // a picture scales to fit
-        if (rotulo || qobject_cast<QPushButton*>(child))
+        if (rotulo || qobject_cast<QPushButton*>(child)) {
             EXPECT_GE(child->width(), child->minimumSizeHint().width()) << nome;
+        }
     }
     EXPECT_GE(vistos, 30);
 }

@@ -106,8 +106,12 @@ std::string SemCOO(std::string saida) {
 // What the operation must show on the emulator when it reports done.
 void ConfereFeito(const Operacao& op, Impressora& p, const std::string& contexto) {
     const std::string nome = op.nome;
-    if (nome == "leitura-x") EXPECT_EQ(p.Quantos(emulator::DocKind::LeituraX, true), 1) << contexto;
-    if (nome == "reducao-z") EXPECT_EQ(p.Estado().counters.crz, 1) << contexto;
+    if (nome == "leitura-x") {
+        EXPECT_EQ(p.Quantos(emulator::DocKind::LeituraX, true), 1) << contexto;
+    }
+    if (nome == "reducao-z") {
+        EXPECT_EQ(p.Estado().counters.crz, 1) << contexto;
+    }
     if (nome == "cupom") {
         EXPECT_EQ(p.Quantos(emulator::DocKind::Coupon, true), 1) << contexto;
         EXPECT_FALSE(p.CupomAberto()) << contexto;
