@@ -91,13 +91,7 @@ void BM_IndiceNomes_Construcao_PlainSQL(benchmark::State& state) {
         sql::Exec(db.get(), "PRAGMA cache_size = -65536; PRAGMA temp_store = FILE");
         RegisterTextFunctions(db.get());
         CriarIndiceNomes(db.get());
-        sql::Exec(db.get(),
-                  "BEGIN; INSERT INTO PR_PEDACOS (B, T, ID) SELECT DISTINCT ID >> 12, "
-                  "substr(U, P, 3), ID FROM (SELECT rowid AS ID, DOBRA(NOME) AS U FROM PR "
-                  "LIMIT -1), PR_PEDACOS_POSICOES WHERE P <= length(U) ORDER BY 1, 2, 3; "
-                  "INSERT INTO PR_PEDACOS_CONTAGEM (T, N) SELECT T, count(*) FROM PR_PEDACOS "
-                  "GROUP BY T; UPDATE PR_PEDACOS_ESTADO SET ATE = (SELECT max(rowid) FROM PR); "
-                  "COMMIT");
+        sql::Exec(db.get(), "BEGIN; " + std::string(kIndiceNomesEmLote) + "; COMMIT");
         pico = std::max(pico, PicoMemoriaMB());
     }
     state.counters["peak_rss_mb"] = pico;
