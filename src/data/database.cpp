@@ -8,6 +8,7 @@
 #include "data/indice_nomes.h"
 #include "data/motor_postgres.h"
 #include "data/motor_sqlcipher.h"
+#include "data/schema.h"
 #include "data/schema_servidor.h"
 #include "data/session.h"
 #include "data/sql_statement.h"
@@ -124,6 +125,7 @@ void TDatabase::OpenFile() {
     // search of a large registry.
     sql::Exec(db, "PRAGMA cache_size = " + std::to_string(kCachePaginasKiB));
     RegisterTextFunctions(db);
+    if (applicationId == kIdAplicacaoBanco) GarantirEsquemaArquivo(db);
     motor_ = std::make_unique<TMotorSqlcipher>(db);
     db_ = connection.Release();
     IniciarIndiceNomes();
