@@ -367,7 +367,7 @@ TEST(BematechDesligada, APortThatOpensButDoesNotAnswerIsAPrinterOffNotABusyPort)
     dir.Write("ZorvECF.ini",
               "[Portas]\nCOM1=" + parada.link + "\nCOM2=" + semNinguem.SlavePath() + "\n");
 
-    for (const std::string& porta : {"COM1", "COM2"}) {
+    for (const char* porta : {"COM1", "COM2"}) {
         const std::string descricao = SerialPortDescription(porta);
         test::ManualClockScope manual(std::chrono::milliseconds(50));
         TFiscECF ecf;
