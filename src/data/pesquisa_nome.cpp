@@ -105,14 +105,19 @@ void TPesquisaNome::AbrirExato(const std::string& nome, const std::string& codig
 void TPesquisaNome::EscolherPlano() {
     if (database_.Motor().Servidor()) return;
     sqlite3* db = database_.Handle();
-    EstadoIndiceNomes estado;
-    try {
-        estado = LerEstadoIndiceNomes(db);
-    } catch (const EDatabaseError&) {
-        // A file without the products table fails in the search's own statement.
-    }
+    const EstadoIndiceNomes estado = [db] {
+        try {
+            return LerEstadoIndiceNomes(db);
+        } catch (const EDatabaseError&) {
+            // A file without the products table fails in the search's own statement.
+            return EstadoIndiceNomes{};
+        }
+    }();
     maiorId_ = estado.maiorId;
     indexadasAte_ = estado.existe ? std::min(estado.ate, estado.maiorId) : 0;
+    sujas_ = estado.sujas;
+    // Rows written since the index last looked, by this program or another one.
+    if (!estado.Completo()) database_.AvisarIndiceNomes();
     std::vector<PedacoPadrao> pedacos = PedacosDoPadrao(padrao_);
     if (pedacos.empty()) return;  // wildcards alone: nearly every name, in name order
     std::vector<std::pair<int64_t, PedacoPadrao>> contagens;
@@ -134,8 +139,9 @@ void TPesquisaNome::EscolherPlano() {
     std::stable_sort(contagens.begin(), contagens.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [n, pedaco] : contagens) candidatos_.push_back(std::move(pedaco));
-    // Rows the index does not hold yet count as holding every piece.
-    const int64_t pendentes = maiorId_ - indexadasAte_;
+    // Rows the index does not hold yet, or holds by an older name, count as holding every
+    // piece.
+    const int64_t pendentes = maiorId_ - indexadasAte_ + sujas_;
     if (contagens.front().first + pendentes < limites_.pedacoRaro)
         LerPelosPedacos();
     else
@@ -143,7 +149,8 @@ void TPesquisaNome::EscolherPlano() {
 }
 
 // Every row of the text, read through the rarest piece (with the next two as filters) for
-// the indexed rows and by row id for the rest, then put in name order for the pages.
+// the indexed rows and by row id for the rest and for the rows written since they were
+// indexed (a row met twice counts once), then put in name order for the pages.
 void TPesquisaNome::LerPelosPedacos() {
     pelosPedacos_ = true;
     const size_t usados = std::min<size_t>(3, candidatos_.size());
@@ -178,27 +185,33 @@ void TPesquisaNome::LerPelosPedacos() {
         Vincular(s, ":PADRAO", padrao_);
         while (s.Step()) lidas.push_back(LerLinha(s));
     }
-    if (indexadasAte_ < maiorId_) {
-        auto resto =
-            database_.Motor().Preparar(std::string("SELECT ") + kColunas +
-                                       " FROM PR WHERE PR.rowid > ? AND DOBRA(PR.NOME) LIKE ?");
-        resto->BindInt(1, indexadasAte_);
-        resto->BindText(2, padrao_);
-        // Within its budget, so a keystroke never waits for a scan of a large file; past it
-        // the rows found so far are shown and the result says it is partial.
-        sqlite3* db = database_.Handle();
-        Prazo prazo{&relogio_, relogio_.Now() + limites_.esperaPendentes, false};
+    // The rows the index does not hold yet, and those written since they were indexed,
+    // within one budget, so a keystroke never waits for a scan of a large file; past it the
+    // rows found so far are shown and the result says it is partial.
+    sqlite3* db = database_.Handle();
+    Prazo prazo{&relogio_, relogio_.Now() + limites_.esperaPendentes, false};
+    auto lerAParte = [&](const std::string& sql) {
+        auto comando = database_.Motor().Preparar(std::string("SELECT ") + kColunas + sql);
+        Vincular(*comando, ":ATE", indexadasAte_);
+        Vincular(*comando, ":PADRAO", padrao_);
         sqlite3_progress_handler(db, 1000, PrazoEsgotado, &prazo);
         try {
-            while (resto->Step()) lidas.push_back(LerLinha(*resto));
+            while (!prazo.esgotado && comando->Step()) lidas.push_back(LerLinha(*comando));
         } catch (const EDatabaseError&) {
             sqlite3_progress_handler(db, 0, nullptr, nullptr);
             if (!prazo.esgotado) throw;
-            parcial_ = true;
         }
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
-    }
-    // A row met through two pieces that begin with the same short text counts once.
+        parcial_ = parcial_ || prazo.esgotado;
+    };
+    if (indexadasAte_ < maiorId_)
+        lerAParte(" FROM PR WHERE PR.rowid > :ATE AND DOBRA(PR.NOME) LIKE :PADRAO");
+    if (sujas_ > 0)
+        lerAParte(
+            " FROM PR_PEDACOS_SUJOS AS S CROSS JOIN PR ON PR.rowid = S.ID WHERE DOBRA(PR.NOME) "
+            "LIKE :PADRAO");
+    // A row met through two pieces that begin with the same short text, or both through the
+    // index and as a row written since, counts once.
     std::sort(lidas.begin(), lidas.end(),
               [](const LinhaProduto& a, const LinhaProduto& b) { return a.Id < b.Id; });
     lidas.erase(

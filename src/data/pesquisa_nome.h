@@ -95,6 +95,7 @@ class TPesquisaNome {
     std::vector<PedacoPadrao> candidatos_;  // every piece of the text, rarest first
     int64_t indexadasAte_ = 0;              // rows up to this row id are in the name index
     int64_t maiorId_ = 0;
+    int64_t sujas_ = 0;  // indexed rows written since
     bool pelosPedacos_ = false;
     bool parcial_ = false;
     std::vector<LinhaProduto> achadas_;  // read through the index, in order, not yet shown
