@@ -18,6 +18,16 @@ constexpr int kPausaEntreLotesMs = 2;
 constexpr int kPausaAposBloqueioMs = 200;
 constexpr int kMaximoFalhasSeguidas = 50;
 
+// Waits for another connection's lock a millisecond at a time, `dados` pointing to the
+// longest wait in milliseconds. While a batch waits to commit it keeps new readers out of
+// the file, so it must take the file the moment the window's statement ends, not after one
+// of the engine's longer sleeps.
+int EsperarBloqueio(void* dados, int tentativas) {
+    if (tentativas >= *static_cast<const int*>(dados)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 }  // namespace
 
 ConstrutorIndiceNomes::ConstrutorIndiceNomes(std::string arquivo, std::string senha,
@@ -68,7 +78,7 @@ void ConstrutorIndiceNomes::Executar() {
     try {
         sql::Connection conexao(sql::OpenKeyed(arquivo_, senha_, false));
         sqlite3* db = conexao.get();
-        sqlite3_busy_timeout(db, esperaBloqueioMs_);
+        sqlite3_busy_handler(db, EsperarBloqueio, &esperaBloqueioMs_);
         sql::Exec(db, kPreparo);
         RegisterTextFunctions(db);
         int falhasSeguidas = 0;
