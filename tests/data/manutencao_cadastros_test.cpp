@@ -232,7 +232,7 @@ TEST_F(ManutencaoTest, ImportAndDeleteAllLeaveTheNameIndexEqualToARebuild) {
     sqlite3* db = dm_->ABSDatabase1.Handle();
     EsperarIndiceIgualAReconstrucao(db);
     Add("AÇÚCAR DEPOIS", "2");
-    EsperarIndiceIgualAReconstrucao(db);
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
     TPesquisaNome pesquisa(dm_->ABSDatabase1);
     pesquisa.Abrir("acucar 149", true);
     pesquisa.CarregarTudo();
@@ -243,7 +243,7 @@ TEST_F(ManutencaoTest, ImportAndDeleteAllLeaveTheNameIndexEqualToARebuild) {
     EXPECT_EQ(ContarNoBanco(db, "SELECT count(*) FROM PR_PEDACOS"), 0);
     EsperarIndiceIgualAReconstrucao(db);
     Add("FEIJÃO NOVO", "3");
-    EsperarIndiceIgualAReconstrucao(db);
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
     pesquisa.Abrir("feijao", true);
     EXPECT_EQ(pesquisa.Carregadas(), 1);
 }

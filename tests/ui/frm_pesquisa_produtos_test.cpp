@@ -18,6 +18,7 @@
 #include "data/construtor_indice_nomes.h"
 #include "data/sql_statement.h"
 #include "sale_screen_fixture.h"
+#include "support/manual_clock.h"
 #include "ui/frm_precos.h"
 #include "ui/menu_manutencao.h"
 
@@ -109,18 +110,31 @@ TEST_F(ProductWindowTest, TypingWhileALargeFilesIndexIsBuiltGetsAnswers) {
     const std::vector<std::string> acucar = {"AÇÚCAR CRISTAL 2997", "AÇÚCAR CRISTAL 29970",
                                              "AÇÚCAR CRISTAL 29973", "AÇÚCAR CRISTAL 29976",
                                              "AÇÚCAR CRISTAL 29979"};
-    Search("acucar cristal 2997");
-    std::vector<std::string> achados = Names();
-    // On a slow machine the first answers may hold part of the rows, and say so.
-    if (frm->Resultado().Parcial()) {
-        EXPECT_EQ(F<QLabel>("LbelAviso")->text().toStdString(), kMsgPesquisaParcial);
-        for (const std::string& nome : achados)
-            EXPECT_NE(std::find(acucar.begin(), acucar.end(), nome), acucar.end()) << nome;
-    } else {
-        EXPECT_EQ(achados, acucar);
+    {
+        // Every reading of the clock is past any deadline: each step of a search while the
+        // index is built must stop at its first look at the clock, so an answer that says it
+        // is partial holds what one such look lets through, never a long read.
+        ManualClockScope relogio(std::chrono::hours(1));
+        Search("acucar cristal 2997");
+        std::vector<std::string> achados = Names();
+        // The index may be built already on a fast machine; otherwise the answer says so.
+        if (frm->Resultado().Parcial()) {
+            EXPECT_EQ(F<QLabel>("LbelAviso")->text().toStdString(), kMsgPesquisaParcial);
+            for (const std::string& nome : achados)
+                EXPECT_NE(std::find(acucar.begin(), acucar.end(), nome), acucar.end()) << nome;
+        } else {
+            EXPECT_EQ(achados, acucar);
+        }
+        // Thousands of names hold these, read through the index or in name order.
+        for (const char* texto : {"feijao preto 1", "feijao", "arroz 1", "a"}) {
+            Search(texto);
+            achados = Names();
+            if (frm->Resultado().Parcial())
+                EXPECT_LE(achados.size(), size_t{TPesquisaNome::kLinhasPorPagina}) << texto;
+            else
+                EXPECT_GT(achados.size(), 1000u) << texto;
+        }
     }
-    Search("feijao preto 1");
-    EXPECT_FALSE(Names().empty());
     construtor->Esperar();
     EXPECT_EQ(construtor->Erro(), "");
     Search("acucar cristal 2997");
