@@ -140,8 +140,8 @@ TConciliacaoDia ConciliarDia(TMotorBanco& motor, const TDadosZDia& z) {
             d.Tipo = TTipoDiferenca::CupomNaoGravado;
             d.CCF = n;
             Vizinhos(impressos, n, d);
-            d.Descricao = "Cupom impresso e não gravado: CCF " + std::to_string(n) + "." +
-                          Vizinhos(d);
+            d.Descricao =
+                "Cupom impresso e não gravado: CCF " + std::to_string(n) + "." + Vizinhos(d);
             r.Diferencas.push_back(std::move(d));
         }
 

@@ -27,7 +27,7 @@ struct TDadosZDia {
 // A coupon (VC row of a fiscal coupon) as stored.
 struct TCupomGravado {
     long long Id = 0;
-    std::string Momento;  // "dd/mm/aaaa hh:nn:ss"
+    std::string Momento;           // "dd/mm/aaaa hh:nn:ss"
     long long COO = -1, CCF = -1;  // -1: none stored
     std::string Situacao;
     double TotalBruto = 0, TotalLiquido = 0;
@@ -40,20 +40,20 @@ enum class TTipoDiferenca {
 
 struct TDiferencaConciliacao {
     TTipoDiferenca Tipo = TTipoDiferenca::CupomNaoGravado;
-    long long CCF = -1;  // the missing counter (CupomNaoGravado)
-    std::optional<TCupomGravado> Venda;  // the sale (VendaNaoImpressa)
+    long long CCF = -1;                               // the missing counter (CupomNaoGravado)
+    std::optional<TCupomGravado> Venda;               // the sale (VendaNaoImpressa)
     std::optional<TCupomGravado> Anterior, Seguinte;  // the stored coupons around it
-    std::string Descricao;  // Portuguese, for the lists and exports
+    std::string Descricao;                            // Portuguese, for the lists and exports
 };
 
 struct TConciliacaoDia {
     TDateTime Dia;
     TDadosZDia Impressora;
-    double VendaBrutaGravada = 0;          // printed coupons, cancelled ones included
-    double CancelamentosGravados = 0;      // net of the cancelled coupons
-    double DiferencaVendaBruta = 0;        // printer − stored
+    double VendaBrutaGravada = 0;      // printed coupons, cancelled ones included
+    double CancelamentosGravados = 0;  // net of the cancelled coupons
+    double DiferencaVendaBruta = 0;    // printer − stored
     double DiferencaCancelamentos = 0;
-    std::vector<TCupomGravado> Cupons;     // the day's stored coupons in counter order
+    std::vector<TCupomGravado> Cupons;  // the day's stored coupons in counter order
     std::vector<TDiferencaConciliacao> Diferencas;
     bool Confere() const;
 };

@@ -101,8 +101,7 @@ void GravarArquivoRelatorio(const std::string& arquivo, const std::string& conte
     try {
         ReplaceFileAtomically(arquivo, conteudo);
     } catch (const std::exception& e) {
-        throw std::runtime_error("Não foi possível gravar o arquivo " + arquivo + ": " +
-                                 e.what());
+        throw std::runtime_error("Não foi possível gravar o arquivo " + arquivo + ": " + e.what());
     }
 }
 

@@ -30,13 +30,12 @@ std::vector<TLinhaAgrupada> Agrupar(TMotorBanco& motor, const TPeriodoRelatorio&
                                     const std::string& chave) {
     auto comando = Preparar(motor,
                             "SELECT " + chave + " AS CHAVE, COUNT(*), SUM(LIQUIDO) FROM (" +
-                                SqlVendasDoPeriodo() + ") V GROUP BY " + chave +
-                                " ORDER BY 1",
+                                SqlVendasDoPeriodo() + ") V GROUP BY " + chave + " ORDER BY 1",
                             periodo);
     std::vector<TLinhaAgrupada> linhas;
     while (comando->Step())
-        linhas.push_back({comando->ColumnText(0), comando->ColumnInt(1),
-                          Centavos(comando->ColumnDouble(2))});
+        linhas.push_back(
+            {comando->ColumnText(0), comando->ColumnInt(1), Centavos(comando->ColumnDouble(2))});
     return linhas;
 }
 
@@ -89,12 +88,12 @@ void LerProdutos(TMotorBanco& motor, TRelatorioVendas& r, int maisVendidos) {
         p.total = todos->ColumnDouble(3);
         p.itens = todos->ColumnInt(4);
     }
-    auto cancelados = Preparar(
-        motor,
-        "SELECT VD.CODIGO1, SUM(VD.QTDE), SUM(VD.PRCO_TOTL), COUNT(*) FROM VC "
-        "JOIN VD ON VD.VC_ID = VC.ID WHERE VC.DATA >= :DE AND VC.DATA < :ATE AND "
-        "VC.SITUACAO = 'cancelado' GROUP BY VD.CODIGO1",
-        r.Periodo);
+    auto cancelados =
+        Preparar(motor,
+                 "SELECT VD.CODIGO1, SUM(VD.QTDE), SUM(VD.PRCO_TOTL), COUNT(*) FROM VC "
+                 "JOIN VD ON VD.VC_ID = VC.ID WHERE VC.DATA >= :DE AND VC.DATA < :ATE AND "
+                 "VC.SITUACAO = 'cancelado' GROUP BY VD.CODIGO1",
+                 r.Periodo);
     while (cancelados->Step()) {
         auto it = produtos.find(cancelados->ColumnText(0));
         if (it == produtos.end()) continue;  // the sale's items lie outside the period
@@ -107,8 +106,8 @@ void LerProdutos(TMotorBanco& motor, TRelatorioVendas& r, int maisVendidos) {
     for (const auto& [codigo, p] : produtos) {
         r.Totais.Itens += p.itens;
         if (p.itens > 0)
-            lista.push_back({codigo, p.nome, std::round(p.quantidade * 1000.0) / 1000.0,
-                             Centavos(p.total)});
+            lista.push_back(
+                {codigo, p.nome, std::round(p.quantidade * 1000.0) / 1000.0, Centavos(p.total)});
     }
     auto primeiros = [&](auto maior) {
         std::vector<TLinhaProduto> copia = lista;

@@ -44,7 +44,7 @@ struct TRelatorioVendas {
     std::vector<TLinhaAgrupada> PorDia;   // every day of the period, in order, zeros included
     std::vector<TLinhaProduto> ProdutosPorValor, ProdutosPorQuantidade;  // the top ones
     std::vector<TLinhaAgrupada> PorFormaPagamento;  // "01- DINHEIRO", by net total
-    std::vector<TLinhaAgrupada> PorOperador;         // by net total
+    std::vector<TLinhaAgrupada> PorOperador;        // by net total
 };
 
 // The text of the payment form of old sales, which did not record it.

@@ -64,9 +64,9 @@ class Pagina {
         int x = 0;
         for (int i = 0; i < campos.size(); ++i) {
             int w = static_cast<int>(largura_ * larguras[static_cast<size_t>(i)]);
-            bool numero = i > 0 && !campos[i].isEmpty() &&
-                          (campos[i][0].isDigit() || campos[i].startsWith("R$") ||
-                           campos[i].startsWith('-'));
+            bool numero =
+                i > 0 && !campos[i].isEmpty() &&
+                (campos[i][0].isDigit() || campos[i].startsWith("R$") || campos[i].startsWith('-'));
             p_.drawText(QRect(x, y_, w - 20, linha_),
                         (numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                         p_.fontMetrics().elidedText(campos[i], Qt::ElideRight, w - 20));
@@ -118,9 +118,9 @@ void Produtos(Pagina& pg, const QString& titulo, const std::vector<TLinhaProduto
     pg.Linha({QString::fromUtf8("Código"), QString::fromUtf8("Descrição"), "Quantidade", "Total"},
              larguras, true);
     for (const auto& p : linhas)
-        pg.Linha({Q(p.Codigo), Q(p.Nome), Q(FormatFloat("###,##0.000", p.Quantidade)),
-                  Reais(p.Total)},
-                 larguras);
+        pg.Linha(
+            {Q(p.Codigo), Q(p.Nome), Q(FormatFloat("###,##0.000", p.Quantidade)), Reais(p.Total)},
+            larguras);
 }
 
 }  // namespace
@@ -146,9 +146,9 @@ void GerarPdfRelatorio(const TRelatorioVendas& r, const std::string& arquivo,
     pg.Linha({"Descontos", Reais(t.Descontos)}, duas);
     pg.Linha({QString::fromUtf8("Total líquido"), Reais(t.TotalLiquido)}, duas, true);
     pg.Linha({QString::fromUtf8("Ticket médio"), Reais(t.TicketMedio)}, duas);
-    pg.Linha({"Vendas canceladas", QString::number(t.Canceladas) + " (" +
-                                       Reais(t.TotalCancelado) + ")"},
-             duas);
+    pg.Linha(
+        {"Vendas canceladas", QString::number(t.Canceladas) + " (" + Reais(t.TotalCancelado) + ")"},
+        duas);
     Agrupados(pg, "Formas de pagamento", "Forma", r.PorFormaPagamento);
     Agrupados(pg, "Operadores", "Operador", r.PorOperador);
     Produtos(pg, "Mais vendidos por valor", r.ProdutosPorValor);

@@ -23,7 +23,8 @@ TEST(PeriodoRelatorio, BadDatesAreRefusedWithAPortugueseMessage) {
         {"01/03/2026", "2026-03-02", "Data final inválida: \"2026-03-02\" (use DD/MM/AAAA)."},
         {"1/3/26", "01/03/2026", "Data inicial inválida: \"1/3/26\" (use DD/MM/AAAA)."},
         {"", "01/03/2026", "Data inicial inválida: \"\" (use DD/MM/AAAA)."},
-        {"02/03/2026", "01/03/2026", "A data final (01/03/2026) é anterior à inicial (02/03/2026)."},
+        {"02/03/2026", "01/03/2026",
+         "A data final (01/03/2026) é anterior à inicial (02/03/2026)."},
     };
     for (const auto& c : casos) {
         try {
@@ -52,11 +53,11 @@ TEST(PeriodoRelatorio, ProposedPeriodsFromTodaysDate) {
         EXPECT_EQ(DateToStr(p.De), c.de);
         EXPECT_EQ(DateToStr(p.Ate), c.ate);
     }
-    TPeriodoRelatorio segunda = PeriodoProposto(TPeriodoProposto::EstaSemana,
-                                                EncodeDateTime({2026, 12, 14, 8, 0}));
+    TPeriodoRelatorio segunda =
+        PeriodoProposto(TPeriodoProposto::EstaSemana, EncodeDateTime({2026, 12, 14, 8, 0}));
     EXPECT_EQ(DateToStr(segunda.De), "14/12/2026");
-    TPeriodoRelatorio domingo = PeriodoProposto(TPeriodoProposto::EstaSemana,
-                                                EncodeDateTime({2026, 12, 20, 8, 0}));
+    TPeriodoRelatorio domingo =
+        PeriodoProposto(TPeriodoProposto::EstaSemana, EncodeDateTime({2026, 12, 20, 8, 0}));
     EXPECT_EQ(DateToStr(domingo.De), "14/12/2026");
 }
 

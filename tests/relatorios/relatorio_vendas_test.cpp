@@ -46,8 +46,7 @@ TEST_P(RelatorioVendasTest, TotaisLeaveCancelledSalesApartAndCountOldItemsByMome
 
 TEST_P(RelatorioVendasTest, BreakdownsByHourDayPaymentFormAndOperator) {
     TRelatorioVendas r = Semana();
-    EXPECT_EQ(Tuplas(r.PorHora),
-              (Linhas{{"09", 2, 93.50}, {"10", 2, 20.10}, {"15", 3, 74.80}}));
+    EXPECT_EQ(Tuplas(r.PorHora), (Linhas{{"09", 2, 93.50}, {"10", 2, 20.10}, {"15", 3, 74.80}}));
     EXPECT_EQ(Tuplas(r.PorDia), (Linhas{{"07/12/2026", 2, 74.40},
                                         {"08/12/2026", 2, 52.00},
                                         {"09/12/2026", 0, 0},
@@ -85,7 +84,8 @@ TEST_P(RelatorioVendasTest, TopProductsByValueAndByQuantityWithoutTheCancelledIt
 }
 
 TEST_P(RelatorioVendasTest, OneDayAndAnEmptyPeriod) {
-    TRelatorioVendas dia = GerarRelatorioVendas(Motor(), PeriodoDasDatas("14/12/2026", "14/12/2026"));
+    TRelatorioVendas dia =
+        GerarRelatorioVendas(Motor(), PeriodoDasDatas("14/12/2026", "14/12/2026"));
     EXPECT_EQ(dia.Totais.Vendas, 1);
     EXPECT_EQ(dia.Totais.Itens, 1);
     EXPECT_DOUBLE_EQ(dia.Totais.TotalLiquido, 25.00);

@@ -42,20 +42,83 @@ inline ItemSemana Vezes(ItemSemana item, double qtde) {
 
 inline std::vector<VendaSemana> VendasDaSemana() {
     return {
-        {1, {2026, 12, 7, 9, 15}, "ANA", "01", "DINHEIRO", "CUPOM", "impresso", 10, 5, 0,
+        {1,
+         {2026, 12, 7, 9, 15},
+         "ANA",
+         "01",
+         "DINHEIRO",
+         "CUPOM",
+         "impresso",
+         10,
+         5,
+         0,
          {Vezes(kArroz, 2), kFeijao}},
         {2, {2026, 12, 7, 10, 40}, "BETO", "03", "CARTAO", "CUPOM", "impresso", 11, 6, 0, {kCafe}},
-        {3, {2026, 12, 8, 9, 5}, "ANA", "01", "DINHEIRO", "CUPOM", "impresso", 14, 7, 2.60,
+        {3,
+         {2026, 12, 8, 9, 5},
+         "ANA",
+         "01",
+         "DINHEIRO",
+         "CUPOM",
+         "impresso",
+         14,
+         7,
+         2.60,
          {Vezes(kAcucar, 3), kArroz}},
-        {4, {2026, 12, 8, 15, 30}, "BETO", "02", "CHEQUE", "ORCAMENTO", "impresso", -1, -1, 0,
+        {4,
+         {2026, 12, 8, 15, 30},
+         "BETO",
+         "02",
+         "CHEQUE",
+         "ORCAMENTO",
+         "impresso",
+         -1,
+         -1,
+         0,
          {Vezes(kFeijao, 2)}},
-        {5, {2026, 12, 9, 10, 10}, "ANA", "03", "CARTAO", "CUPOM", "cancelado", 16, 8, 0,
+        {5,
+         {2026, 12, 9, 10, 10},
+         "ANA",
+         "03",
+         "CARTAO",
+         "CUPOM",
+         "cancelado",
+         16,
+         8,
+         0,
          {Vezes(kCafe, 2)}},
-        {6, {2026, 12, 10, 15, 45}, "BETO", "01", "DINHEIRO", "CUPOM", "impresso", 17, 9, 0,
+        {6,
+         {2026, 12, 10, 15, 45},
+         "BETO",
+         "01",
+         "DINHEIRO",
+         "CUPOM",
+         "impresso",
+         17,
+         9,
+         0,
          {kArroz, kCafe}},
-        {7, {2026, 12, 12, 10, 20}, "ANA", "03", "CARTAO", "ORCAMENTO", "impresso", -1, -1, 0,
+        {7,
+         {2026, 12, 12, 10, 20},
+         "ANA",
+         "03",
+         "CARTAO",
+         "ORCAMENTO",
+         "impresso",
+         -1,
+         -1,
+         0,
          {kAcucar}},
-        {8, {2026, 12, 14, 9, 0}, "ANA", "01", "DINHEIRO", "CUPOM", "impresso", 18, 10, 0,
+        {8,
+         {2026, 12, 14, 9, 0},
+         "ANA",
+         "01",
+         "DINHEIRO",
+         "CUPOM",
+         "impresso",
+         18,
+         10,
+         0,
          {kArroz}},
     };
 }
@@ -102,8 +165,14 @@ inline void GravarVenda(TMotorBanco& motor, const VendaSemana& v) {
     vc->BindDouble(8, bruto - v.desconto);
     vc->BindDouble(9, bruto - v.desconto);
     vc->BindText(10, v.documento);
-    if (v.coo >= 0) vc->BindInt(11, v.coo); else vc->BindNull(11);
-    if (v.ccf >= 0) vc->BindInt(12, v.ccf); else vc->BindNull(12);
+    if (v.coo >= 0)
+        vc->BindInt(11, v.coo);
+    else
+        vc->BindNull(11);
+    if (v.ccf >= 0)
+        vc->BindInt(12, v.ccf);
+    else
+        vc->BindNull(12);
     vc->BindText(13, v.situacao);
     vc->BindText(14, "teste-" + std::to_string(v.id));
     vc->Step();

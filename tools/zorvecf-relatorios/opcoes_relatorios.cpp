@@ -18,7 +18,11 @@ TOpcoes LerOpcoes(const std::vector<std::string>& args) {
     if (!valores.count("--de") || !valores.count("--ate"))
         throw std::invalid_argument(std::string("Informe o período com --de e --ate.\n") + kUso);
     TOpcoes opcoes;
-    opcoes.Periodo = PeriodoDasDatas(valores["--de"], valores["--ate"]);
+    try {
+        opcoes.Periodo = PeriodoDasDatas(valores["--de"], valores["--ate"]);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(std::string(e.what()) + "\n" + kUso);
+    }
     opcoes.ArquivoCsv = valores["--csv"];
     opcoes.ArquivoPdf = valores["--pdf"];
     return opcoes;

@@ -14,8 +14,8 @@ void Secao(std::string& texto, const std::string& titulo,
            const std::vector<TLinhaAgrupada>& linhas) {
     texto += "\n" + titulo + ":\n";
     for (const auto& l : linhas)
-        texto += "  " + l.Chave + ": " + std::to_string(l.Vendas) + " venda(s), " +
-                 Reais(l.Total) + "\n";
+        texto += "  " + l.Chave + ": " + std::to_string(l.Vendas) + " venda(s), " + Reais(l.Total) +
+                 "\n";
 }
 
 void Produtos(std::string& texto, const std::string& titulo,
@@ -37,8 +37,7 @@ std::string TextoRelatorio(const TRelatorioVendas& r) {
     texto += "Total bruto: " + Reais(t.TotalBruto) + "\n";
     texto += "Descontos: " + Reais(t.Descontos) + "\n";
     texto += "Ticket médio: " + Reais(t.TicketMedio) + "\n";
-    texto += "Canceladas: " + std::to_string(t.Canceladas) + " (" + Reais(t.TotalCancelado) +
-             ")\n";
+    texto += "Canceladas: " + std::to_string(t.Canceladas) + " (" + Reais(t.TotalCancelado) + ")\n";
     texto += "Período: " + r.Periodo.Texto() + "\n";
     Secao(texto, "Por hora", r.PorHora);
     Secao(texto, "Por dia", r.PorDia);
