@@ -1,8 +1,9 @@
 // The owner's report of a busy shop's month (1,000,000 items of 200,000 sales in December, on
 // the encrypted file, beside 50,000 items of the month before) through the report service,
-// beside the reference: the same figures by the plain set-based statements on the same file
-// (one aggregate over the sales for each breakdown, one over the items by product), on a
-// plain connection with the program's page cache.
+// which reads the file's running sums, beside the reference: the same figures by the plain
+// set-based statements over the rows on the same file (one aggregate over the sales for each
+// breakdown, one over the items by product), on a plain connection with the program's page
+// cache.
 // Run interleaved: --benchmark_repetitions=N --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
@@ -130,7 +131,8 @@ void BM_Relatorio_Mes(benchmark::State& state) {
 }
 
 // The same figures by plain statements: the sales' totals, the cancelled ones, the four
-// breakdowns of the sales, and the items by product without the cancelled sales' items.
+// breakdowns of the sales, the items by product, and the items of the cancelled sales to take
+// away from them.
 const char* const kReferencia[] = {
     "SELECT COUNT(*), SUM(TOTAL_BRUTO), SUM(DESCONTO), SUM(TOTAL_LIQU) FROM VC "
     "WHERE DATA >= :DE AND DATA < :ATE AND SITUACAO <> 'cancelado'",
@@ -144,9 +146,11 @@ const char* const kReferencia[] = {
     "AND DATA < :ATE AND SITUACAO <> 'cancelado' GROUP BY 1, 2",
     "SELECT USUARIO, COUNT(*), SUM(TOTAL_LIQU) FROM VC WHERE DATA >= :DE AND DATA < :ATE AND "
     "SITUACAO <> 'cancelado' GROUP BY 1",
-    "SELECT VD.CODIGO1, MAX(VD.NOME), SUM(VD.QTDE), SUM(VD.PRCO_TOTL), COUNT(*) FROM VD "
-    "LEFT JOIN VC ON VC.ID = VD.VC_ID WHERE VD.DATA >= :DE AND VD.DATA < :ATE AND "
-    "COALESCE(VC.SITUACAO, '') <> 'cancelado' GROUP BY VD.CODIGO1",
+    "SELECT CODIGO1, MAX(NOME), SUM(QTDE), SUM(PRCO_TOTL), COUNT(*) FROM VD "
+    "WHERE DATA >= :DE AND DATA < :ATE GROUP BY CODIGO1",
+    "SELECT VD.CODIGO1, SUM(VD.QTDE), SUM(VD.PRCO_TOTL), COUNT(*) FROM VC "
+    "JOIN VD ON VD.VC_ID = VC.ID WHERE VC.DATA >= :DE AND VC.DATA < :ATE AND "
+    "VC.SITUACAO = 'cancelado' GROUP BY VD.CODIGO1",
 };
 
 void BM_Referencia_SqlSimples(benchmark::State& state) {

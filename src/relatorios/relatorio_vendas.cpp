@@ -4,8 +4,11 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
+#include "data/data_set.h"
 #include "data/motor_banco.h"
+#include "relatorios/resumo_vendas.h"
 #include "relatorios/sql_relatorio.h"
 
 namespace zorv {
@@ -22,15 +25,19 @@ std::unique_ptr<TComandoBanco> Preparar(TMotorBanco& motor, const std::string& s
     auto comando = motor.Preparar(sql);
     if (int i = comando->ParameterIndex(":DE")) comando->BindText(i, periodo.InicioSql());
     if (int i = comando->ParameterIndex(":ATE")) comando->BindText(i, periodo.FimSql());
+    if (int i = comando->ParameterIndex(":DIA_DE"))
+        comando->BindText(i, periodo.InicioSql().substr(0, 10));
+    if (int i = comando->ParameterIndex(":DIA_ATE"))
+        comando->BindText(i, field_value::IsoDateTime(DateOf(periodo.Ate)).substr(0, 10));
     return comando;
 }
 
-// "SELECT chave, COUNT(*), SUM(LIQUIDO)" over the period's sales, grouped by `chave`.
+// The number of sales and their net total over the period's sales, grouped by `chave`.
 std::vector<TLinhaAgrupada> Agrupar(TMotorBanco& motor, const TPeriodoRelatorio& periodo,
-                                    const std::string& chave) {
+                                    const std::string& vendas, const std::string& chave) {
     auto comando = Preparar(motor,
-                            "SELECT " + chave + " AS CHAVE, COUNT(*), SUM(LIQUIDO) FROM (" +
-                                SqlVendasDoPeriodo() + ") V GROUP BY " + chave + " ORDER BY 1",
+                            "SELECT " + chave + " AS CHAVE, SUM(VENDAS), SUM(LIQUIDO) FROM (" +
+                                vendas + ") V GROUP BY " + chave + " ORDER BY 1",
                             periodo);
     std::vector<TLinhaAgrupada> linhas;
     while (comando->Step())
@@ -44,11 +51,11 @@ void OrdenarPorTotal(std::vector<TLinhaAgrupada>& linhas) {
                      [](const auto& a, const auto& b) { return a.Total > b.Total; });
 }
 
-void LerTotais(TMotorBanco& motor, TRelatorioVendas& r) {
-    auto vendas = Preparar(motor,
-                           "SELECT COUNT(*), SUM(BRUTO), SUM(DESCONTO), SUM(LIQUIDO) FROM (" +
-                               SqlVendasDoPeriodo() + ") V",
-                           r.Periodo);
+void LerTotais(TMotorBanco& motor, TRelatorioVendas& r, const std::string& sqlVendas) {
+    auto vendas = Preparar(
+        motor,
+        "SELECT SUM(VENDAS), SUM(BRUTO), SUM(DESCONTO), SUM(LIQUIDO) FROM (" + sqlVendas + ") V",
+        r.Periodo);
     if (vendas->Step()) {
         r.Totais.Vendas = vendas->ColumnInt(0);
         r.Totais.TotalBruto = Centavos(vendas->ColumnDouble(1));
@@ -73,20 +80,23 @@ struct SomaProduto {
     long long itens = 0;
 };
 
-// Every item of the period grouped by product in one pass, less the items of the cancelled
-// sales (few, reached through their sale rows).
-void LerProdutos(TMotorBanco& motor, TRelatorioVendas& r, int maisVendidos) {
-    std::map<std::string, SomaProduto> produtos;
+// Every item of the period by product (from the file's sums by day and product, or grouped
+// by the server), less the items of the cancelled sales (few, reached through their sales).
+void LerProdutos(TMotorBanco& motor, TRelatorioVendas& r, int maisVendidos, bool comResumo) {
+    std::unordered_map<std::string, SomaProduto> produtos;
     auto todos = Preparar(motor,
-                          "SELECT CODIGO1, MAX(NOME), SUM(QTDE), SUM(PRCO_TOTL), COUNT(*) FROM VD "
-                          "WHERE DATA >= :DE AND DATA < :ATE GROUP BY CODIGO1",
+                          comResumo ? "SELECT CODIGO1, NOME, QTDE, TOTAL, ITENS FROM VD_RESUMO "
+                                      "WHERE DIA >= :DIA_DE AND DIA <= :DIA_ATE"
+                                    : "SELECT CODIGO1, MAX(NOME), SUM(QTDE), SUM(PRCO_TOTL), "
+                                      "COUNT(*) FROM VD WHERE DATA >= :DE AND DATA < :ATE "
+                                      "GROUP BY CODIGO1",
                           r.Periodo);
     while (todos->Step()) {
         SomaProduto& p = produtos[todos->ColumnText(0)];
-        p.nome = todos->ColumnText(1);
-        p.quantidade = todos->ColumnDouble(2);
-        p.total = todos->ColumnDouble(3);
-        p.itens = todos->ColumnInt(4);
+        p.nome = std::max(p.nome, todos->ColumnText(1));
+        p.quantidade += todos->ColumnDouble(2);
+        p.total += todos->ColumnDouble(3);
+        p.itens += todos->ColumnInt(4);
     }
     auto cancelados =
         Preparar(motor,
@@ -155,19 +165,20 @@ TRelatorioVendas GerarRelatorioVendas(TMotorBanco& motor, const TPeriodoRelatori
                                       int maisVendidos) {
     TRelatorioVendas r;
     r.Periodo = periodo;
-    const TDialetoRelatorio& dialeto = DialetoRelatorio(motor);
-    LerTotais(motor, r);
-    LerProdutos(motor, r, maisVendidos);
+    bool comResumo = GarantirResumoVendas(motor);
+    const std::string vendas = SqlVendasDoPeriodo(DialetoRelatorio(motor), comResumo);
+    LerTotais(motor, r, vendas);
+    LerProdutos(motor, r, maisVendidos, comResumo);
 
-    r.PorHora = Agrupar(motor, periodo, dialeto.hora);
+    r.PorHora = Agrupar(motor, periodo, vendas, "HORA");
     std::sort(r.PorHora.begin(), r.PorHora.end(), [](const auto& a, const auto& b) {
         return std::stoi("0" + a.Chave) < std::stoi("0" + b.Chave);
     });
     for (auto& linha : r.PorHora) linha.Chave = DoisDigitos(linha.Chave);
-    r.PorDia = CadaDia(periodo, Agrupar(motor, periodo, dialeto.dia));
-    r.PorFormaPagamento = Agrupar(motor, periodo, "FORMA");
+    r.PorDia = CadaDia(periodo, Agrupar(motor, periodo, vendas, "DIA"));
+    r.PorFormaPagamento = Agrupar(motor, periodo, vendas, "FORMA");
     OrdenarPorTotal(r.PorFormaPagamento);
-    r.PorOperador = Agrupar(motor, periodo, "USUARIO");
+    r.PorOperador = Agrupar(motor, periodo, vendas, "USUARIO");
     OrdenarPorTotal(r.PorOperador);
     return r;
 }

@@ -15,19 +15,21 @@ const TDialetoRelatorio& DialetoRelatorio(const TMotorBanco& motor) {
     return motor.Servidor() ? kServidor : kArquivo;
 }
 
-std::string SqlVendasDoPeriodo() {
-    return std::string(
-               "SELECT DATA, USUARIO, "
-               "CASE WHEN COALESCE(FORMA_PAGTO, '') = '' THEN '") +
-           kFormaNaoInformada +
-           "' ELSE FORMA_PAGTO || '- ' || COALESCE(FORMA_PAGTO_NOME, '') END AS FORMA, "
-           "TOTAL_BRUTO AS BRUTO, DESCONTO, TOTAL_LIQU AS LIQUIDO "
-           "FROM VC WHERE DATA >= :DE AND DATA < :ATE AND COALESCE(SITUACAO, '') <> 'cancelado' "
-           "UNION ALL "
-           "SELECT DATA, USUARIO, '" +
-           kFormaNaoInformada +
-           "', SUM(PRCO_TOTL), 0, SUM(PRCO_TOTL) "
-           "FROM VD WHERE VC_ID IS NULL AND DATA >= :DE AND DATA < :ATE GROUP BY DATA, USUARIO";
+std::string SqlVendasDoPeriodo(const TDialetoRelatorio& d, bool comResumo) {
+    const std::string naoInformada = kFormaNaoInformada;
+    std::string vendas =
+        comResumo
+            ? "SELECT DIA, HORA, USUARIO, FORMA, VENDAS, BRUTO, DESCONTO, LIQUIDO FROM VC_RESUMO "
+              "WHERE DIA >= :DIA_DE AND DIA <= :DIA_ATE"
+            : "SELECT " + d.dia + " AS DIA, " + d.hora +
+                  " AS HORA, USUARIO, CASE WHEN COALESCE(FORMA_PAGTO, '') = '' THEN '" +
+                  naoInformada +
+                  "' ELSE FORMA_PAGTO || '- ' || COALESCE(FORMA_PAGTO_NOME, '') END AS FORMA, "
+                  "1 AS VENDAS, TOTAL_BRUTO AS BRUTO, DESCONTO, TOTAL_LIQU AS LIQUIDO FROM VC "
+                  "WHERE DATA >= :DE AND DATA < :ATE AND COALESCE(SITUACAO, '') <> 'cancelado'";
+    return vendas + " UNION ALL SELECT " + d.dia + ", " + d.hora + ", USUARIO, '" + naoInformada +
+           "', 1, SUM(PRCO_TOTL), 0, SUM(PRCO_TOTL) FROM VD WHERE VC_ID IS NULL AND "
+           "DATA >= :DE AND DATA < :ATE GROUP BY DATA, USUARIO";
 }
 
 }  // namespace zorv

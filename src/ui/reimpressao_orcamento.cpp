@@ -5,13 +5,12 @@
 #include "core/money.h"
 #include "core/number_format.h"
 #include "relatorios/servico_relatorios.h"
-#include "sale/orcamento.h"
 #include "ui/impressao_orcamento.h"
 
 namespace zorv {
 
-void ReimprimirOrcamento(TServicoRelatorios& servico, const TMainSettings& settings,
-                         long long idVenda) {
+TOrcamento OrcamentoGravado(TServicoRelatorios& servico, const TMainSettings& settings,
+                            long long idVenda) {
     TVendaListada venda;
     if (!servico.Venda(idVenda, venda))
         throw std::runtime_error("Venda " + std::to_string(idVenda) + " não encontrada.");
@@ -22,7 +21,12 @@ void ReimprimirOrcamento(TServicoRelatorios& servico, const TMainSettings& setti
              FormatFloat("0.0000", item.PrecoUnitario), FormatFloat("0.00", item.Total), ""});
     TotaisVenda totais{Money::FromDouble(venda.TotalBruto), Money::FromDouble(venda.Desconto),
                        Money::FromDouble(venda.TotalLiquido), Money::FromDouble(venda.ValorPago)};
-    ImprimirOrcamento(MontarOrcamento(settings, itens, totais, venda.Momento),
+    return MontarOrcamento(settings, itens, totais, venda.Momento);
+}
+
+void ReimprimirOrcamento(TServicoRelatorios& servico, const TMainSettings& settings,
+                         long long idVenda) {
+    ImprimirOrcamento(OrcamentoGravado(servico, settings, idVenda),
                       settings.VisualizarCupomNaoFiscal);
 }
 

@@ -3,13 +3,18 @@
 #pragma once
 
 #include "sale/main_settings.h"
+#include "sale/orcamento.h"
 
 namespace zorv {
 
 class TServicoRelatorios;
 
-// Raises std::runtime_error with a Portuguese message when there is no such sale or the
-// receipt cannot be printed.
+// The receipt of stored sale `idVenda`. Raises std::runtime_error with a Portuguese message
+// when there is no such sale.
+TOrcamento OrcamentoGravado(TServicoRelatorios& servico, const TMainSettings& settings,
+                            long long idVenda);
+
+// Prints it; raises as above, or when the receipt cannot be printed.
 void ReimprimirOrcamento(TServicoRelatorios& servico, const TMainSettings& settings,
                          long long idVenda);
 
