@@ -24,9 +24,17 @@ class ReimpressaoTest : public DataTest {
 };
 
 TEST_F(ReimpressaoTest, TheReceiptKeepsItsNumberItemsAndTotals) {
-    GravarVenda(dm_->ABSDatabase1.Motor(),
-                {40, {2026, 12, 8, 16, 5, 9}, "BETO", "01", "DINHEIRO", "ORCAMENTO", "impresso",
-                 -1, -1, 1.50, {Vezes(kAcucar, 2.5), kArroz}});
+    GravarVenda(dm_->ABSDatabase1.Motor(), {40,
+                                            {2026, 12, 8, 16, 5, 9},
+                                            "BETO",
+                                            "01",
+                                            "DINHEIRO",
+                                            "ORCAMENTO",
+                                            "impresso",
+                                            -1,
+                                            -1,
+                                            1.50,
+                                            {Vezes(kAcucar, 2.5), kArroz}});
     TOrcamento o = OrcamentoGravado(*servico_, loja_, 40);
     EXPECT_EQ(o.Numero, "61208160509");
     ASSERT_EQ(o.Linhas.size(), 24u);
