@@ -28,7 +28,7 @@ std::string SqlVendasDoPeriodo(const TDialetoRelatorio& d, bool comResumo) {
                   "1 AS VENDAS, TOTAL_BRUTO AS BRUTO, DESCONTO, TOTAL_LIQU AS LIQUIDO FROM VC "
                   "WHERE DATA >= :DE AND DATA < :ATE AND COALESCE(SITUACAO, '') <> 'cancelado'";
     return vendas + " UNION ALL SELECT " + d.dia + ", " + d.hora + ", USUARIO, '" + naoInformada +
-           "', 1, SUM(PRCO_TOTL), 0, SUM(PRCO_TOTL) FROM VD WHERE VC_ID IS NULL AND "
+           "', 1, SUM(PRCO_TOTL), 0, SUM(PRCO_TOTL) FROM VD WHERE (VC_ID IS NULL OR VC_ID = 0) AND "
            "DATA >= :DE AND DATA < :ATE GROUP BY DATA, USUARIO";
 }
 

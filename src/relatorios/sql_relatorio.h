@@ -20,8 +20,8 @@ const TDialetoRelatorio& DialetoRelatorio(const TMotorBanco& motor);
 // USUARIO, FORMA (the form's code and name, or kFormaNaoInformada), VENDAS (how many sales
 // the row stands for), BRUTO, DESCONTO, LIQUIDO. Parameters: :DE and :ATE (moments, the
 // first included), :DIA_DE and :DIA_ATE (days, both included). `comResumo` reads the file's
-// running sums instead of each sale. Old items without a sale row form one sale per moment
-// and operator.
+// running sums instead of each sale. Old items without a sale (VC_ID empty, or 0 as the
+// storing rule fills an empty number) form one sale per moment and operator.
 std::string SqlVendasDoPeriodo(const TDialetoRelatorio& dialeto, bool comResumo);
 
 }  // namespace zorv

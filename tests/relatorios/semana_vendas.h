@@ -140,7 +140,7 @@ inline void GravarItem(TMotorBanco& motor, const std::string& momento, const std
     vd->BindDouble(6, item.qtde);
     vd->BindDouble(7, item.preco);
     vd->BindDouble(8, std::round(item.qtde * item.preco * 100) / 100);
-    if (vcId > 0)
+    if (vcId >= 0)
         vd->BindInt(9, vcId);
     else
         vd->BindNull(9);
@@ -179,11 +179,12 @@ inline void GravarVenda(TMotorBanco& motor, const VendaSemana& v) {
     for (const auto& item : v.itens) GravarItem(motor, momento, v.usuario, item, v.id);
 }
 
-// The week, and the old sale of 11/12 15:00 by CARLOS stored as two items without a sale row.
+// The week, and the old sale of 11/12 15:00 by CARLOS stored as two items without a sale:
+// one from before the sale's column existed (empty), one as the storing rule leaves it (0).
 inline void GravarSemana(TMotorBanco& motor) {
     for (const auto& venda : VendasDaSemana()) GravarVenda(motor, venda);
     std::string antiga = Iso({2026, 12, 11, 15, 0});
-    GravarItem(motor, antiga, "CARLOS", kFeijao, 0);
+    GravarItem(motor, antiga, "CARLOS", kFeijao, -1);
     GravarItem(motor, antiga, "CARLOS", Vezes(kAcucar, 2), 0);
 }
 
