@@ -16,7 +16,7 @@ endif()
 target_compile_definitions(zorv_core PRIVATE ZORV_PACKAGE_LIBRARY_SUBDIR="${ZORV_LIBRARY_SUBDIR}")
 set(ZORV_DOC_DIR share/doc/zorvecf)
 
-install(TARGETS zorvecf zorvecf-ecf zorv-ecf-emulator RUNTIME DESTINATION bin)
+install(TARGETS zorvecf zorvecf-ecf zorvecf-relatorios zorv-ecf-emulator RUNTIME DESTINATION bin)
 install(TARGETS zorvbemafi LIBRARY DESTINATION ${ZORV_LIBRARY_SUBDIR}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${ZORV_PACKAGING_DIR}/zorvecf.desktop DESTINATION share/applications)

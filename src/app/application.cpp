@@ -28,6 +28,7 @@
 #include "ui/instances.h"
 #include "ui/ligar_config.h"
 #include "ui/ligar_ecf.h"
+#include "ui/ligar_relatorios.h"
 
 namespace zorv {
 namespace {
@@ -158,6 +159,7 @@ void TApplication::CreateDataModule() {
 
     TDM1* dm = DM1;
     ecf_ = LigarECF(*FrmZorvECF, *dm);
+    LigarRelatorios(*FrmZorvECF, *dm);
     FrmZorvECF->Hooks.AbrirTabelas = [dm] { AbrirTabelas(*dm); };
     // The copy disconnects the database first; the progress window follows the engine.
     FrmZorvECF->Hooks.CopiaSeguranca = [this, dm](const std::string& path) {

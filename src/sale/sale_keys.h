@@ -7,7 +7,7 @@
 
 namespace zorv {
 
-enum class TeclaVenda { F2, F3, F4, F6, F7, F8, F10, Enter, Outra };
+enum class TeclaVenda { F2, F3, F4, F6, F7, F8, F9, F10, Enter, Outra };
 
 // Where a row of the dispatch table applies.
 enum class LocalTecla { Qualquer, CampoCodigo, CampoCPFCNPJ, CampoVlrUnitario };
@@ -35,6 +35,7 @@ enum class AcaoTecla {
     CadastrarCliente,   // F2: quick client registration
     AdicionarItem,      // Enter: add the current item
     Configurar,         // F4: settings window
+    AbrirRelatorios,    // F9: the owner's reports
 };
 
 struct RegraTecla {
@@ -52,6 +53,7 @@ constexpr RegraTecla kRegrasTeclas[] = {
     {TeclaVenda::F2, LocalTecla::CampoCPFCNPJ, AcaoTecla::CadastrarCliente},
     {TeclaVenda::Enter, LocalTecla::CampoVlrUnitario, AcaoTecla::AdicionarItem},
     {TeclaVenda::F4, LocalTecla::Qualquer, AcaoTecla::Configurar},
+    {TeclaVenda::F9, LocalTecla::Qualquer, AcaoTecla::AbrirRelatorios},
 };
 
 // The actions of a key pressed in `controle`, in the order of the table's rows.

@@ -47,6 +47,7 @@ struct TFrmZorvECFHooks {
     std::function<void()> AbreGaveta;                             // F6: open the cash drawer
     std::function<void()> CancelarCupomECF;  // F8, confirmed: cancel the last coupon
     std::function<std::string()> DescreverUltimoCupom;  // F8's question: "COO …, total …"
+    std::function<void()> AbrirRelatorios;               // F9: the "Relatórios" window
     TChamadasECF ECF;                        // "&IMPRIMIR": the fiscal coupon
     std::function<void()> CarregarIndicesAliquotasImpressora;  // refresh IndicesAliquotas
     // How the fiscal printer makes an item's total; unset: rounded to the cent.

@@ -59,6 +59,8 @@ TeclaVenda TeclaDe(int key) {
             return TeclaVenda::F7;
         case Qt::Key_F8:
             return TeclaVenda::F8;
+        case Qt::Key_F9:
+            return TeclaVenda::F9;
         case Qt::Key_F10:
             return TeclaVenda::F10;
         case Qt::Key_Return:
@@ -267,6 +269,9 @@ void TFrmZorvECF::Operacao(ControleVenda controle, TeclaVenda tecla) {
                     break;
                 case AcaoTecla::Configurar:
                     AbrirConfiguracao();
+                    break;
+                case AcaoTecla::AbrirRelatorios:
+                    if (Hooks.AbrirRelatorios) Hooks.AbrirRelatorios();
                     break;
             }
         });

@@ -20,6 +20,7 @@ execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE conteudo COMMAND_ERR
 foreach(arquivo
         ./usr/bin/zorvecf
         ./usr/bin/zorvecf-ecf
+        ./usr/bin/zorvecf-relatorios
         ./usr/bin/zorv-ecf-emulator
         ./usr/share/applications/zorvecf.desktop
         ./usr/share/icons/hicolor/scalable/apps/zorvecf.svg

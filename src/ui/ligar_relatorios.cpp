@@ -1,0 +1,36 @@
+#include "ui/ligar_relatorios.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "core/clock.h"
+#include "data/dm1.h"
+#include "relatorios/servico_relatorios.h"
+#include "ui/frm_relatorios.h"
+#include "ui/frm_zorvecf.h"
+#include "ui/reimpressao_orcamento.h"
+
+namespace zorv {
+
+void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm) {
+    auto servico = std::make_shared<TServicoRelatorios>(dm.ABSDatabase1);
+    frm.Hooks.AbrirRelatorios = [&frm, &dm, servico] {
+        TAcoesRelatorios acoes;
+        acoes.ReimprimirOrcamento = [&frm, servico](long long id) {
+            ReimprimirOrcamento(*servico, frm.Settings, id);
+        };
+        if (frm.Settings.UtilizaImpressoraFiscal)
+            acoes.DadosImpressora = [&dm] {
+                if (!dm.FiscECF1.Ativo())
+                    throw std::runtime_error("A impressora fiscal não está ativa.");
+                return DadosDoDiaAberto(dm.FiscECF1);
+            };
+        // A window of its own, freed when closed.
+        auto* janela = new TFrmRelatorios(*servico, std::move(acoes), CurrentClock(), &frm);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->show();
+        janela->activateWindow();
+    };
+}
+
+}  // namespace zorv

@@ -1,0 +1,12 @@
+// F9 of the sale screen: opens the "Relatórios" window over the data module's database, with
+// the reprint of an "ORÇAMENTO" and, when a fiscal printer is in use, the check of its day.
+#pragma once
+
+namespace zorv {
+
+class TDM1;
+class TFrmZorvECF;
+
+void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm);
+
+}  // namespace zorv
