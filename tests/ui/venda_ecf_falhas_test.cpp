@@ -65,7 +65,7 @@ TEST_F(VendaECFFalhas, TeclasDuranteAImpressaoNaoComecamNada) {
 }
 
 // Paper out after the first item: the printer's own words reach the operator, the coupon is
-// not left open once paper is back, and the sale prints once.
+// not left open once paper is back, and the sale prints once; the try stays "cancelado".
 TEST_F(VendaECFFalhas, FimDePapelNoMeioDoCupom) {
     VendaDeDoisItens();
     AposPrimeiroItem([this] { emulador_->faults().Apply("paper out"); });
@@ -73,14 +73,14 @@ TEST_F(VendaECFFalhas, FimDePapelNoMeioDoCupom) {
     std::string mensagens;
     for (const std::string& texto : ui_.MessageTexts()) mensagens += texto + "\n";
     EXPECT_NE(mensagens.find("PAPEL"), std::string::npos) << mensagens;
-    EXPECT_EQ(RowsVD(), 0);
     EXPECT_EQ(List("LstBxCodg").size(), 2);
 
     emulador_->faults().Apply("paper ok");
     ui_.messages.clear();
     ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};  // print; cancel what was left open
     ClickPrint();
-    EXPECT_EQ(RowsVD(), 2);
+    EXPECT_EQ(SituacoesVC(), (std::vector<std::string>{"cancelado", "impresso"}));
+    EXPECT_EQ(RowsVD(), 4);
     EXPECT_TRUE(List("LstBxCodg").isEmpty());
     EXPECT_EQ(CuponsNoPapel(), 1);
     EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
