@@ -71,9 +71,8 @@ TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
     ui_.answers.push_back(MsgAnswer::Cancel);
     FocusOn("EdtCodgItem");
     Press(Qt::Key_F8);
-    EXPECT_EQ(ui_.LastMessage().rfind("Confirma o CANCELAMENTO do último cupom IMPRESSO?\n\nCOO " +
-                                          coo,
-                                      0),
+    EXPECT_EQ(ui_.LastMessage().rfind(
+                  "Confirma o CANCELAMENTO do último cupom IMPRESSO?\n\nCOO " + coo, 0),
               0u)
         << ui_.LastMessage();
     EXPECT_EQ(ui_.messages.back().defaultButton, MsgAnswer::Cancel);

@@ -426,6 +426,20 @@ TEST_F(VendaImprimirTest, SemImpressoraFiscalOOrcamentoViraPdfNaPastaDeDados) {
 
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(RowsVD().size(), 2u);
+    // The receipt's record: no printer numbers, printed.
+    TQuery vc(dm_->ABSDatabase1);
+    vc.SetSQL(
+        "SELECT DOCUMENTO, COO, SITUACAO, TOTAL_LIQU, FORMA_PAGTO, FORMA_PAGTO_NOME, "
+        "(SELECT COUNT(*) FROM VD WHERE VD.VC_ID = VC.ID) AS ITENS FROM VC");
+    vc.Open();
+    ASSERT_EQ(vc.RecordCount(), 1);
+    EXPECT_EQ(vc.FieldByName("DOCUMENTO").AsString(), "ORCAMENTO");
+    EXPECT_EQ(vc.FieldByName("COO").AsString(), "");
+    EXPECT_EQ(vc.FieldByName("SITUACAO").AsString(), "impresso");
+    EXPECT_DOUBLE_EQ(vc.FieldByName("TOTAL_LIQU").AsFloat(), 31.88);
+    EXPECT_EQ(vc.FieldByName("FORMA_PAGTO").AsString(), "01");
+    EXPECT_EQ(vc.FieldByName("FORMA_PAGTO_NOME").AsString(), "DINHEIRO");
+    EXPECT_EQ(vc.FieldByName("ITENS").AsInteger(), 2);
     EXPECT_EQ(previews, 1);  // VisualizarCupomNaoFiscal is on by default
     EXPECT_TRUE(List("LstBxCodg").isEmpty());
     const std::string pdf = home_.File("Dados/Orcamento_61214154834.pdf");
