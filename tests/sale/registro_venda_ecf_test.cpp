@@ -3,7 +3,8 @@
 // moment, and one killed with SIGKILL while a slow coupon prints) and started again leaves
 // every issued coupon stored once as "impresso" and nothing of a coupon never issued; a printer
 // that dies right after carrying out the close and comes back after the messages never
-// prints the sale twice; F8 marks the cancelled coupon's sale. On both engines.
+// prints the sale twice; F8 marks the cancelled coupon's sale. On both engines; and a server
+// stopped before and while a coupon prints.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -248,6 +249,48 @@ TEST_P(RegistroVendaECFMotores, F8MarcaAVendaDoCupomCancelado) {
     q.Next();
     EXPECT_EQ(q.FieldByName("COO").AsInteger(), 2);
     EXPECT_EQ(q.FieldByName("SITUACAO").AsString(), kSituacaoCancelado);
+}
+
+// A server of its own, since the test stops it under the till.
+class RegistroVendaServidorParado : public RegistroVendaECF {
+  protected:
+    RegistroVendaServidorParado() {
+        ConfigurarServidorNoIni(IniFile(), servidor_.Conexao(), "postgres");
+    }
+
+    ServidorPostgresTeste servidor_;
+};
+
+// The server stopped before a coupon: the sale is refused and nothing prints. Stopped while
+// the coupon prints: the coupon ends, the operator is told its mark did not reach the server,
+// and once the server is back the next sale settles it from the printer as printed: each
+// coupon stored once.
+TEST_F(RegistroVendaServidorParado, AntesEDuranteOCupom) {
+    std::unique_ptr<Caixa> caixa = AbrirCaixa();
+    servidor_.Parar();
+    EXPECT_EQ(Imprimir(*caixa), TResultadoImpressao::Recusada);
+    EXPECT_NE(ui_.LastMessage().find("servidor de banco de dados"), std::string::npos)
+        << ui_.LastMessage();
+    EXPECT_EQ(CuponsNaImpressora(), std::make_pair(0, 0));
+    servidor_.Iniciar();
+
+    caixa->chamadas.AposPasso = [&](TPassoVenda passo) {
+        if (passo == TPassoVenda::CupomAberto) servidor_.Parar();
+    };
+    ui_.messages.clear();
+    EXPECT_EQ(Imprimir(*caixa), TResultadoImpressao::Concluida);
+    EXPECT_EQ(ui_.LastMessage().rfind(kMsgImpressaSemGravar, 0), 0u) << ui_.LastMessage();
+    EXPECT_EQ(CuponsNaImpressora(), std::make_pair(1, 0));
+
+    servidor_.Iniciar();
+    caixa->chamadas.AposPasso = nullptr;
+    ui_.messages.clear();
+    EXPECT_EQ(Imprimir(*caixa), TResultadoImpressao::Concluida);
+    EXPECT_EQ(ui_.MessageTexts().at(1),
+              "A venda de R$ 23,49 (COO 000001) foi emitida pela impressora e está gravada como "
+              "impressa.");
+    EXPECT_EQ(CuponsNaImpressora(), std::make_pair(2, 0));
+    ConferirBanco(*caixa->dm);
 }
 
 // The rule, one case a line: the COO (and CCF) the coupon was to take against the printer's
