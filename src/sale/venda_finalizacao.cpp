@@ -57,10 +57,11 @@ TVendaRegistro RegistroDaVenda(const std::string& usuario, const TVendaNaTela& t
     const TotaisVenda& totais = tela.Venda.Totais;
     TVendaRegistro r;
     r.Data = Now();
-    r.Usuario = usuario;
-    r.CNPJCPF = TFiscECF::DocumentoSemPontuacao(tela.CPFCNPJ);
+    // Texts cut to their columns: the server refuses a longer one, and with it the sale.
+    r.Usuario = PrimeirosCaracteres(usuario, 40);
+    r.CNPJCPF = PrimeirosCaracteres(TFiscECF::DocumentoSemPontuacao(tela.CPFCNPJ), 14);
     r.FormaPagto = tela.FormaPagamento.substr(0, 2);
-    r.FormaPagtoNome = NomeFormaPagamento(tela.FormaPagamento);
+    r.FormaPagtoNome = PrimeirosCaracteres(NomeFormaPagamento(tela.FormaPagamento), 40);
     r.TotalBruto = totais.TotalGeral.ToDouble();
     r.Desconto = totais.Desconto.ToDouble();
     r.TotalLiqu = totais.VlrLiquido.ToDouble();

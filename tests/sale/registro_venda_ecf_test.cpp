@@ -251,6 +251,25 @@ TEST_P(RegistroVendaECFMotores, F8MarcaAVendaDoCupomCancelado) {
     EXPECT_EQ(q.FieldByName("SITUACAO").AsString(), kSituacaoCancelado);
 }
 
+// An operator's name and a payment form longer than their columns are cut to them: the server
+// would refuse the sale for them.
+TEST_P(RegistroVendaECFMotores, TextosLongosCortadosNasColunas) {
+    std::unique_ptr<Caixa> caixa = AbrirCaixa();
+    ui_.answers.push_back(MsgAnswer::Yes);
+    const std::string operador(50, 'O');
+    TVendaNaTela tela{venda_, "", "", "01- DINHEIRO " + std::string(50, 'X'), false, nullptr};
+    ASSERT_EQ(BitBtnImprimeCupomClick(*caixa->dm, settings_, operador, tela, caixa->chamadas, {}),
+              TResultadoImpressao::Concluida)
+        << ui_.LastMessage();
+    TQuery q(caixa->dm->ABSDatabase1);
+    q.SetSQL("SELECT USUARIO, FORMA_PAGTO, FORMA_PAGTO_NOME FROM VC");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("USUARIO").AsString(), std::string(40, 'O'));
+    EXPECT_EQ(q.FieldByName("FORMA_PAGTO").AsString(), "01");
+    EXPECT_EQ(q.FieldByName("FORMA_PAGTO_NOME").AsString().size(), 40u);
+    ConferirBanco(*caixa->dm);
+}
+
 // A server of its own, since the test stops it under the till.
 class RegistroVendaServidorParado : public RegistroVendaECF {
   protected:
