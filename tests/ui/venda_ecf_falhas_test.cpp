@@ -266,5 +266,21 @@ TEST_F(VendaECFFalhas, VendasDeixadasImprimindoResolvidasNaPartida) {
     EXPECT_EQ(RowsVD(), 1);
 }
 
+// F8 on the printer: the question names the coupon, "Sim" cancels it and its sale's record
+// becomes "cancelado", its rows kept.
+TEST_F(VendaECFFalhas, F8CancelaOCupomEMarcaAVenda) {
+    VendaDeDoisItens();
+    ClickPrint();
+    ASSERT_EQ(SituacoesVC(), std::vector<std::string>{"impresso"});
+    ui_.messages.clear();
+    ui_.answers = {MsgAnswer::Yes};
+    FocusOn("EdtCPFCNPJClie");
+    Press(Qt::Key_F8);
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_NE(ui_.messages[0].text.find("COO 000001"), std::string::npos) << ui_.messages[0].text;
+    EXPECT_EQ(SituacoesVC(), std::vector<std::string>{"cancelado"});
+    EXPECT_EQ(RowsVD(), 2);
+}
+
 }  // namespace
 }  // namespace zorv::test
