@@ -18,10 +18,10 @@
 
 #include "bench_support.h"
 #include "core/text_codec.h"
-#include "data/linhas_venda.h"
 #include "data/manutencao_cadastros.h"
 #include "data/pesquisa_nome.h"
 #include "data/product_code.h"
+#include "data/registro_venda.h"
 #include "data/table.h"
 #include "support/servidor_postgres_teste.h"
 
@@ -304,10 +304,14 @@ void BM_Servidor_ThreeTills_StoreSales(benchmark::State& state) {
             auto dm = AbrirDM1(banco.Nome());
             for (int venda = 0; venda < vendas; ++venda) {
                 std::string n = std::to_string(caixa) + "-" + std::to_string(venda);
-                TLinhasVendaPendentes linhas(*dm, "CAIXA", EncodeDate(2026, 12, 16),
-                                             {{"A" + n, "ARROZ", "KG", "1,000", "5,00", "5,00"},
-                                              {"B" + n, "FEIJÃO", "KG", "2,000", "7,50", "15,00"}});
-                linhas.Confirmar();
+                TVendaRegistro registro;
+                registro.Usuario = "CAIXA";
+                registro.Data = EncodeDate(2026, 12, 16);
+                const int64_t id =
+                    GravarVendaImprimindo(*dm, registro,
+                                          {{"A" + n, "ARROZ", "KG", "1,000", "5,00", "5,00"},
+                                           {"B" + n, "FEIJÃO", "KG", "2,000", "7,50", "15,00"}});
+                MarcarVendaImpressa(*dm, id, venda + 1, 0);
             }
         });
         state.SetIterationTime(segundos);

@@ -24,7 +24,8 @@ struct ColumnDef {
 // VC holds one row per sale (VD holds its items, pointing to it by VC_ID; rows written before
 // VC existed have none): the sale's number ID, its moment, operator, client, payment form and
 // totals, the document printed ("CUPOM" or "ORCAMENTO"), the printer's COO and CCF once known
-// and its SITUACAO ("imprimindo", "impresso", "cancelado"); CHAVE, unique, is given by the
+// with the serial number of that printer (NUM_SERIE: each till settles its own coupons) and
+// its SITUACAO ("imprimindo", "impresso", "cancelado"); CHAVE, unique, is given by the
 // till that made the sale, so a sale kept by the till while the server was away reaches the
 // server once however often it is sent. Tables, columns and indexes added after a file or
 // server was made are added to it when it is opened (GarantirEsquemaArquivo, and the server's
@@ -70,6 +71,7 @@ constexpr ColumnDef kColunasBanco[] = {
     {"VC", "DOCUMENTO", "VARCHAR(10)"},
     {"VC", "COO", "INTEGER"},
     {"VC", "CCF", "INTEGER"},
+    {"VC", "NUM_SERIE", "VARCHAR(21)"},
     {"VC", "SITUACAO", "VARCHAR(12)"},
     {"VC", "CHAVE", "VARCHAR(40)"},
 

@@ -209,6 +209,9 @@ class TFiscECF : public TFiscComponent {
     TFiscECFFormaPagamento* AchaFPGIndice(const std::string& Indice);
     TFiscECFComprovanteNaoFiscal* AchaCNFIndice(const std::string& Indice);
 
+    // kDocumentoCupomFiscal when the last document is a fiscal coupon issued and not
+    // cancelled (no coupon open).
+    TFiscECFTipoDocumento TipoUltimoDocumento();
     TFiscECFEstado Estado();  // fires OnChangeEstado when it differs from the last seen
     std::string NumCRO();
     std::string NumCCF();

@@ -10,6 +10,9 @@ TDateTime TFiscECF::DataHora() {
 std::string TFiscECF::NumCupom() {
     return LeSeVazio("NumCupom", [&] { return fpDriver->NumCupom(); });
 }
+TFiscECFTipoDocumento TFiscECF::TipoUltimoDocumento() {
+    return LeSeVazio("TipoUltimoDocumento", [&] { return fpDriver->TipoUltimoDocumento(); });
+}
 std::string TFiscECF::NumECF() {
     return LeSeVazio("NumECF", [&] { return fpDriver->NumECF(); });
 }

@@ -230,6 +230,20 @@ std::string TECF::DescreverUltimoCupomECF() {
     }
 }
 
+TUltimoDocumento TECF::UltimoDocumentoECF() {
+    TUltimoDocumento doc;
+    if (!Utiliza()) return doc;
+    NaImpressora([&] {
+        const TFiscECFEstado estado = fisc_.Estado();
+        doc.CupomAberto = estado == estVenda || estado == estPagamento;
+        doc.COO = StrToIntDef(fisc_.NumCupom(), 0);
+        doc.CCF = StrToIntDef(fisc_.NumCCF(), 0);
+        doc.CupomEmitido = !doc.CupomAberto && fisc_.TipoUltimoDocumento() == kDocumentoCupomFiscal;
+        doc.NumSerie = fisc_.NumSerie();
+    });
+    return doc;
+}
+
 void TECF::AbreGavetaECF() {
     NaImpressora([&] { fisc_.AbreGaveta(); }, Utiliza());
 }

@@ -24,6 +24,17 @@ constexpr char kImpressoraBloqueadaRZ[] = "IMPRESSORA BLOQUEADA: REDUÇÃO Z DE 
 // BloqueadaPorZ: no coupon open, and none can be until the next day (the day's Z was issued).
 enum class TSituacaoCupom { Livre, Aberto, BloqueadaPorZ, Desconhecida };
 
+// What the printer says of its last document, as the sale record needs it to know what became
+// of a coupon it was printing.
+struct TUltimoDocumento {
+    int64_t COO = 0;            // the last document's number: the next one takes COO + 1
+    int64_t CCF = 0;            // the fiscal coupon counter; 0 when the printer keeps none
+    bool CupomAberto = false;   // a coupon is open (sold into or being paid)
+    bool CupomEmitido = false;  // none open, and the last document is a coupon issued and
+                                // not cancelled
+    std::string NumSerie;       // the printer's serial number
+};
+
 // The main window's side of the bridge.
 struct TJanelaECF {
     TMainSettings* Settings = nullptr;        // printer settings and the operator
@@ -54,6 +65,9 @@ class TECF {
     // R$ 12,30" (the total only when the printer still keeps it); empty when there is no
     // fiscal printer or it does not answer.
     std::string DescreverUltimoCupomECF();
+    // The printer's last document and counters (activating the component when needed);
+    // raises when the printer does not answer. Nothing is read without a fiscal printer.
+    TUltimoDocumento UltimoDocumentoECF();
     // The printer's checks of one item, the payment and the consumer, with the arguments
     // VenderItemECF, EfetuarPagamentoECF and AbrirCupomECF would send; nothing is opened.
     void VerificarItemECF(const std::string& Codigo, const std::string& Descricao,

@@ -1,13 +1,16 @@
-// "&IMPRIMIR" without the window: the checks, the confirmation, the sale rows stored before
-// anything is printed (in a transaction committed once the document printed), then the fiscal
-// coupon through the bridge calls or the "ORÇAMENTO" receipt. A document that could not be
-// printed takes its rows back and leaves no coupon open, so the sale stays on the screen to be
-// printed once the printer is back. The sale screen calls it with what it shows.
+// "&IMPRIMIR" without the window: the checks, the confirmation, the sales the printer left
+// unsettled settled from it, the sale's record (VC and its VD rows) committed as "imprimindo"
+// before the printer is reached, then the fiscal coupon through the bridge calls or the
+// "ORÇAMENTO" receipt, and the record marked with what became of the document. A document
+// that was never printed takes its record back and leaves no coupon open, so the sale stays
+// on the screen to be printed once the printer is back. The sale screen calls it with what
+// it shows.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "data/registro_venda.h"
 #include "sale/ecf.h"
 #include "sale/main_settings.h"
 #include "sale/orcamento.h"
@@ -39,11 +42,24 @@ constexpr char kMsgVendaContinuaNaTela[] =
 constexpr char kMsgReducaoZEmitida[] =
     "A Redução Z de hoje já foi emitida: novas vendas fiscais só amanhã.";
 constexpr char kMsgImpressaSemGravar[] =
-    "O documento foi impresso, mas as linhas da venda não puderam ser gravadas: ";
+    "O documento foi impresso, mas a venda não pôde ser marcada como impressa (isso será "
+    "conferido com a impressora na próxima venda): ";
+constexpr char kMsgCupomJaEmitido[] = "O cupom desta venda já foi emitido";
 constexpr char kMsgCupomEmitidoSemConfirmacao[] =
     "A impressora não confirmou o fim do cupom, mas informa que ele foi emitido.";
 
 struct TVendaNaTela;
+
+// The moments of a sale, in order; a test hook can stop the program at each of them.
+enum class TPassoVenda {
+    RegistroGravado,  // the record committed as "imprimindo"
+    CupomAberto,
+    ItemVendido,  // after each item
+    CupomSubtotalizado,
+    PagamentoEfetuado,
+    CupomFechado,
+    RegistroConcluido,  // the record marked with what was printed
+};
 
 // The bridge operations a sale makes, in their calling order; texts as the screen holds them.
 struct TChamadasECF {
@@ -67,7 +83,16 @@ struct TChamadasECF {
     // The printer's own checks of the whole sale, before anything is opened; raises with the
     // reason. Unset: nothing is checked beforehand.
     std::function<void(const TVendaNaTela&)> VerificarVendaECF;
+    // The printer's last document and counters; raises when the printer does not answer.
+    // Unset: the coupon numbers are not known and no earlier sale is settled.
+    std::function<TUltimoDocumento()> UltimoDocumentoECF;
+    // Called as each moment of the sale is over (tests stop the program there).
+    std::function<void(TPassoVenda)> AposPasso;
 };
+
+// The bridge operations of a sale on the bridge `ecf`, the printer's own checks of every item,
+// the payment and the consumer included. `ecf` must outlive what is returned.
+TChamadasECF ChamadasECF(TECF& ecf);
 
 // What the sale screen shows when "&IMPRIMIR" is pressed.
 struct TVendaNaTela {
@@ -76,6 +101,9 @@ struct TVendaNaTela {
     std::string NomeCliente;     // found at the client lookup, or empty
     std::string FormaPagamento;  // text of the payment-form box
     bool ExibirMsgItem = false;  // "Exibir msg a cada item impresso"
+    // The key of this sale's record left "imprimindo" by an earlier try, or empty; on return,
+    // the key of the record the printer still has to settle, or empty.
+    std::string* ChaveVenda = nullptr;
 };
 
 enum class TResultadoImpressao {
@@ -103,7 +131,7 @@ bool LiberarImpressora(const TChamadasECF& ecf, bool avisarSemResposta);
 
 // Runs the click. `imprimirOrcamento` prints the receipt when no fiscal printer is in use;
 // `aoConfirmar` runs once the operator confirmed, before the printer is reached.
-// A failure storing the rows is raised (none stays, nothing is printed).
+// A failure storing the record is raised (nothing stays, nothing is printed).
 TResultadoImpressao BitBtnImprimeCupomClick(
     TDM1& dm, const TMainSettings& settings, const std::string& usuario, const TVendaNaTela& tela,
     const TChamadasECF& ecf,

@@ -23,6 +23,7 @@
 #include "sale/ecf.h"
 #include "sale/fabricante.h"
 #include "sale/payment_forms.h"
+#include "sale/resolucao_vendas.h"
 #include "sale/venda_pendente.h"
 #include "ui/executar_passo.h"
 #include "ui/frm_backup.h"
@@ -83,6 +84,22 @@ void TFrmZorvECF::FormShow() {
     AjustarDecimaisPreco();
     if (!CarregarVendaPendente()) return;
     CarregarListaFormasPagamento();
+    ResolverVendasNaPartida();
+}
+
+void TFrmZorvECF::ResolverVendasNaPartida() {
+    if (!Settings.UtilizaImpressoraFiscal) return;
+    // Sales the last run left printing are settled from the printer, on the configured
+    // database, before the first sale.
+    if (Hooks.ECF.UltimoDocumentoECF && contexto_.Dados)
+        ExecutarPasso([this] {
+            ResolverVendasImprimindo(
+                *contexto_.Dados,
+                TImpressoraVendas{Hooks.ECF.UltimoDocumentoECF, Hooks.ECF.CancelarCupomECF});
+        });
+    // A coupon left open when the program or the power last went down by a sale of no record
+    // is dealt with now, not at the first sale.
+    ExecutarPasso([this] { LiberarImpressora(Hooks.ECF, false); });
 }
 
 void TFrmZorvECF::AbrirTabelasProdutosClientes() {
@@ -100,9 +117,6 @@ bool TFrmZorvECF::ConectarImpressoraFiscal() {
             if (Hooks.ConectarECF) Hooks.ConectarECF();
         }))
         return false;
-    // A coupon left open when the program or the power last went down is dealt with now,
-    // not at the first sale.
-    ExecutarPasso([this] { LiberarImpressora(Hooks.ECF, false); });
     return true;
 }
 

@@ -80,6 +80,9 @@ class TFrmZorvECF : public QWidget {
     TVendaEmCurso Venda;
     // The client's name found by the last lookup, for the coupon (empty: none).
     std::string NomeClienteCupom;
+    // The key of the sale's record that the printer left unsettled while this sale stays on
+    // the screen (empty: none); the next "&IMPRIMIR" settles it first.
+    std::string ChaveVendaNaTela;
 
     // Lifecycle. FormShow runs on the first show; FormClose when the window closes.
     void FormCreate();
@@ -90,6 +93,7 @@ class TFrmZorvECF : public QWidget {
     // Steps of the first show that may fail; false stops the rest of the first show.
     void AbrirTabelasProdutosClientes();
     bool ConectarImpressoraFiscal();
+    void ResolverVendasNaPartida();
     bool CarregarVendaPendente();
     void CarregarLogotipo();
     void AtualizarTituloEmpresa();

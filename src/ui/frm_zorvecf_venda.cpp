@@ -17,6 +17,7 @@
 #include "core/ufunc.h"
 #include "core/ui_services.h"
 #include "data/dm1.h"
+#include "sale/resolucao_vendas.h"
 #include "sale/sale_entry.h"
 #include "ui/executar_passo.h"
 #include "ui/exibir_modal.h"
@@ -292,7 +293,7 @@ void TFrmZorvECF::CancelarUltimoCupom() {
         return;
     if (!Hooks.CancelarCupomECF) return;
     TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
-    Hooks.CancelarCupomECF();
+    CancelarCupomERegistro(Dados(), Hooks.ECF.UltimoDocumentoECF, Hooks.CancelarCupomECF);
 }
 
 void TFrmZorvECF::AbrirCadastroClientes() {
@@ -550,6 +551,7 @@ void TFrmZorvECF::LimparDados() {
     LbelProduto->clear();
     GrpBxFechamento->setTitle(" FECHAMENTO ");
     NomeClienteCupom.clear();
+    ChaveVendaNaTela.clear();
     // Each sale starts in cash, whatever the last customer paid with.
     if (CmbBxFormaPgto->count() > 0) {
         CmbBxFormaPgto->setCurrentIndex(0);
@@ -566,8 +568,12 @@ void TFrmZorvECF::BitBtnImprimeCupomClick() {
     // A click made by code bypasses the guard's event filter: a second one is refused here.
     if (TGuardaImpressao::Ativa(*this)) return;
     LerValoresDigitados();
-    TVendaNaTela tela{Venda, S(EdtCPFCNPJClie->text()), NomeClienteCupom,
-                      S(CmbBxFormaPgto->currentText()), CkBxExibirMsg->isChecked()};
+    TVendaNaTela tela{Venda,
+                      S(EdtCPFCNPJClie->text()),
+                      NomeClienteCupom,
+                      S(CmbBxFormaPgto->currentText()),
+                      CkBxExibirMsg->isChecked(),
+                      &ChaveVendaNaTela};
     TResultadoImpressao resultado;
     {
         // From the click to the printer's last reply the screen takes no input; once the

@@ -1,7 +1,7 @@
 // Several tills on one database, each a process with its own data module, released together:
 // the product codes they draw never collide and the sales they store are all there once.
-// On the server, a restart in the middle of a sale stores it once after reconnecting, or not
-// at all with a message.
+// On the server, a restart in the middle of a sale leaves its record once, "imprimindo" until
+// the server takes the mark of the printed coupon.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,14 +12,30 @@
 #include <set>
 #include <tuple>
 
-#include "data/linhas_venda.h"
 #include "data/motor_postgres.h"
+#include "data/registro_venda.h"
 #include "data_fixture.h"
 
 namespace zorv::test {
 namespace {
 
 constexpr int kCaixas = 3;
+
+// A sale's record written before the coupon; its id.
+int64_t GravarVenda(TDM1& dm, const std::string& usuario, const std::vector<TLinhaVenda>& itens) {
+    TVendaRegistro venda;
+    venda.Usuario = usuario;
+    venda.Data = EncodeDate(2026, 12, 16);
+    return GravarVendaImprimindo(dm, venda, itens);
+}
+
+std::string SituacaoVenda(TDM1& dm, int64_t id) {
+    TQuery q(dm.ABSDatabase1);
+    q.SetSQL("SELECT SITUACAO FROM VC WHERE ID = :ID");
+    q.ParamByName("ID").SetAsInteger(id);
+    q.Open();
+    return q.IsEmpty() ? "" : q.FieldByName("SITUACAO").AsString();
+}
 
 // Runs `trabalho(caixa)` in `caixas` processes that start at the same moment; returns how
 // many failed (their reason goes to the test's output).
@@ -123,16 +139,22 @@ TEST_P(VariosCaixasMotoresTest, ThreeTillsStoringSalesAtOnceKeepEveryRowOnce) {
     int falhas = RodarCaixas(kCaixas, [&](int caixa) {
         TDM1 dm(Configuracao());
         std::string usuario = "CAIXA " + std::to_string(caixa);
-        for (int venda = 0; venda < vendas; ++venda) {
-            TLinhasVendaPendentes linhas(dm, usuario, EncodeDate(2026, 12, 16),
-                                         Venda(caixa, venda));
-            linhas.Confirmar();
-        }
+        for (int venda = 0; venda < vendas; ++venda)
+            MarcarVendaImpressa(dm, GravarVenda(dm, usuario, Venda(caixa, venda)), venda + 1, 0);
     });
     ASSERT_EQ(falhas, 0);
     TDM1 dm(Configuracao());
     auto linhas = LinhasVD(dm);
     EXPECT_EQ(linhas.size(), static_cast<size_t>(kCaixas * vendas * 2));
+    // Every sale drew its own id, its rows point to it.
+    TQuery q(dm.ABSDatabase1);
+    q.SetSQL(
+        "SELECT COUNT(*) AS N, COUNT(DISTINCT ID) AS D, "
+        "(SELECT COUNT(DISTINCT VC_ID) FROM VD) AS R FROM VC WHERE SITUACAO = 'impresso'");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), kCaixas * vendas);
+    EXPECT_EQ(q.FieldByName("D").AsInteger(), kCaixas * vendas);
+    EXPECT_EQ(q.FieldByName("R").AsInteger(), kCaixas * vendas);
     for (int caixa = 0; caixa < kCaixas; ++caixa)
         for (int venda = 0; venda < vendas; ++venda)
             for (const TLinhaVenda& item : Venda(caixa, venda))
@@ -148,60 +170,59 @@ class ReinicioServidorTest : public DataTest {
     ServidorPostgresTeste servidor_;
 };
 
-TEST_F(ReinicioServidorTest, RestartMidSaleStoresItOnceAfterReconnectingOrNotAtAll) {
+TEST_F(ReinicioServidorTest, RestartMidSaleKeepsOneRecordMarkedOnceTheServerTakesIt) {
     TDM1 dm(Configuracao());
     dm.AbrirProdutosEClientes();
-    TDateTime momento = EncodeDate(2026, 12, 16);
     std::vector<TLinhaVenda> itens = {{"1", "ARROZ", "KG", "1,000", "5,00", "5,00"},
                                       {"2", "FEIJÃO", "KG", "2,000", "7,50", "15,00"}};
 
-    // Restarted while the rows wait for the coupon: the transaction went with the connection,
-    // so the confirmation writes the sale again on a new one, and it is there once.
+    // Restarted while the coupon prints: the record was committed before, and the mark of
+    // the printed coupon reaches it on a new connection.
     {
-        TLinhasVendaPendentes linhas(dm, "OPERADOR", momento, itens);
+        int64_t id = GravarVenda(dm, "OPERADOR", itens);
         servidor_.Parar();
         servidor_.Iniciar();
-        linhas.Confirmar();
+        MarcarVendaImpressa(dm, id, 1, 1);
+        EXPECT_EQ(SituacaoVenda(dm, id), kSituacaoImpresso);
     }
     EXPECT_FALSE(dm.ABSDatabase1.InTransaction());
     EXPECT_EQ(dm.TbVendas.RecordCount(), 2);
 
-    // Down for good when the coupon is done: the sale is not stored, and the message says so.
+    // Down for good when the coupon is done: the mark fails with the server's message and
+    // the record stays "imprimindo", for the printer to settle once the server is back.
     {
-        TLinhasVendaPendentes linhas(dm, "OPERADOR", momento, itens);
+        int64_t id = GravarVenda(dm, "OPERADOR", itens);
         servidor_.Parar();
         try {
-            linhas.Confirmar();
-            FAIL() << "confirmed with the server down";
+            MarcarVendaImpressa(dm, id, 2, 2);
+            FAIL() << "marked with the server down";
         } catch (const EDatabaseError& e) {
             EXPECT_NE(std::string(e.what()).find("servidor de banco de dados"), std::string::npos)
                 << e.what();
         }
         servidor_.Iniciar();
+        EXPECT_EQ(SituacaoVenda(dm, id), kSituacaoImprimindo);
     }
     EXPECT_FALSE(dm.ABSDatabase1.InTransaction());
     dm.TbVendas.Close();
     dm.TbVendas.Open();
-    EXPECT_EQ(dm.TbVendas.RecordCount(), 2);  // the next action connects again
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 4);  // the next action connects again
 
     // Restarted between two sales: the next sale reconnects and is stored once.
     servidor_.Parar();
     servidor_.Iniciar();
-    {
-        TLinhasVendaPendentes linhas(dm, "OPERADOR", momento, itens);
-        linhas.Confirmar();
-    }
+    GravarVenda(dm, "OPERADOR", itens);
     dm.TbVendas.Close();
     dm.TbVendas.Open();
-    EXPECT_EQ(dm.TbVendas.RecordCount(), 4);
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 6);
 
-    // Down while the rows are being written: the sale raises the message and leaves no row.
+    // Down while the rows are being written: the sale raises the message and leaves nothing.
     dm.TbVendas.BeforePost = [&, feitas = 0](TTable& vd) mutable {
         dm.TbVendasBeforePost(vd);
         if (++feitas == 2) servidor_.Parar();
     };
     try {
-        TLinhasVendaPendentes linhas(dm, "OPERADOR", momento, itens);
+        GravarVenda(dm, "OPERADOR", itens);
         FAIL() << "stored with the server down";
     } catch (const EDatabaseError& e) {
         EXPECT_NE(std::string(e.what()).find("servidor de banco de dados"), std::string::npos)
@@ -211,8 +232,9 @@ TEST_F(ReinicioServidorTest, RestartMidSaleStoresItOnceAfterReconnectingOrNotAtA
     dm.TbVendas.BeforePost = [&](TTable& vd) { dm.TbVendasBeforePost(vd); };
     dm.TbVendas.Close();
     dm.TbVendas.Open();
-    EXPECT_EQ(dm.TbVendas.RecordCount(), 4);
+    EXPECT_EQ(dm.TbVendas.RecordCount(), 6);
     EXPECT_FALSE(dm.ABSDatabase1.InTransaction());
+    EXPECT_EQ(VendasImprimindo(dm, "").size(), 2u);  // the one unmarked, and the last one
 }
 
 }  // namespace

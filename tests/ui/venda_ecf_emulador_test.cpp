@@ -71,9 +71,8 @@ TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
     ui_.answers.push_back(MsgAnswer::Cancel);
     FocusOn("EdtCodgItem");
     Press(Qt::Key_F8);
-    EXPECT_EQ(ui_.LastMessage().rfind("Confirma o CANCELAMENTO do último cupom IMPRESSO?\n\nCOO " +
-                                          coo,
-                                      0),
+    EXPECT_EQ(ui_.LastMessage().rfind(
+                  "Confirma o CANCELAMENTO do último cupom IMPRESSO?\n\nCOO " + coo, 0),
               0u)
         << ui_.LastMessage();
     EXPECT_EQ(ui_.messages.back().defaultButton, MsgAnswer::Cancel);
@@ -97,27 +96,33 @@ TEST_F(VendaECFEmulador, FalhaDaImpressoraNoMeioDoCupom) {
         return t.rfind("ECF: Erro ao vender item.\r\rImpressora Bematech", 0) == 0;
     }));
     EXPECT_NE(textos.back().find("continua na tela"), std::string::npos) << textos.back();
-    EXPECT_EQ(RowsVD(), 0);
+    // The sale's record waits for the printer to say what became of its coupon.
+    EXPECT_EQ(SituacoesVC(), std::vector<std::string>{"imprimindo"});
+    EXPECT_EQ(RowsVD(), 2);
     EXPECT_EQ(List("LstBxCodg").size(), 2);
     EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA DESCONECTADA");
     EXPECT_FALSE(ui_.hourglass);
 
     emulador_->faults().Apply("reset");
-    // The printer that stopped answering was let go; the next sale activates it again.
+    // The printer that stopped answering was let go; the next sale activates it again, finds
+    // the sale's coupon still open, cancels it, and prints the sale once.
     EXPECT_FALSE(dm_->FiscECF1.Ativo());
     ui_.messages.clear();
-    ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};  // print; cancel the coupon left open
+    ui_.answers = {MsgAnswer::Yes};
     ClickPrint();
     EXPECT_EQ(ui_.MessageTexts(),
-              (std::vector<std::string>{"Confirma a impressão?", kMsgCupomAbertoAntes,
-                                        kMsgCupomAbertoCancelado}));
-    EXPECT_EQ(RowsVD(), 2);
+              (std::vector<std::string>{
+                  "Confirma a impressão?",
+                  "A venda de R$ 15,98 (COO 000001) ficou com o cupom aberto na impressora: o "
+                  "cupom foi cancelado e a venda está gravada como cancelada."}));
+    EXPECT_EQ(SituacoesVC(), (std::vector<std::string>{"cancelado", "impresso"}));
+    EXPECT_EQ(RowsVD(), 4);
     EXPECT_TRUE(List("LstBxCodg").isEmpty());
     EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
     EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
 
     Press(Qt::Key_F6);  // the drawer
-    EXPECT_EQ(ui_.messages.size(), 3u) << ui_.LastMessage();
+    EXPECT_EQ(ui_.messages.size(), 2u) << ui_.LastMessage();
 }
 
 TEST_F(VendaECFEmulador, ModeloComNomeDaMarcaNaoConecta) {

@@ -1,11 +1,13 @@
 // A sale is never lost, doubled or left half-printed: the sale screen against the emulator
 // with the settings a new shop starts with, an operator who presses Enter again while the
 // coupon prints, a printer out of paper or switched off, and the checks made before a coupon
-// opens. After each, no coupon is left open on the printer and the sale is either printed
-// exactly once or still on the screen with no rows stored.
+// opens, and the sales a killed program left printing. After each, no coupon is left open on
+// the printer and the sale is either printed exactly once or still on the screen, its record
+// settled from the printer.
 #include <QApplication>
 #include <QTest>
 
+#include "data/registro_venda.h"
 #include "ui/exibir_modal.h"
 #include "ui/frm_config.h"
 #include "venda_ecf_fixture.h"
@@ -65,7 +67,7 @@ TEST_F(VendaECFFalhas, TeclasDuranteAImpressaoNaoComecamNada) {
 }
 
 // Paper out after the first item: the printer's own words reach the operator, the coupon is
-// not left open once paper is back, and the sale prints once.
+// not left open once paper is back, and the sale prints once; the try stays "cancelado".
 TEST_F(VendaECFFalhas, FimDePapelNoMeioDoCupom) {
     VendaDeDoisItens();
     AposPrimeiroItem([this] { emulador_->faults().Apply("paper out"); });
@@ -73,14 +75,14 @@ TEST_F(VendaECFFalhas, FimDePapelNoMeioDoCupom) {
     std::string mensagens;
     for (const std::string& texto : ui_.MessageTexts()) mensagens += texto + "\n";
     EXPECT_NE(mensagens.find("PAPEL"), std::string::npos) << mensagens;
-    EXPECT_EQ(RowsVD(), 0);
     EXPECT_EQ(List("LstBxCodg").size(), 2);
 
     emulador_->faults().Apply("paper ok");
     ui_.messages.clear();
     ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};  // print; cancel what was left open
     ClickPrint();
-    EXPECT_EQ(RowsVD(), 2);
+    EXPECT_EQ(SituacoesVC(), (std::vector<std::string>{"cancelado", "impresso"}));
+    EXPECT_EQ(RowsVD(), 4);
     EXPECT_TRUE(List("LstBxCodg").isEmpty());
     EXPECT_EQ(CuponsNoPapel(), 1);
     EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
@@ -224,6 +226,60 @@ TEST_F(VendaECFFalhas, CupomAbertoNaPartidaECancelado) {
     EXPECT_EQ(ui_.MessageTexts(),
               (std::vector<std::string>{kMsgCupomAbertoAntes, kMsgCupomAbertoCancelado}));
     EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+}
+
+// Two sales a killed program left printing are settled at start, from the printer: the one
+// whose coupon the printer issued is stored as printed, the one whose coupon never opened
+// goes; the operator is told which.
+TEST_F(VendaECFFalhas, VendasDeixadasImprimindoResolvidasNaPartida) {
+    std::string serie;
+    {
+        TFiscECF& f = dm_->FiscECF1;
+        f.SetModelo(ecfBematech);
+        f.SetPorta("COM1");
+        f.Ativar();
+        serie = f.NumSerie();
+        f.AbreCupom("", "", "", false);
+        f.VendeItem("1", "FEIJAO CARIOCA 1KG", "II", 1, 8.49, 0, "PC", "%", "D");
+        f.SubtotalizaCupom(0, "");
+        f.EfetuaPagamento("01", 8.49, "", false, 0);
+        f.FechaCupom("VOLTE SEMPRE", 0);
+        f.Desativar();
+    }
+    for (int coo : {1, 2}) {
+        TVendaRegistro venda;
+        venda.Usuario = "OPERADOR";
+        venda.TotalLiqu = coo == 1 ? 8.49 : 7.49;
+        venda.COO = coo;
+        venda.CCF = coo;
+        venda.NumSerie = serie;
+        GravarVendaImprimindo(*dm_, venda, {{"1", "FEIJAO", "PC", "1,000", "8,49", "8,49"}});
+    }
+    OpenWithPrinter();
+    EXPECT_EQ(ui_.MessageTexts(),
+              (std::vector<std::string>{
+                  "A venda de R$ 8,49 (COO 000001) foi emitida pela impressora e está gravada "
+                  "como impressa.",
+                  "A venda de R$ 7,49 não chegou a ser impressa (a impressora não abriu o COO "
+                  "000002) e foi retirada das vendas gravadas."}));
+    EXPECT_EQ(SituacoesVC(), std::vector<std::string>{"impresso"});
+    EXPECT_EQ(RowsVD(), 1);
+}
+
+// F8 on the printer: the question names the coupon, "Sim" cancels it and its sale's record
+// becomes "cancelado", its rows kept.
+TEST_F(VendaECFFalhas, F8CancelaOCupomEMarcaAVenda) {
+    VendaDeDoisItens();
+    ClickPrint();
+    ASSERT_EQ(SituacoesVC(), std::vector<std::string>{"impresso"});
+    ui_.messages.clear();
+    ui_.answers = {MsgAnswer::Yes};
+    FocusOn("EdtCPFCNPJClie");
+    Press(Qt::Key_F8);
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_NE(ui_.messages[0].text.find("COO 000001"), std::string::npos) << ui_.messages[0].text;
+    EXPECT_EQ(SituacoesVC(), std::vector<std::string>{"cancelado"});
+    EXPECT_EQ(RowsVD(), 2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The sale screen wired as the program wires it to the data module's component with the
 // Bematech driver, against the printer emulator on a pseudo-terminal; the component's calls
-// recorded, the VD rows and the emulator's paper at hand.
+// recorded, the VD rows, the sale records and the emulator's paper at hand.
 #pragma once
 
 #include <fmt/format.h>
@@ -120,6 +120,16 @@ class VendaECFEmulador : public SaleScreenTest {
         int rows = 0;
         for (vd.First(); !vd.Eof(); vd.Next()) ++rows;
         return rows;
+    }
+    // SITUACAO of every sale record, in the order they were made.
+    std::vector<std::string> SituacoesVC() {
+        TQuery q(dm_->ABSDatabase1);
+        q.SetSQL("SELECT SITUACAO FROM VC ORDER BY ID");
+        q.Open();
+        std::vector<std::string> situacoes;
+        for (q.First(); !q.Eof(); q.Next())
+            situacoes.push_back(q.FieldByName("SITUACAO").AsString());
+        return situacoes;
     }
     std::string Papel() { return ReadFile(options_.paper); }
 

@@ -1,4 +1,4 @@
-// "&IMPRIMIR" on the sale screen: checks, confirmation, the sale rows stored before printing,
+// "&IMPRIMIR" on the sale screen: checks, confirmation, the sale's record stored before printing,
 // the bridge calls in their order with their texts, the coupon's failure, the non-fiscal
 // receipt as a PDF, and "&cancelar".
 #include <QCheckBox>
@@ -107,6 +107,17 @@ class VendaImprimirTest : public SaleScreenTest {
                  vd.FieldByName("PRCO_UNTR").AsFloat(), vd.FieldByName("PRCO_TOTL").AsFloat(),
                  vd.FieldByName("DATA").AsDateTime(), vd.FieldByName("HORA").AsDateTime()});
         return rows;
+    }
+
+    // SITUACAO of every sale record, in the order they were made.
+    std::vector<std::string> Situacoes() {
+        TQuery q(dm_->ABSDatabase1);
+        q.SetSQL("SELECT SITUACAO FROM VC ORDER BY ID");
+        q.Open();
+        std::vector<std::string> situacoes;
+        for (q.First(); !q.Eof(); q.Next())
+            situacoes.push_back(q.FieldByName("SITUACAO").AsString());
+        return situacoes;
     }
 
     void TwoProducts() {
@@ -266,21 +277,25 @@ TEST_F(VendaImprimirTest, OQueAImpressoraRecusariaNaoAbreCupom) {
 }
 
 // A coupon that fails half-way: the printer is asked how it was left, an open coupon is
-// cancelled, the rows of the attempt go and the sale stays on the screen; a close that failed
-// after the printer closed the coupon counts as printed.
-TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAbertoNemLinhas) {
+// cancelled and the sale stays on the screen. The record goes when no coupon was opened, stays
+// "cancelado" with its rows when one was, "imprimindo" while the printer does not answer, and
+// "impresso" when a close that failed came after the printer closed the coupon.
+TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAberto) {
     struct Caso {
         const char* nome;
         int falhaNoItem;
         bool falhaNoFechamento;
         TSituacaoCupom depois;
         bool cancela, impressa;
+        const char* registro;  // "" when the record went
     };
     const Caso casos[] = {
-        {"item recusado, cupom aberto", 2, false, TSituacaoCupom::Aberto, true, false},
-        {"abertura recusada, nada aberto", 0, false, TSituacaoCupom::Livre, false, false},
-        {"impressora desligada", 1, false, TSituacaoCupom::Desconhecida, false, false},
-        {"fechamento sem resposta, cupom emitido", 0, true, TSituacaoCupom::Livre, false, true},
+        {"item recusado, cupom aberto", 2, false, TSituacaoCupom::Aberto, true, false, "cancelado"},
+        {"abertura recusada, nada aberto", 0, false, TSituacaoCupom::Livre, false, false, ""},
+        {"impressora desligada", 1, false, TSituacaoCupom::Desconhecida, false, false,
+         "imprimindo"},
+        {"fechamento sem resposta, cupom emitido", 0, true, TSituacaoCupom::Livre, false, true,
+         "impresso"},
     };
     TwoProducts();
     OpenRecording();
@@ -288,6 +303,8 @@ TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAbertoNemLinhas) {
         SCOPED_TRACE(caso.nome);
         log.clear();
         ui_.messages.clear();
+        const size_t linhasAntes = RowsVD().size();
+        const std::vector<std::string> antes = Situacoes();
         Sell("7891000100103");
         Sell("7896005800027");
         falhaNoItem = caso.falhaNoItem;
@@ -303,7 +320,10 @@ TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAbertoNemLinhas) {
         ClickPrint();
 
         EXPECT_EQ(std::count(log.begin(), log.end(), "Cancelar"), caso.cancela ? 1 : 0);
-        EXPECT_EQ(RowsVD().size(), caso.impressa ? 2u : 0u);
+        std::vector<std::string> esperadas = antes;
+        if (*caso.registro) esperadas.push_back(caso.registro);
+        EXPECT_EQ(Situacoes(), esperadas);
+        EXPECT_EQ(RowsVD().size() - linhasAntes, *caso.registro ? 2u : 0u);
         EXPECT_EQ(List("LstBxCodg").size(), caso.impressa ? 0 : 2);
         EXPECT_FALSE(ui_.hourglass);
         if (!caso.impressa) {
@@ -314,30 +334,36 @@ TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAbertoNemLinhas) {
     }
 }
 
-// While the coupon prints the rows are stored but not committed: a program or a machine that
-// goes down half-way leaves no rows of a sale that was never printed.
-TEST_F(VendaImprimirTest, LinhasSoChegamAoArquivoQuandoOCupomFoiImpresso) {
+// The sale's record is committed as "imprimindo" before the printer is reached: a program or
+// a machine that goes down while the coupon prints leaves it for the printer to settle.
+TEST_F(VendaImprimirTest, RegistroGravadoAntesDoCupomEMarcadoImpresso) {
     TwoProducts();
     OpenRecording();
     Sell("7891000100103");
     Sell("7896005800027");
-    int vistasDuranteOCupom = -1;
+    int linhasDuranteOCupom = -1;
+    std::vector<std::string> situacoesDuranteOCupom;
     w->Hooks.ECF.FecharCupomECF = [&](const std::string&) {
         std::unique_ptr<TDM1> outro = NewDM1();  // another program on the same file
         outro->TbVendas.Open();
-        vistasDuranteOCupom = outro->TbVendas.RecordCount();
+        linhasDuranteOCupom = outro->TbVendas.RecordCount();
+        TQuery q(outro->ABSDatabase1);
+        q.SetSQL("SELECT SITUACAO FROM VC");
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            situacoesDuranteOCupom.push_back(q.FieldByName("SITUACAO").AsString());
     };
     ui_.answers.push_back(MsgAnswer::Yes);
     ClickPrint();
-    EXPECT_EQ(vistasDuranteOCupom, 0);
+    EXPECT_EQ(linhasDuranteOCupom, 2);
+    EXPECT_EQ(situacoesDuranteOCupom, std::vector<std::string>{"imprimindo"});
     EXPECT_EQ(RowsVD().size(), 2u);
-    std::unique_ptr<TDM1> depois = NewDM1();
-    depois->TbVendas.Open();
-    EXPECT_EQ(depois->TbVendas.RecordCount(), 2);
+    EXPECT_EQ(Situacoes(), std::vector<std::string>{"impresso"});
 }
 
-// Printed again once the printer is back, the sale is stored once.
-TEST_F(VendaImprimirTest, NovaTentativaGravaAsLinhasUmaSoVez) {
+// Printed again once the printer is back, the sale is printed once: the try whose coupon was
+// cancelled stays "cancelado" beside it.
+TEST_F(VendaImprimirTest, NovaTentativaDepoisDoCupomCanceladoImprimeUmaVez) {
     TwoProducts();
     OpenRecording();
     Sell("7891000100103");
@@ -351,7 +377,8 @@ TEST_F(VendaImprimirTest, NovaTentativaGravaAsLinhasUmaSoVez) {
     ui_.answers.push_back(MsgAnswer::Yes);
     ClickPrint();
     EXPECT_EQ(log.back(), "Fechar|VOLTE SEMPRE");
-    EXPECT_EQ(RowsVD().size(), 2u);
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"cancelado", "impresso"}));
+    EXPECT_EQ(RowsVD().size(), 4u);
     EXPECT_TRUE(List("LstBxCodg").isEmpty());
 }
 
@@ -399,6 +426,20 @@ TEST_F(VendaImprimirTest, SemImpressoraFiscalOOrcamentoViraPdfNaPastaDeDados) {
 
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(RowsVD().size(), 2u);
+    // The receipt's record: no printer numbers, printed.
+    TQuery vc(dm_->ABSDatabase1);
+    vc.SetSQL(
+        "SELECT DOCUMENTO, COO, SITUACAO, TOTAL_LIQU, FORMA_PAGTO, FORMA_PAGTO_NOME, "
+        "(SELECT COUNT(*) FROM VD WHERE VD.VC_ID = VC.ID) AS ITENS FROM VC");
+    vc.Open();
+    ASSERT_EQ(vc.RecordCount(), 1);
+    EXPECT_EQ(vc.FieldByName("DOCUMENTO").AsString(), "ORCAMENTO");
+    EXPECT_EQ(vc.FieldByName("COO").AsString(), "");
+    EXPECT_EQ(vc.FieldByName("SITUACAO").AsString(), "impresso");
+    EXPECT_DOUBLE_EQ(vc.FieldByName("TOTAL_LIQU").AsFloat(), 31.88);
+    EXPECT_EQ(vc.FieldByName("FORMA_PAGTO").AsString(), "01");
+    EXPECT_EQ(vc.FieldByName("FORMA_PAGTO_NOME").AsString(), "DINHEIRO");
+    EXPECT_EQ(vc.FieldByName("ITENS").AsInteger(), 2);
     EXPECT_EQ(previews, 1);  // VisualizarCupomNaoFiscal is on by default
     EXPECT_TRUE(List("LstBxCodg").isEmpty());
     const std::string pdf = home_.File("Dados/Orcamento_61214154834.pdf");

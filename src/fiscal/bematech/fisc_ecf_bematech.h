@@ -93,6 +93,9 @@ class TFiscECFBematech : public TFiscECFClass {
     int NumUltimoItem() override;
     std::string DadosUltimaReducaoZ() override;
     TFiscECFEstado Estado() override;
+    // Bit 5 of register 17 with no coupon open: the last document is a coupon that can still
+    // be cancelled, that is, issued and not cancelled.
+    TFiscECFTipoDocumento TipoUltimoDocumento() override;
     bool GavetaAberta() override;
     bool PoucoPapel() override;
     bool HorarioVerao() override;

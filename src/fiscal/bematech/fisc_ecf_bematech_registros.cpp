@@ -376,6 +376,11 @@ bool TFiscECFBematech::ChequePronto() {
 
 // --- state
 
+TFiscECFTipoDocumento TFiscECFBematech::TipoUltimoDocumento() {
+    const unsigned s = PrimeiroByte(Registrador(17));
+    return Bit(s, 5) && !Bit(s, 0) && !Bit(s, 1) ? kDocumentoCupomFiscal : kDocumentoOutro;
+}
+
 TFiscECFEstado TFiscECFBematech::Estado() {
     if (!Ativo()) {
         fpEstado = estNaoInicializada;

@@ -51,10 +51,13 @@ enum TFiscECFCHQEstado {
     chqAutenticacao,
 };
 
-// Kind of the last document the printer issued, as the model driver reports it; the
-// drivers of this system only use "no document".
+// Kind of the last document the printer issued, as the model driver reports it: "no
+// document" from a driver that cannot tell; the Bematech driver tells a fiscal coupon issued
+// and not cancelled from anything else (another document, or a cancelled coupon).
 using TFiscECFTipoDocumento = int;
+constexpr TFiscECFTipoDocumento kDocumentoCupomFiscal = 0;
 constexpr TFiscECFTipoDocumento kDocumentoNenhum = 19;
+constexpr TFiscECFTipoDocumento kDocumentoOutro = 20;
 
 // Set of document kinds for the detail-tape readings and files (bit n = kind n).
 using TFiscECFTipoDocumentoSet = unsigned;
