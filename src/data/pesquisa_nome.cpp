@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/acentos.h"
+#include "data/construtor_indice_nomes.h"
 #include "data/sql_statement.h"
 
 namespace zorv {
@@ -71,6 +72,30 @@ bool LerDentroDoLimite(sqlite3* db, TComandoBanco& s, Limite& limite,
     return !limite.semTempo;
 }
 
+// While the background build runs, the file's lock is waited for a short time only: a
+// batch that commits on a slow disk would otherwise hold the keystroke for as long. Gives
+// the connection its own wait back at the end.
+class EsperaCurtaNoPreparo {
+  public:
+    EsperaCurtaNoPreparo(TDatabase& database, std::chrono::milliseconds espera) {
+        ConstrutorIndiceNomes* construtor = database.ConstrucaoIndiceNomes();
+        if (database.Motor().Servidor() || !construtor || !construtor->Construindo()) return;
+        db_ = database.Handle();
+        sql::Statement atual(db_, "PRAGMA busy_timeout");
+        anterior_ = atual.Step() ? static_cast<int>(atual.ColumnInt(0)) : 0;
+        sqlite3_busy_timeout(db_, static_cast<int>(espera.count()));
+    }
+    ~EsperaCurtaNoPreparo() {
+        if (db_) sqlite3_busy_timeout(db_, anterior_);
+    }
+    // Whether the last failure was the lock still held after the short wait.
+    bool Bloqueado() const { return db_ && (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY; }
+
+  private:
+    sqlite3* db_ = nullptr;
+    int anterior_ = 0;
+};
+
 void Vincular(TComandoBanco& s, const char* nome, int64_t valor) {
     if (int i = s.ParameterIndex(nome)) s.BindInt(i, valor);
 }
@@ -100,8 +125,19 @@ void TPesquisaNome::Abrir(const std::string& texto, bool qualquerParte) {
     aberta_ = true;
     fim_ = false;
     prazo_ = Relogio().Now() + limites_.esperaPendentes;
-    EscolherPlano();
-    CarregarMais();
+    EsperaCurtaNoPreparo espera(database_, limites_.esperaBloqueioNoPreparo);
+    try {
+        EscolherPlano();
+        CarregarMais();
+    } catch (const EDatabaseError&) {
+        if (!espera.Bloqueado()) throw;
+        // A batch of the build held the file past the short wait: the rows read so far are
+        // shown, and the result says it is partial.
+        parcial_ = true;
+        fim_ = true;
+        pelosPedacos_ = false;
+        tentarVarredura_ = false;
+    }
     emPreparo_ = false;  // the pages read later are asked for one by one
 }
 
@@ -127,6 +163,8 @@ void TPesquisaNome::EscolherPlano() {
         try {
             return LerEstadoIndiceNomes(db);
         } catch (const EDatabaseError&) {
+            // A file locked by another connection is no file without an index.
+            if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY) throw;
             // A file without the products table fails in the search's own statement.
             return EstadoIndiceNomes{};
         }
