@@ -108,7 +108,6 @@ void TPesquisaNome::Fechar() {
     fim_ = true;
     exato_ = false;
     candidatos_.clear();
-    contagensCandidatos_.clear();
     emPreparo_ = false;
     pelosPedacos_ = false;
     parcial_ = false;
@@ -194,10 +193,7 @@ void TPesquisaNome::EscolherPlano() {
     }
     std::stable_sort(contagens.begin(), contagens.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [n, pedaco] : contagens) {
-        candidatos_.push_back(std::move(pedaco));
-        contagensCandidatos_.push_back(n);
-    }
+    for (auto& [n, pedaco] : contagens) candidatos_.push_back(std::move(pedaco));
     // Rows the index does not hold yet, or holds by an older name, count as holding every
     // piece. While there are many (the index is being built), the first screenful has the
     // time of `esperaPendentes`: the page cache is cold after every batch the build writes,
@@ -210,46 +206,33 @@ void TPesquisaNome::EscolherPlano() {
         tentarVarredura_ = true;
 }
 
-// Every row of the text, read through the rarest piece (with the next two as filters when
-// they are nearly as rare) for the indexed rows and by row id for the rest and for the rows written
-// since they were indexed (a row met twice counts once), then put in name order for the pages.
+// Every row of the text, read through its rarest piece for the indexed rows and by row id
+// for the rest and for the rows written since they were indexed (a row met twice counts
+// once), then put in name order for the pages.
+//
+// The rarest piece's postings alone: looking a row up among another piece's postings costs
+// about as much as confirming its name, and the other pieces of a text seldom leave a row out
+// (pieces overlap: "L S" comes with "SAL", "A A" of "AGUA AGUA" with " AG"); reading the
+// postings is cheap beside either.
 void TPesquisaNome::LerPelosPedacos() {
     pelosPedacos_ = true;
-    // Looking a row up among a piece's postings costs about as much as confirming its name,
-    // and a piece much more frequent than the rarest one rarely leaves a row out (pieces
-    // overlap: "L S" comes with "SAL"), so only pieces nearly as rare filter.
-    size_t usados = 1;
-    while (usados < std::min<size_t>(3, candidatos_.size()) &&
-           contagensCandidatos_[usados] <= kFiltroPedaco * contagensCandidatos_[0])
-        ++usados;
-    auto condicao = [](const char* tabela, const PedacoPadrao& pedaco, size_t i) {
-        const std::string n = std::to_string(i + 1);
-        return pedaco.prefixo ? std::string(" AND ") + tabela + ".T >= :T" + n + " AND " + tabela +
-                                    ".T < :FIM" + n
-                              : std::string(" AND ") + tabela + ".T = :T" + n;
-    };
+    const PedacoPadrao& raro = candidatos_[0];
     // The blocks of the index one by one (the key starts with the block), the rows of the
     // rarest piece in each.
-    std::string sql =
+    const std::string sql =
         "WITH RECURSIVE K(B) AS (SELECT 0 UNION ALL SELECT B + 1 FROM K WHERE B < :ULTIMO) "
         "SELECT " +
         std::string(kColunas) +
         " FROM K CROSS JOIN PR_PEDACOS AS P CROSS JOIN PR ON PR.rowid = P.ID WHERE P.B = K.B" +
-        condicao("P", candidatos_[0], 0);
-    for (size_t i = 1; i < usados; ++i)
-        sql += " AND EXISTS (SELECT 1 FROM PR_PEDACOS AS Q WHERE Q.B = P.B AND Q.ID = P.ID" +
-               condicao("Q", candidatos_[i], i) + ")";
-    sql += " AND DOBRA(PR.NOME) LIKE :PADRAO";
+        (raro.prefixo ? " AND P.T >= :T AND P.T < :FIM" : " AND P.T = :T") +
+        " AND DOBRA(PR.NOME) LIKE :PADRAO";
     std::vector<LinhaProduto> lidas;
     if (indexadasAte_ > 0) {
         auto comando = database_.Motor().Preparar(sql);
         TComandoBanco& s = *comando;
         Vincular(s, ":ULTIMO", indexadasAte_ >> kBitsBlocoIndice);
-        for (size_t i = 0; i < usados; ++i) {
-            const std::string n = std::to_string(i + 1);
-            Vincular(s, (":T" + n).c_str(), candidatos_[i].texto);
-            Vincular(s, (":FIM" + n).c_str(), FimDoPrefixo(candidatos_[i].texto));
-        }
+        Vincular(s, ":T", raro.texto);
+        Vincular(s, ":FIM", FimDoPrefixo(raro.texto));
         Vincular(s, ":PADRAO", padrao_);
         Limite limite{.relogio = RelogioDoPreparo(), .prazo = prazo_};
         if (!LerDentroDoLimite(database_.Handle(), s, limite, lidas)) parcial_ = true;

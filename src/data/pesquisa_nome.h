@@ -27,13 +27,12 @@ struct LinhaProduto {
 // How a search chooses its way. A text whose rarest piece has fewer rows than
 // `pedacoRaro` reads that piece's rows; otherwise the name order is tried first, within
 // `orcamentoVarredura` thousand engine steps (a frequent text fills its screenful early),
-// and past that budget the rows of its rarest piece (filtered by the next two when they are
-// nearly as rare). Rows the index does not hold yet, or holds by an older name, are read by
-// themselves. While the index is being built the first screenful takes `esperaPendentes` at
-// most and waits `esperaBloqueioNoPreparo` at most for a batch's lock; past either the
-// result is partial.
-// On a server a page is first looked for among the next `janelaServidor` names per row
-// asked, in name order; a page not filled there is read through the trigram index.
+// and past that budget the rows of its rarest piece. Rows the index does not hold yet, or
+// holds by an older name, are read by themselves. While the index is being built the first
+// screenful takes `esperaPendentes` at most and waits `esperaBloqueioNoPreparo` at most for
+// a batch's lock; past either the result is partial. On a server a page is first looked for
+// among the next `janelaServidor` names per row asked, in name order; a page not filled
+// there is read through the trigram index.
 struct LimitesPesquisaNome {
     int64_t pedacoRaro = 5000;
     int orcamentoVarredura = 25;
@@ -45,9 +44,6 @@ struct LimitesPesquisaNome {
 class TPesquisaNome {
   public:
     static constexpr int kLinhasPorPagina = 60;
-    // A piece filters the rows of the rarest one when it is at most this many times as
-    // frequent.
-    static constexpr int64_t kFiltroPedaco = 4;
 
     // `relogio` times the first screenful while the index is being built (the program's
     // monotonic clock by default).
@@ -99,8 +95,7 @@ class TPesquisaNome {
     std::vector<PedacoPadrao> candidatos_;  // every piece of the text, rarest first
     int64_t indexadasAte_ = 0;              // rows up to this row id are in the name index
     int64_t maiorId_ = 0;
-    int64_t sujas_ = 0;                         // indexed rows written since
-    std::vector<int64_t> contagensCandidatos_;  // rows holding each piece of candidatos_
+    int64_t sujas_ = 0;       // indexed rows written since
     bool emPreparo_ = false;  // the index is being built: the first screenful has a time
     MonoTime prazo_{};
     bool pelosPedacos_ = false;

@@ -142,7 +142,7 @@ TEST_P(PesquisaNomeMotoresTest, RandomTextsGiveThePlainFoldedScansRowsInItsOrder
     dm_->ABSDatabase1.Commit();
 
     // On the file, the three ways: the rarest piece, the name order within its budget, and
-    // past the budget the rarest piece with the next two.
+    // past the budget the rarest piece after all.
     std::vector<LimitesPesquisaNome> limites = {{}};
     if (!NoServidor()) limites = {{}, {0, 1'000'000}, {0, 1}};
     for (const LimitesPesquisaNome& limite : limites) {
