@@ -90,13 +90,17 @@ void ConstrutorIndiceNomes::Executar() {
             }
             int64_t feitas = 0;
             try {
+                auto contar = [&] {
+                    const EstadoIndiceNomes estado = LerEstadoIndiceNomes(db);
+                    indexadas_ = estado.existe ? std::min(estado.ate, estado.maiorId) : 0;
+                    total_ = estado.maiorId + estado.sujas;
+                };
+                contar();
                 CriarIndiceNomes(db);
                 // The rows written since first: the search reads each of them by itself.
                 feitas = IndexarSujas(db);
                 if (feitas == 0) feitas = IndexarProximoLote(db);
-                const EstadoIndiceNomes estado = LerEstadoIndiceNomes(db);
-                indexadas_ = std::min(estado.ate, estado.maiorId);
-                total_ = estado.maiorId;
+                contar();
                 falhasSeguidas = 0;
             } catch (const EDatabaseError&) {
                 // Mostly another connection keeping the write lock past the wait: try again

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "data/indice_nomes.h"
+
 namespace zorv {
 
 class ConstrutorIndiceNomes {
@@ -35,9 +37,12 @@ class ConstrutorIndiceNomes {
     bool Terminado() const { return terminado_; }
     // Why the worker stopped ("" when it did not).
     std::string Erro() const;
-    // Rows indexed so far and rows of PR, for a progress notice.
+    // Rows indexed so far and rows to index (those of PR and those written since they were
+    // indexed), as the worker last counted them, for a progress notice.
     int64_t Indexadas() const { return indexadas_; }
     int64_t Total() const { return total_; }
+    // Whether many rows wait for the index (its build is under way), not a few written lately.
+    bool Construindo() const { return !Ocioso() && Total() - Indexadas() > kLinhasPorLoteIndice; }
     // Waits until the worker is idle (the tests and the bench).
     void Esperar();
 

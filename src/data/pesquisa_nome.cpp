@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/acentos.h"
+#include "data/construtor_indice_nomes.h"
 #include "data/sql_statement.h"
 
 namespace zorv {
@@ -71,6 +72,30 @@ bool LerDentroDoLimite(sqlite3* db, TComandoBanco& s, Limite& limite,
     return !limite.semTempo;
 }
 
+// While the background build runs, the file's lock is waited for a short time only: a
+// batch that commits on a slow disk would otherwise hold the keystroke for as long. Gives
+// the connection its own wait back at the end.
+class EsperaCurtaNoPreparo {
+  public:
+    EsperaCurtaNoPreparo(TDatabase& database, std::chrono::milliseconds espera) {
+        ConstrutorIndiceNomes* construtor = database.ConstrucaoIndiceNomes();
+        if (database.Motor().Servidor() || !construtor || !construtor->Construindo()) return;
+        db_ = database.Handle();
+        sql::Statement atual(db_, "PRAGMA busy_timeout");
+        anterior_ = atual.Step() ? static_cast<int>(atual.ColumnInt(0)) : 0;
+        sqlite3_busy_timeout(db_, static_cast<int>(espera.count()));
+    }
+    ~EsperaCurtaNoPreparo() {
+        if (db_) sqlite3_busy_timeout(db_, anterior_);
+    }
+    // Whether the last failure was the lock still held after the short wait.
+    bool Bloqueado() const { return db_ && (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY; }
+
+  private:
+    sqlite3* db_ = nullptr;
+    int anterior_ = 0;
+};
+
 void Vincular(TComandoBanco& s, const char* nome, int64_t valor) {
     if (int i = s.ParameterIndex(nome)) s.BindInt(i, valor);
 }
@@ -83,7 +108,6 @@ void TPesquisaNome::Fechar() {
     fim_ = true;
     exato_ = false;
     candidatos_.clear();
-    contagensCandidatos_.clear();
     emPreparo_ = false;
     pelosPedacos_ = false;
     parcial_ = false;
@@ -100,8 +124,19 @@ void TPesquisaNome::Abrir(const std::string& texto, bool qualquerParte) {
     aberta_ = true;
     fim_ = false;
     prazo_ = Relogio().Now() + limites_.esperaPendentes;
-    EscolherPlano();
-    CarregarMais();
+    EsperaCurtaNoPreparo espera(database_, limites_.esperaBloqueioNoPreparo);
+    try {
+        EscolherPlano();
+        CarregarMais();
+    } catch (const EDatabaseError&) {
+        if (!espera.Bloqueado()) throw;
+        // A batch of the build held the file past the short wait: the rows read so far are
+        // shown, and the result says it is partial.
+        parcial_ = true;
+        fim_ = true;
+        pelosPedacos_ = false;
+        tentarVarredura_ = false;
+    }
     emPreparo_ = false;  // the pages read later are asked for one by one
 }
 
@@ -127,6 +162,8 @@ void TPesquisaNome::EscolherPlano() {
         try {
             return LerEstadoIndiceNomes(db);
         } catch (const EDatabaseError&) {
+            // A file locked by another connection is no file without an index.
+            if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY) throw;
             // A file without the products table fails in the search's own statement.
             return EstadoIndiceNomes{};
         }
@@ -156,10 +193,7 @@ void TPesquisaNome::EscolherPlano() {
     }
     std::stable_sort(contagens.begin(), contagens.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [n, pedaco] : contagens) {
-        candidatos_.push_back(std::move(pedaco));
-        contagensCandidatos_.push_back(n);
-    }
+    for (auto& [n, pedaco] : contagens) candidatos_.push_back(std::move(pedaco));
     // Rows the index does not hold yet, or holds by an older name, count as holding every
     // piece. While there are many (the index is being built), the first screenful has the
     // time of `esperaPendentes`: the page cache is cold after every batch the build writes,
@@ -172,46 +206,33 @@ void TPesquisaNome::EscolherPlano() {
         tentarVarredura_ = true;
 }
 
-// Every row of the text, read through the rarest piece (with the next two as filters when
-// they are nearly as rare) for the indexed rows and by row id for the rest and for the rows written
-// since they were indexed (a row met twice counts once), then put in name order for the pages.
+// Every row of the text, read through its rarest piece for the indexed rows and by row id
+// for the rest and for the rows written since they were indexed (a row met twice counts
+// once), then put in name order for the pages.
+//
+// The rarest piece's postings alone: looking a row up among another piece's postings costs
+// about as much as confirming its name, and the other pieces of a text seldom leave a row out
+// (pieces overlap: "L S" comes with "SAL", "A A" of "AGUA AGUA" with " AG"); reading the
+// postings is cheap beside either.
 void TPesquisaNome::LerPelosPedacos() {
     pelosPedacos_ = true;
-    // Looking a row up among a piece's postings costs about as much as confirming its name,
-    // and a piece much more frequent than the rarest one rarely leaves a row out (pieces
-    // overlap: "L S" comes with "SAL"), so only pieces nearly as rare filter.
-    size_t usados = 1;
-    while (usados < std::min<size_t>(3, candidatos_.size()) &&
-           contagensCandidatos_[usados] <= kFiltroPedaco * contagensCandidatos_[0])
-        ++usados;
-    auto condicao = [](const char* tabela, const PedacoPadrao& pedaco, size_t i) {
-        const std::string n = std::to_string(i + 1);
-        return pedaco.prefixo ? std::string(" AND ") + tabela + ".T >= :T" + n + " AND " + tabela +
-                                    ".T < :FIM" + n
-                              : std::string(" AND ") + tabela + ".T = :T" + n;
-    };
+    const PedacoPadrao& raro = candidatos_[0];
     // The blocks of the index one by one (the key starts with the block), the rows of the
     // rarest piece in each.
-    std::string sql =
+    const std::string sql =
         "WITH RECURSIVE K(B) AS (SELECT 0 UNION ALL SELECT B + 1 FROM K WHERE B < :ULTIMO) "
         "SELECT " +
         std::string(kColunas) +
         " FROM K CROSS JOIN PR_PEDACOS AS P CROSS JOIN PR ON PR.rowid = P.ID WHERE P.B = K.B" +
-        condicao("P", candidatos_[0], 0);
-    for (size_t i = 1; i < usados; ++i)
-        sql += " AND EXISTS (SELECT 1 FROM PR_PEDACOS AS Q WHERE Q.B = P.B AND Q.ID = P.ID" +
-               condicao("Q", candidatos_[i], i) + ")";
-    sql += " AND DOBRA(PR.NOME) LIKE :PADRAO";
+        (raro.prefixo ? " AND P.T >= :T AND P.T < :FIM" : " AND P.T = :T") +
+        " AND DOBRA(PR.NOME) LIKE :PADRAO";
     std::vector<LinhaProduto> lidas;
     if (indexadasAte_ > 0) {
         auto comando = database_.Motor().Preparar(sql);
         TComandoBanco& s = *comando;
         Vincular(s, ":ULTIMO", indexadasAte_ >> kBitsBlocoIndice);
-        for (size_t i = 0; i < usados; ++i) {
-            const std::string n = std::to_string(i + 1);
-            Vincular(s, (":T" + n).c_str(), candidatos_[i].texto);
-            Vincular(s, (":FIM" + n).c_str(), FimDoPrefixo(candidatos_[i].texto));
-        }
+        Vincular(s, ":T", raro.texto);
+        Vincular(s, ":FIM", FimDoPrefixo(raro.texto));
         Vincular(s, ":PADRAO", padrao_);
         Limite limite{.relogio = RelogioDoPreparo(), .prazo = prazo_};
         if (!LerDentroDoLimite(database_.Handle(), s, limite, lidas)) parcial_ = true;

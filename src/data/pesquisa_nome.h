@@ -27,25 +27,23 @@ struct LinhaProduto {
 // How a search chooses its way. A text whose rarest piece has fewer rows than
 // `pedacoRaro` reads that piece's rows; otherwise the name order is tried first, within
 // `orcamentoVarredura` thousand engine steps (a frequent text fills its screenful early),
-// and past that budget the rows of its rarest piece that also hold the next two pieces.
-// Rows the index does not hold yet (its build is under way) are scanned by row id, for
-// `esperaPendentes` at most; past it the result is partial.
-// On a server a page is first looked for among the next `janelaServidor` names per row
-// asked, in name order; a page not filled there is read through the trigram index.
+// and past that budget the rows of its rarest piece. Rows the index does not hold yet, or
+// holds by an older name, are read by themselves. While the index is being built the first
+// screenful takes `esperaPendentes` at most and waits `esperaBloqueioNoPreparo` at most for
+// a batch's lock; past either the result is partial. On a server a page is first looked for
+// among the next `janelaServidor` names per row asked, in name order; a page not filled
+// there is read through the trigram index.
 struct LimitesPesquisaNome {
     int64_t pedacoRaro = 5000;
     int orcamentoVarredura = 25;
     int janelaServidor = 40;
-    // The time the scan of the rows the index does not hold yet may take.
     std::chrono::milliseconds esperaPendentes{40};
+    std::chrono::milliseconds esperaBloqueioNoPreparo{50};
 };
 
 class TPesquisaNome {
   public:
     static constexpr int kLinhasPorPagina = 60;
-    // A piece filters the rows of the rarest one when it is at most this many times as
-    // frequent.
-    static constexpr int64_t kFiltroPedaco = 4;
 
     // `relogio` times the first screenful while the index is being built (the program's
     // monotonic clock by default).
@@ -97,8 +95,7 @@ class TPesquisaNome {
     std::vector<PedacoPadrao> candidatos_;  // every piece of the text, rarest first
     int64_t indexadasAte_ = 0;              // rows up to this row id are in the name index
     int64_t maiorId_ = 0;
-    int64_t sujas_ = 0;                         // indexed rows written since
-    std::vector<int64_t> contagensCandidatos_;  // rows holding each piece of candidatos_
+    int64_t sujas_ = 0;       // indexed rows written since
     bool emPreparo_ = false;  // the index is being built: the first screenful has a time
     MonoTime prazo_{};
     bool pelosPedacos_ = false;

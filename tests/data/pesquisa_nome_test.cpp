@@ -4,6 +4,7 @@
 // and the page by page reading.
 #include <random>
 #include <set>
+#include <thread>
 
 #include "core/monotonic_clock.h"
 #include "data/construtor_indice_nomes.h"
@@ -141,7 +142,7 @@ TEST_P(PesquisaNomeMotoresTest, RandomTextsGiveThePlainFoldedScansRowsInItsOrder
     dm_->ABSDatabase1.Commit();
 
     // On the file, the three ways: the rarest piece, the name order within its budget, and
-    // past the budget the rarest piece with the next two.
+    // past the budget the rarest piece after all.
     std::vector<LimitesPesquisaNome> limites = {{}};
     if (!NoServidor()) limites = {{}, {0, 1'000'000}, {0, 1}};
     for (const LimitesPesquisaNome& limite : limites) {
@@ -430,6 +431,36 @@ TEST_F(PesquisaNomeTest, ExistingFileGetsItsIndexInTheBackgroundAndIsSearchedMea
     pesquisa.Abrir("acucar tipo 1999", true);
     EXPECT_TRUE(pesquisa.UsaIndicePedacos());
     EXPECT_EQ(Nomes(pesquisa).size(), 6u);
+}
+
+// While the build runs, another connection keeping the file locked (here a plain one; in a
+// shop a batch committing on a slow disk) costs a keystroke a short wait: the search answers
+// with what it read, as partial, instead of waiting out the connection's long lock wait.
+TEST_F(PesquisaNomeTest, SearchWhileTheBuildRunsWaitsBrieflyForALockedFile) {
+    const std::string arquivo = home_.File("Dados/outro.abs");
+    CriarBancoDeDados(arquivo, "senha", false);
+    ConexaoAlheia outro(arquivo, "senha");
+    outro.Exec("BEGIN");
+    for (int i = 0; i < 30000; ++i)
+        outro.Exec("INSERT INTO PR (NOME) VALUES ('FEIJÃO " + std::to_string(i) + "')");
+    outro.Exec("COMMIT");
+    TDatabase db;
+    db.SetDatabaseFileName(arquivo);
+    db.SetPassword("senha");
+    db.Open();  // starts the build
+    ASSERT_NE(db.ConstrucaoIndiceNomes(), nullptr);
+    ConstrutorIndiceNomes& construtor = *db.ConstrucaoIndiceNomes();
+    while (construtor.Total() == 0 && !construtor.Terminado()) std::this_thread::yield();
+    outro.Exec("PRAGMA busy_timeout = 60000; BEGIN EXCLUSIVE");
+    TPesquisaNome pesquisa(db, {.esperaPendentes = kSemPrazo});
+    pesquisa.Abrir("feijao 2999", true);
+    EXPECT_TRUE(pesquisa.Parcial());
+    EXPECT_TRUE(pesquisa.Aberta());
+    outro.Exec("COMMIT");
+    db.ConstrucaoIndiceNomes()->Esperar();
+    pesquisa.Abrir("feijao 2999", true);
+    EXPECT_FALSE(pesquisa.Parcial());
+    EXPECT_EQ(Nomes(pesquisa).size(), 11u);  // 2999 and 29990 .. 29999
 }
 
 TEST_F(PesquisaNomeTest, CompactedCopyLeavesTheIndexOutAndRebuildsIt) {
