@@ -58,7 +58,7 @@ void BM_IndiceNomes_Construcao_Programa(benchmark::State& state) {
         ConstrutorIndiceNomes* construtor = dm->ABSDatabase1.ConstrucaoIndiceNomes();
         if (!construtor) state.SkipWithError("no build started");
         TPesquisaNome pesquisa(dm->ABSDatabase1);
-        for (size_t i = 0; construtor && !construtor->Terminado(); ++i) {
+        for (size_t i = 0; construtor && !construtor->Ocioso(); ++i) {
             auto inicio = Relogio::now();
             pesquisa.Abrir(kTextos[i % std::size(kTextos)], true);
             tempos.push_back(

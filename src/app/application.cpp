@@ -14,6 +14,7 @@
 #include "core/config_store.h"
 #include "core/paths.h"
 #include "core/ui_services.h"
+#include "data/aviso_somente_leitura.h"
 #include "data/backup.h"
 #include "data/dm1.h"
 #include "sale/main_settings.h"
@@ -55,6 +56,15 @@ void AvisarConfiguracaoIlegivel() {
     }
 }
 
+// A folder or database file the program cannot write is said once, at the first show, with
+// its path; the program still opens, since reading works. The server keeps its own data.
+void AvisarSomenteLeitura(const TDM1& dm) {
+    const TDatabase& banco = dm.ABSDatabase1;
+    const std::string aviso =
+        AvisoSomenteLeitura(ProgramFolder(), banco.Servidor() ? "" : banco.DatabaseFileName());
+    if (!aviso.empty()) UI().MessageBox(aviso, MsgIcon::Warning, MsgButtons::OK);
+}
+
 // The tables at the first show. The sale screen's fixed message names the cause too (the
 // settings file, the password, the database file), in one box; the screen opens anyway and
 // later lookups try again.
@@ -65,6 +75,7 @@ void AbrirTabelas(TDM1& dm) {
         UI().MessageBox(std::string(kMsgErroAbrirBanco) + "\n" + e.what(), MsgIcon::Information,
                         MsgButtons::OK);
     }
+    AvisarSomenteLeitura(dm);
 }
 
 // The first start in a folder lays out Dados/, Backup/ and Arquivos/ and, with no settings

@@ -14,4 +14,7 @@ std::string ExecutableFolder();
 // Whether this user may create files in `folder` (an installed program's folder is not).
 bool FolderIsWritable(const std::string& folder);
 
+// Whether this user may write the existing file `file` (false on a read-only file system too).
+bool FileIsWritable(const std::string& file);
+
 }  // namespace zorv

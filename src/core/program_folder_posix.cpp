@@ -18,4 +18,8 @@ bool FolderIsWritable(const std::string& folder) {
     return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+bool FileIsWritable(const std::string& file) {
+    return !file.empty() && ::access(file.c_str(), W_OK) == 0;
+}
+
 }  // namespace zorv

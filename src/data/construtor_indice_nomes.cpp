@@ -18,6 +18,16 @@ constexpr int kPausaEntreLotesMs = 2;
 constexpr int kPausaAposBloqueioMs = 200;
 constexpr int kMaximoFalhasSeguidas = 50;
 
+// Waits for another connection's lock a millisecond at a time, `dados` pointing to the
+// longest wait in milliseconds. While a batch waits to commit it keeps new readers out of
+// the file, so it must take the file the moment the window's statement ends, not after one
+// of the engine's longer sleeps.
+int EsperarBloqueio(void* dados, int tentativas) {
+    if (tentativas >= *static_cast<const int*>(dados)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 }  // namespace
 
 ConstrutorIndiceNomes::ConstrutorIndiceNomes(std::string arquivo, std::string senha,
@@ -40,9 +50,22 @@ std::string ConstrutorIndiceNomes::Erro() const {
     return erro_;
 }
 
+void ConstrutorIndiceNomes::Avisar() {
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        pedido_ = true;
+    }
+    sinal_.notify_all();
+}
+
+bool ConstrutorIndiceNomes::Ocioso() const {
+    std::lock_guard<std::mutex> trava(mutex_);
+    return terminado_ || (ocioso_ && !pedido_);
+}
+
 void ConstrutorIndiceNomes::Esperar() {
     std::unique_lock<std::mutex> trava(mutex_);
-    sinal_.wait(trava, [this] { return terminado_.load(); });
+    sinal_.wait(trava, [this] { return terminado_ || (ocioso_ && !pedido_); });
 }
 
 // True when asked to stop meanwhile.
@@ -55,29 +78,43 @@ void ConstrutorIndiceNomes::Executar() {
     try {
         sql::Connection conexao(sql::OpenKeyed(arquivo_, senha_, false));
         sqlite3* db = conexao.get();
-        sqlite3_busy_timeout(db, esperaBloqueioMs_);
+        sqlite3_busy_handler(db, EsperarBloqueio, &esperaBloqueioMs_);
         sql::Exec(db, kPreparo);
         RegisterTextFunctions(db);
-        EstadoIndiceNomes estado = LerEstadoIndiceNomes(db);
-        total_ = estado.maiorId;
         int falhasSeguidas = 0;
-        while (!parar_) {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> trava(mutex_);
+                if (parar_) break;
+                pedido_ = false;
+            }
+            int64_t feitas = 0;
             try {
                 CriarIndiceNomes(db);
-                if (IndexarProximoLote(db) == 0) break;
-                estado = LerEstadoIndiceNomes(db);
+                // The rows written since first: the search reads each of them by itself.
+                feitas = IndexarSujas(db);
+                if (feitas == 0) feitas = IndexarProximoLote(db);
+                const EstadoIndiceNomes estado = LerEstadoIndiceNomes(db);
                 indexadas_ = std::min(estado.ate, estado.maiorId);
                 total_ = estado.maiorId;
                 falhasSeguidas = 0;
-                if (Pausar(kPausaEntreLotesMs)) break;
             } catch (const EDatabaseError&) {
                 // Mostly another connection keeping the write lock past the wait: try again
                 // later, and give up on a failure that persists.
                 if (++falhasSeguidas >= kMaximoFalhasSeguidas) throw;
                 if (Pausar(kPausaAposBloqueioMs)) break;
+                continue;
             }
+            if (feitas > 0) {
+                if (Pausar(kPausaEntreLotesMs)) break;
+                continue;
+            }
+            std::unique_lock<std::mutex> trava(mutex_);
+            ocioso_ = true;
+            sinal_.notify_all();
+            sinal_.wait(trava, [this] { return pedido_ || parar_.load(); });
+            ocioso_ = false;
         }
-        if (!parar_) indexadas_ = total_.load();
     } catch (const std::exception& e) {
         std::lock_guard<std::mutex> trava(mutex_);
         erro_ = e.what();

@@ -1,9 +1,10 @@
-// The background build of the name index of a file that has none yet (or an older form):
-// a worker thread with its own connection indexes the rows batch by batch, each batch a
-// short transaction, with its temporary data on disk and a small page cache, so the window
-// keeps answering and the file stays writable by the tills meanwhile. The name search reads
-// the indexed rows by their pieces and scans only the rows still waiting. Owned by the
-// database object while the file is connected.
+// The background upkeep of the name index: a worker thread with its own connection builds
+// the index of a file that has none yet (or an older form), indexes the rows written since
+// (by this program or another one) and then waits to be told of more, each batch a short
+// transaction, with its temporary data on disk and a small page cache, so the window keeps
+// answering and the file stays writable by the tills meanwhile. The name search reads the
+// indexed rows by their pieces and the waiting ones by themselves. Owned by the database
+// object while the file is connected.
 #pragma once
 
 #include <atomic>
@@ -17,21 +18,27 @@ namespace zorv {
 
 class ConstrutorIndiceNomes {
   public:
-    // Starts the build on `arquivo` at once. `esperaBloqueioMs`: how long a batch waits for
-    // the write lock of another connection before trying again.
+    // Starts at once on `arquivo`. `esperaBloqueioMs`: how long a batch waits for the write
+    // lock of another connection before trying again.
     ConstrutorIndiceNomes(std::string arquivo, std::string senha, int esperaBloqueioMs);
     // Stops after the batch in progress (which is kept) and waits for it.
     ~ConstrutorIndiceNomes();
     ConstrutorIndiceNomes(const ConstrutorIndiceNomes&) = delete;
     ConstrutorIndiceNomes& operator=(const ConstrutorIndiceNomes&) = delete;
 
+    // Rows wait for the index again: the worker looks once more.
+    void Avisar();
+    // Nothing left to index when the worker last looked and nothing told since, or the
+    // worker stopped.
+    bool Ocioso() const;
+    // Whether the worker stopped for good (an error that persisted).
     bool Terminado() const { return terminado_; }
-    // Why the build stopped before its end ("" when it did not).
+    // Why the worker stopped ("" when it did not).
     std::string Erro() const;
-    // Rows indexed so far and rows of PR when the build started, for a progress notice.
+    // Rows indexed so far and rows of PR, for a progress notice.
     int64_t Indexadas() const { return indexadas_; }
     int64_t Total() const { return total_; }
-    // Waits for the end of the build (the tests and the bench).
+    // Waits until the worker is idle (the tests and the bench).
     void Esperar();
 
   private:
@@ -44,6 +51,8 @@ class ConstrutorIndiceNomes {
     std::atomic<int64_t> indexadas_{0}, total_{0};
     mutable std::mutex mutex_;
     std::condition_variable sinal_;
+    bool pedido_ = true;   // told of rows since the worker last looked
+    bool ocioso_ = false;  // waiting to be told
     std::string erro_;
     std::thread thread_;
 };

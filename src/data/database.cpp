@@ -131,17 +131,24 @@ void TDatabase::OpenFile() {
     IniciarIndiceNomes();
 }
 
-// A file without a complete name index (another tool wrote it, an older version of the
-// program, a compacted copy) gets it in the background; the searches do without it meanwhile.
+// A file without a complete name index (another tool wrote it or wrote rows since, an older
+// version of the program, a compacted copy) gets it in the background; the searches do
+// without it meanwhile.
 void TDatabase::IniciarIndiceNomes() {
     if (!ConstruirIndiceNomes) return;
-    EstadoIndiceNomes estado;
     try {
-        estado = LerEstadoIndiceNomes(db_);
+        if (LerEstadoIndiceNomes(db_).Completo()) return;
     } catch (const EDatabaseError&) {
         return;  // no products table: nothing to index
     }
-    if (estado.Completo()) return;
+    AvisarIndiceNomes();
+}
+
+void TDatabase::AvisarIndiceNomes() {
+    if (!ConstruirIndiceNomes || !db_) return;
+    if (construtorIndice_ && !construtorIndice_->Terminado()) return construtorIndice_->Avisar();
+    // A worker stopped by a lasting failure is not started again on every keystroke.
+    if (construtorIndice_ && !construtorIndice_->Erro().empty()) return;
     construtorIndice_ = std::make_unique<ConstrutorIndiceNomes>(
         fileName_, password_, multiUser_ ? kBusyTimeoutSharedMs : kBusyTimeoutSingleMs);
 }

@@ -51,7 +51,8 @@ class TDatabase {
     // When not 0, a file whose application id differs is refused as not ours.
     int32_t ApplicationId = 0;
 
-    // A file connected without a complete name index gets it built in the background.
+    // A file connected without a complete name index gets it built in the background, and
+    // the rows written since are indexed there too.
     bool ConstruirIndiceNomes = true;
 
     // Runs before each connection (the file and password may be prepared there).
@@ -92,6 +93,9 @@ class TDatabase {
     // The background build of the file's name index, while one runs or ran on this
     // connection (a file connected without a complete index starts it); null otherwise.
     ConstrutorIndiceNomes* ConstrucaoIndiceNomes() const { return construtorIndice_.get(); }
+    // Rows of PR wait for the name index (the search saw them): the background upkeep takes
+    // them, started when it is not running.
+    void AvisarIndiceNomes();
 
     void RegisterDataSet(TDataSet* dataSet);
     void UnregisterDataSet(TDataSet* dataSet);

@@ -1,6 +1,7 @@
 #include "data/indice_nomes.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/text_codec.h"
 #include "data/sql_statement.h"
@@ -8,84 +9,60 @@
 namespace zorv {
 namespace {
 
-// The form of the index this program writes; another one is dropped and made anew.
-constexpr int kVersaoIndice = 2;
+// The form of the index this program writes; another one is dropped and made anew, except
+// the one before, whose pieces stay (only its triggers change).
+constexpr int kVersaoIndice = 3;
+constexpr int kVersaoGatilhosDobra = 2;
 
 // Names are cut into pieces up to this many characters; the names of the registry are far
 // shorter (60 characters at most).
 constexpr int kMaiorNomeIndexado = 512;
 
-const std::string kBloco = std::to_string(kBitsBlocoIndice);
-
-// The pieces of the name of `linha` (NEW or OLD), cut from DOBRA(), exactly as the search
-// folds the names it confirms. Written without a sub-select for the folded name: the engine
-// then reads only the positions the name has, by their key.
-std::string PedacosDe(const std::string& linha) {
-    std::string nome = "DOBRA(" + linha + ".NOME)";
-    return "SELECT substr(" + nome + ", P, 3) AS T FROM PR_PEDACOS_POSICOES WHERE P <= length(" +
-           nome + ")";
+// The folded name `nome` of the row `id` of a FROM clause cut into its pieces (T, ID), the
+// folded name once per row (LIMIT keeps the sub-select from being merged into the join,
+// which would fold it again for every position).
+std::string PedacosDasLinhas(const std::string& linhas, const char* id, const char* nome) {
+    return std::string("SELECT substr(U, P, 3) AS T, ID FROM (SELECT ") + id + " AS ID, DOBRA(" +
+           nome + ") AS U FROM " + linhas + " AND " + nome +
+           " IS NOT NULL LIMIT -1) CROSS JOIN PR_PEDACOS_POSICOES WHERE P <= length(U)";
 }
 
-// The new count of each distinct piece of `linha`, each read by its key (the engine does
-// not always use the key for an IN over a sub-select inside a trigger).
-std::string Contagens(const std::string& linha, const char* passo) {
-    return "INSERT OR REPLACE INTO PR_PEDACOS_CONTAGEM (T, N) SELECT X.T, IFNULL((SELECT C.N "
-           "FROM PR_PEDACOS_CONTAGEM AS C WHERE C.T = X.T), 0) " +
-           std::string(passo) + " FROM (SELECT DISTINCT T FROM (" + PedacosDe(linha) + ")) AS X; ";
-}
+constexpr char kSqlTabelas[] =
+    "CREATE TABLE PR_PEDACOS_POSICOES (P INTEGER PRIMARY KEY);"
+    "CREATE TABLE PR_PEDACOS (B INTEGER NOT NULL, T TEXT NOT NULL, ID INTEGER NOT NULL, "
+    "PRIMARY KEY (B, T, ID)) WITHOUT ROWID;"
+    "CREATE TABLE PR_PEDACOS_CONTAGEM (T TEXT NOT NULL PRIMARY KEY, N INTEGER NOT NULL) "
+    "WITHOUT ROWID;"
+    "CREATE TABLE PR_PEDACOS_ESTADO (VERSAO INTEGER NOT NULL, ATE INTEGER NOT NULL, "
+    "PAUSA INTEGER NOT NULL);";
 
-std::string Inserir(const std::string& linha) {
-    return "INSERT OR IGNORE INTO PR_PEDACOS (B, T, ID) SELECT " + linha + ".rowid >> " + kBloco +
-           ", T, " + linha + ".rowid FROM (" + PedacosDe(linha) + "); " + Contagens(linha, "+ 1");
-}
+// Built-in SQL alone, so that every program writing PR runs them: an indexed row inserted,
+// renamed (or given another row id) or deleted is noted once, with the name its pieces came
+// from (none for a row inserted among the indexed ones); the first note of a row stays, as
+// that is the name the index holds. A row after ATE waits for its batch anyway. Suspended,
+// an insertion or deletion is the bulk writer's (SuspensaoIndiceNomes).
+constexpr char kSqlGatilhos[] =
+    "CREATE TABLE PR_PEDACOS_SUJOS (ID INTEGER PRIMARY KEY, NOME TEXT);"
+    "CREATE TRIGGER PR_PEDACOS_AI AFTER INSERT ON PR WHEN (SELECT PAUSA = 0 AND NEW.rowid <= "
+    "ATE FROM PR_PEDACOS_ESTADO) BEGIN INSERT OR IGNORE INTO PR_PEDACOS_SUJOS (ID, NOME) "
+    "VALUES (NEW.rowid, NULL); END;"
+    "CREATE TRIGGER PR_PEDACOS_AD AFTER DELETE ON PR WHEN (SELECT PAUSA = 0 AND OLD.rowid <= "
+    "ATE FROM PR_PEDACOS_ESTADO) BEGIN INSERT OR IGNORE INTO PR_PEDACOS_SUJOS (ID, NOME) "
+    "VALUES (OLD.rowid, OLD.NOME); END;"
+    "CREATE TRIGGER PR_PEDACOS_AU AFTER UPDATE ON PR WHEN OLD.NOME IS NOT NEW.NOME OR "
+    "OLD.rowid <> NEW.rowid BEGIN INSERT OR IGNORE INTO PR_PEDACOS_SUJOS (ID, NOME) SELECT "
+    "OLD.rowid, OLD.NOME FROM PR_PEDACOS_ESTADO WHERE OLD.rowid <= ATE; INSERT OR IGNORE INTO "
+    "PR_PEDACOS_SUJOS (ID, NOME) SELECT NEW.rowid, NULL FROM PR_PEDACOS_ESTADO WHERE "
+    "NEW.rowid <> OLD.rowid AND NEW.rowid <= ATE; END;";
 
-std::string Apagar(const std::string& linha) {
-    return Contagens(linha, "- 1") + "DELETE FROM PR_PEDACOS WHERE B = " + linha + ".rowid >> " +
-           kBloco + " AND ID = " + linha + ".rowid AND T IN (" + PedacosDe(linha) + "); ";
-}
-
-constexpr char kEstado[] = "(SELECT %s FROM PR_PEDACOS_ESTADO)";
-
-std::string Estado(const std::string& condicao) {
-    std::string s = kEstado;
-    return s.replace(s.find("%s"), 2, condicao);
-}
-
-// A row is kept by the triggers when it is indexed already, or when it comes right after the
-// last indexed row (a product registered on a complete index). Suspended, they keep nothing.
-std::string SqlCriar() {
-    const std::string depoisDoUltimo =
-        "IFNULL((SELECT rowid FROM PR WHERE rowid < NEW.rowid ORDER BY rowid DESC LIMIT 1), 0)";
-    return "CREATE TABLE PR_PEDACOS_POSICOES (P INTEGER PRIMARY KEY);"
-           "CREATE TABLE PR_PEDACOS (B INTEGER NOT NULL, T TEXT NOT NULL, ID INTEGER NOT NULL, "
-           "PRIMARY KEY (B, T, ID)) WITHOUT ROWID;"
-           "CREATE TABLE PR_PEDACOS_CONTAGEM (T TEXT NOT NULL PRIMARY KEY, N INTEGER NOT NULL) "
-           "WITHOUT ROWID;"
-           "CREATE TABLE PR_PEDACOS_ESTADO (VERSAO INTEGER NOT NULL, ATE INTEGER NOT NULL, "
-           "PAUSA INTEGER NOT NULL);"
-           "INSERT INTO PR_PEDACOS_ESTADO (VERSAO, ATE, PAUSA) VALUES (" +
-           std::to_string(kVersaoIndice) +
-           ", 0, 0);"
-           "CREATE TRIGGER PR_PEDACOS_AI AFTER INSERT ON PR WHEN " +
-           Estado("PAUSA = 0 AND (NEW.rowid <= ATE OR " + depoisDoUltimo + " <= ATE)") + " BEGIN " +
-           Inserir("NEW") +
-           "UPDATE PR_PEDACOS_ESTADO SET ATE = NEW.rowid WHERE ATE < NEW.rowid; END;"
-           "CREATE TRIGGER PR_PEDACOS_AD AFTER DELETE ON PR WHEN " +
-           Estado("PAUSA = 0 AND OLD.rowid <= ATE") + " BEGIN " + Apagar("OLD") +
-           "END;"
-           // A row id is not changed by the program; a changed one is left as it was.
-           "CREATE TRIGGER PR_PEDACOS_AU AFTER UPDATE OF NOME ON PR WHEN NEW.rowid = OLD.rowid "
-           "AND " +
-           Estado("PAUSA = 0 AND OLD.rowid <= ATE") + " BEGIN " + Apagar("OLD") + Inserir("NEW") +
-           "END;";
-}
+constexpr char kSqlDescartarGatilhos[] =
+    "DROP TRIGGER IF EXISTS PR_PEDACOS_AI; DROP TRIGGER IF EXISTS PR_PEDACOS_AD; "
+    "DROP TRIGGER IF EXISTS PR_PEDACOS_AU; DROP TABLE IF EXISTS PR_PEDACOS_SUJOS;";
 
 // What an interrupted or older preparation may have left, dropped before creating it anew.
 constexpr char kSqlDescartar[] =
-    "DROP TRIGGER IF EXISTS PR_PEDACOS_AI; DROP TRIGGER IF EXISTS PR_PEDACOS_AD; "
-    "DROP TRIGGER IF EXISTS PR_PEDACOS_AU; DROP TABLE IF EXISTS PR_PEDACOS; "
-    "DROP TABLE IF EXISTS PR_PEDACOS_POSICOES; DROP TABLE IF EXISTS PR_PEDACOS_CONTAGEM; "
-    "DROP TABLE IF EXISTS PR_PEDACOS_ESTADO;";
+    "DROP TABLE IF EXISTS PR_PEDACOS; DROP TABLE IF EXISTS PR_PEDACOS_POSICOES; "
+    "DROP TABLE IF EXISTS PR_PEDACOS_CONTAGEM; DROP TABLE IF EXISTS PR_PEDACOS_ESTADO;";
 
 bool TemTabela(sqlite3* db, const char* nome) {
     sql::Statement existe(db,
@@ -94,10 +71,15 @@ bool TemTabela(sqlite3* db, const char* nome) {
     return existe.Step() && existe.ColumnInt(0) > 0;
 }
 
-bool TemIndiceAtual(sqlite3* db) {
-    if (!TemTabela(db, "PR_PEDACOS_ESTADO")) return false;
+// The form of the index on the file; 0 when it has none.
+int64_t VersaoIndice(sqlite3* db) {
+    if (!TemTabela(db, "PR_PEDACOS_ESTADO")) return 0;
     sql::Statement versao(db, "SELECT VERSAO FROM PR_PEDACOS_ESTADO");
-    return versao.Step() && versao.ColumnInt(0) == kVersaoIndice;
+    return versao.Step() ? versao.ColumnInt(0) : 0;
+}
+
+bool TemIndiceAtual(sqlite3* db) {
+    return VersaoIndice(db) == kVersaoIndice;
 }
 
 int64_t Valor(sqlite3* db, const std::string& sql, int64_t semLinha = 0) {
@@ -126,7 +108,10 @@ EstadoIndiceNomes LerEstadoIndiceNomes(sqlite3* db) {
     EstadoIndiceNomes estado;
     estado.maiorId = Valor(db, "SELECT max(rowid) FROM PR");
     estado.existe = TemIndiceAtual(db);
-    if (estado.existe) estado.ate = Valor(db, "SELECT ATE FROM PR_PEDACOS_ESTADO");
+    if (!estado.existe) return estado;
+    estado.ate = Valor(db, "SELECT ATE FROM PR_PEDACOS_ESTADO");
+    estado.sujas = Valor(db, "SELECT count(*) FROM (SELECT 1 FROM PR_PEDACOS_SUJOS LIMIT " +
+                                 std::to_string(kLimiteContagemSujas) + ")");
     return estado;
 }
 
@@ -134,9 +119,20 @@ void CriarIndiceNomes(sqlite3* db) {
     if (TemIndiceAtual(db)) return;
     NaTransacao(db, [db] {
         // Under the write lock: of two workstations upgrading one file, the second finds it made.
-        if (TemIndiceAtual(db)) return 0;
+        const int64_t versao = VersaoIndice(db);
+        if (versao == kVersaoIndice) return 0;
+        sql::Exec(db, kSqlDescartarGatilhos);
+        if (versao == kVersaoGatilhosDobra) {
+            sql::Exec(db, kSqlGatilhos);
+            sql::Exec(db, "UPDATE PR_PEDACOS_ESTADO SET VERSAO = " + std::to_string(kVersaoIndice) +
+                              ", PAUSA = 0");
+            return 0;
+        }
         sql::Exec(db, kSqlDescartar);
-        sql::Exec(db, SqlCriar());
+        sql::Exec(db, kSqlTabelas);
+        sql::Exec(db, kSqlGatilhos);
+        sql::Exec(db, "INSERT INTO PR_PEDACOS_ESTADO (VERSAO, ATE, PAUSA) VALUES (" +
+                          std::to_string(kVersaoIndice) + ", 0, 0)");
         sql::Statement posicao(db, "INSERT INTO PR_PEDACOS_POSICOES (P) VALUES (?)");
         for (int p = 1; p <= kMaiorNomeIndexado; ++p) {
             posicao.BindInt(1, p);
@@ -144,6 +140,67 @@ void CriarIndiceNomes(sqlite3* db) {
             posicao.Reset();
         }
         return 0;
+    });
+}
+
+int64_t IndexarSujas(sqlite3* db, int linhas) {
+    return NaTransacao(db, [db, linhas]() -> int64_t {
+        sql::Exec(db,
+                  "CREATE TEMP TABLE IF NOT EXISTS PR_PEDACOS_REVER (ID INTEGER PRIMARY KEY, "
+                  "NOME TEXT); CREATE TEMP TABLE IF NOT EXISTS PR_PEDACOS_TROCA (T TEXT NOT "
+                  "NULL, ID INTEGER NOT NULL, PRIMARY KEY (T, ID)) WITHOUT ROWID; DELETE FROM "
+                  "temp.PR_PEDACOS_REVER");
+        sql::Statement tomar(db,
+                             "INSERT INTO temp.PR_PEDACOS_REVER (ID, NOME) SELECT ID, NOME FROM "
+                             "PR_PEDACOS_SUJOS ORDER BY ID LIMIT ?");
+        tomar.BindInt(1, std::max(linhas, 1));
+        tomar.Step();
+        const int64_t tomadas = sqlite3_changes(db);
+        if (tomadas == 0) return 0;
+
+        // The change of each piece's count, by the postings that really went and came.
+        std::map<std::string, int64_t> contagens;
+        auto trocar = [&](const std::string& pedacos, const char* sqlPosting, int64_t passo) {
+            sql::Exec(db,
+                      "DELETE FROM temp.PR_PEDACOS_TROCA; INSERT OR IGNORE INTO "
+                      "temp.PR_PEDACOS_TROCA (T, ID) " +
+                          pedacos);
+            sql::Statement ler(db, "SELECT T, ID FROM temp.PR_PEDACOS_TROCA");
+            sql::Statement posting(db, sqlPosting);
+            while (ler.Step()) {
+                const std::string pedaco = ler.ColumnText(0);
+                const int64_t id = ler.ColumnInt(1);
+                posting.BindInt(1, id >> kBitsBlocoIndice);
+                posting.BindText(2, pedaco);
+                posting.BindInt(3, id);
+                posting.Step();
+                if (sqlite3_changes(db) > 0) contagens[pedaco] += passo;
+                posting.Reset();
+            }
+        };
+        trocar(PedacosDasLinhas("temp.PR_PEDACOS_REVER WHERE 1", "ID", "NOME"),
+               "DELETE FROM PR_PEDACOS WHERE B = ? AND T = ? AND ID = ?", -1);
+        // The present name of each row still there and among the indexed ones.
+        trocar(PedacosDasLinhas("temp.PR_PEDACOS_REVER AS R CROSS JOIN PR ON PR.rowid = R.ID "
+                                "WHERE R.ID <= (SELECT ATE FROM PR_PEDACOS_ESTADO)",
+                                "PR.rowid", "PR.NOME"),
+               "INSERT OR IGNORE INTO PR_PEDACOS (B, T, ID) VALUES (?, ?, ?)", +1);
+
+        sql::Statement contar(db,
+                              "INSERT OR REPLACE INTO PR_PEDACOS_CONTAGEM (T, N) VALUES (?1, "
+                              "IFNULL((SELECT N FROM PR_PEDACOS_CONTAGEM WHERE T = ?1), 0) + ?2)");
+        for (const auto& [pedaco, passo] : contagens) {
+            if (passo == 0) continue;
+            contar.BindText(1, pedaco);
+            contar.BindInt(2, passo);
+            contar.Step();
+            contar.Reset();
+        }
+        sql::Exec(db,
+                  "DELETE FROM PR_PEDACOS_CONTAGEM WHERE N <= 0; DELETE FROM PR_PEDACOS_SUJOS "
+                  "WHERE ID IN (SELECT ID FROM temp.PR_PEDACOS_REVER); DELETE FROM "
+                  "temp.PR_PEDACOS_REVER; DELETE FROM temp.PR_PEDACOS_TROCA");
+        return tomadas;
     });
 }
 
@@ -156,7 +213,7 @@ int64_t IndexarProximoLote(sqlite3* db, int linhas) {
         const int64_t bloco = primeira.ColumnInt(0) >> kBitsBlocoIndice;
         const int64_t fimDoBloco = ((bloco + 1) << kBitsBlocoIndice) - 1;
         // Up to the row that completes the batch, or to the block's end when fewer rows are
-        // left in it (row ids of the block added later are then kept by the triggers).
+        // left in it (row ids of the block added later are then noted by the triggers).
         sql::Statement ultima(db,
                               "SELECT rowid FROM PR WHERE rowid > ? AND rowid <= ? ORDER BY rowid "
                               "LIMIT 1 OFFSET ?");
@@ -168,13 +225,9 @@ int64_t IndexarProximoLote(sqlite3* db, int linhas) {
         sql::Exec(db,
                   "CREATE TEMP TABLE IF NOT EXISTS PR_PEDACOS_LOTE (T TEXT NOT NULL, ID INTEGER "
                   "NOT NULL, PRIMARY KEY (T, ID)) WITHOUT ROWID; DELETE FROM temp.PR_PEDACOS_LOTE");
-        // The folded name once per row (LIMIT keeps the sub-select from being merged into
-        // the join, which would fold it again for every position).
         sql::Statement cortar(
-            db,
-            "INSERT OR IGNORE INTO temp.PR_PEDACOS_LOTE (T, ID) SELECT substr(U, P, 3), ID FROM "
-            "(SELECT rowid AS ID, DOBRA(NOME) AS U FROM PR WHERE rowid > ? AND rowid <= ? AND "
-            "NOME IS NOT NULL LIMIT -1) CROSS JOIN PR_PEDACOS_POSICOES WHERE P <= length(U)");
+            db, "INSERT OR IGNORE INTO temp.PR_PEDACOS_LOTE (T, ID) " +
+                    PedacosDasLinhas("PR WHERE rowid > ? AND rowid <= ?", "rowid", "NOME"));
         cortar.BindInt(1, de);
         cortar.BindInt(2, ate);
         cortar.Step();
@@ -197,13 +250,25 @@ int64_t IndexarProximoLote(sqlite3* db, int linhas) {
 
 void GarantirIndiceNomes(sqlite3* db) {
     CriarIndiceNomes(db);
+    while (IndexarSujas(db, 1 << kBitsBlocoIndice) > 0) {
+    }
     while (IndexarProximoLote(db, 1 << kBitsBlocoIndice) > 0) {
     }
 }
 
 SuspensaoIndiceNomes::SuspensaoIndiceNomes(sqlite3* db) : db_(db) {
-    const EstadoIndiceNomes estado = LerEstadoIndiceNomes(db_);
-    if (!estado.existe) return;
+    if (!LerEstadoIndiceNomes(db_).existe) return;
+    // The noted rows first: their pieces may lie past the rows the suspension keeps. The few
+    // rows written lately by the registry windows too, so the bulk write leaves the index
+    // complete; a file far from complete is left to the background build.
+    while (IndexarSujas(db_, 1 << kBitsBlocoIndice) > 0) {
+    }
+    EstadoIndiceNomes estado = LerEstadoIndiceNomes(db_);
+    if (estado.maiorId - estado.ate <= 1 << kBitsBlocoIndice) {
+        while (IndexarProximoLote(db_, 1 << kBitsBlocoIndice) > 0) {
+        }
+        estado = LerEstadoIndiceNomes(db_);
+    }
     completoAntes_ = estado.Completo();
     // The rows added while suspended must come after the indexed ones, also when the last
     // batch took the ids up to its block's end.
@@ -225,8 +290,8 @@ void SuspensaoIndiceNomes::Retomar() {
 void SuspensaoIndiceNomes::EsvaziarJunto() {
     if (!ativa_) return;
     sql::Exec(db_,
-              "DELETE FROM PR_PEDACOS; DELETE FROM PR_PEDACOS_CONTAGEM; "
-              "UPDATE PR_PEDACOS_ESTADO SET ATE = 0");
+              "DELETE FROM PR_PEDACOS; DELETE FROM PR_PEDACOS_CONTAGEM; DELETE FROM "
+              "PR_PEDACOS_SUJOS; UPDATE PR_PEDACOS_ESTADO SET ATE = 0");
     completoAntes_ = true;
 }
 

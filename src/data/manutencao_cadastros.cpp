@@ -174,7 +174,10 @@ ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,
             int64_t produtosNoLote = 0;  // register 75 lines with a product
             for (size_t i = inicio; i < fim; ++i) {
                 std::optional<ProdutoRegistro75> produto = LerRegistro75(linhas[i]);
-                if (!produto) continue;
+                if (!produto) {
+                    resultado.AnotarIgnorada(static_cast<int64_t>(i) + 1);
+                    continue;
+                }
                 ++produtosNoLote;
                 if (!nomes.insert(produto->nome).second) continue;
                 lidos.push_back({i, std::move(*produto)});

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zorv {
 
@@ -25,15 +26,23 @@ using ProgressoManutencao = std::function<void(int64_t feitas, int64_t total)>;
 
 // What an import did.
 struct ResultadoImportacao {
-    int64_t linhas = 0;      // lines of the file
-    int64_t importados = 0;  // products appended
-    int64_t ignorados = 0;   // register 75 lines whose product was already there
+    int64_t linhas = 0;                       // lines of the file
+    int64_t importados = 0;                   // products appended
+    int64_t ignorados = 0;                    // register 75 lines whose product was already there
+    int64_t linhasIgnoradas = 0;              // lines that hold no product (LerRegistro75)
+    std::vector<int64_t> primeirasIgnoradas;  // the first of them by number, counted from 1
+
+    static constexpr size_t kIgnoradasListadas = 10;
+    void AnotarIgnorada(int64_t numero) {
+        ++linhasIgnoradas;
+        if (primeirasIgnoradas.size() < kIgnoradasListadas) primeirasIgnoradas.push_back(numero);
+    }
 };
 
 // Appends a product for each register 75 line of the file (single-byte cp1252 text) whose
-// name (columns 41–93, trailing spaces removed) is not empty and not yet in PR (exact,
-// case-sensitive): NOME, UNIDADE (columns 94–99 as found), ALIQ_ECF the default aliquot,
-// IMPRIME empty, a new internal code, prices and ICMS 0. Other registers are skipped.
+// product LerRegistro75 reads and whose name is not yet in PR (exact, case-sensitive): NOME,
+// UNIDADE, ALIQ_ECF the default aliquot, IMPRIME empty, a new internal code, prices and ICMS
+// 0. Every other line (other registers, damaged lines) is skipped and counted.
 // A file that cannot be read raises std::runtime_error with the system's message; an engine
 // error raises EDatabaseError; the rows appended before stay.
 ResultadoImportacao ImportarRegistro75(TDM1& dm, const std::string& arquivo,

@@ -39,22 +39,36 @@ void Vincular(TComandoBanco& s, const char* nome, const std::string& valor) {
     if (int i = s.ParameterIndex(nome)) s.BindText(i, valor);
 }
 
-// Stops a statement once its budget of engine steps is spent.
-int OrcamentoEsgotado(void* restante) {
-    return --*static_cast<int*>(restante) < 0;
-}
-
-// Stops a statement at its deadline.
-struct Prazo {
-    const MonotonicClock* relogio;
-    MonoTime limite;
-    bool esgotado;
+// What may stop a statement: a budget of engine steps (thousands), a deadline, or both.
+struct Limite {
+    int passos = 0;                           // 0: no budget
+    const MonotonicClock* relogio = nullptr;  // null: no deadline
+    MonoTime prazo{};
+    bool semPassos = false, semTempo = false;
 };
 
-int PrazoEsgotado(void* dados) {
-    auto* prazo = static_cast<Prazo*>(dados);
-    prazo->esgotado = prazo->relogio->Now() >= prazo->limite;
-    return prazo->esgotado;
+int LimiteEsgotado(void* dados) {
+    auto* limite = static_cast<Limite*>(dados);
+    if (limite->passos > 0 && --limite->passos == 0) limite->semPassos = true;
+    if (limite->relogio && limite->relogio->Now() >= limite->prazo) limite->semTempo = true;
+    return limite->semPassos || limite->semTempo;
+}
+
+// Reads the rows of `s` into `lidas` within `limite`; false when its time ran out (the
+// rows read so far stay), true otherwise (also when the budget of steps ran out).
+bool LerDentroDoLimite(sqlite3* db, TComandoBanco& s, Limite& limite,
+                       std::vector<LinhaProduto>& lidas) {
+    const bool limitado = db && (limite.passos > 0 || limite.relogio);
+    if (limitado) sqlite3_progress_handler(db, 1000, LimiteEsgotado, &limite);
+    try {
+        while (!limite.semTempo && s.Step()) lidas.push_back(LerLinha(s));
+    } catch (const EDatabaseError&) {
+        if (limitado) sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        if (!limite.semPassos && !limite.semTempo) throw;
+        return !limite.semTempo;
+    }
+    if (limitado) sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return !limite.semTempo;
 }
 
 void Vincular(TComandoBanco& s, const char* nome, int64_t valor) {
@@ -69,6 +83,8 @@ void TPesquisaNome::Fechar() {
     fim_ = true;
     exato_ = false;
     candidatos_.clear();
+    contagensCandidatos_.clear();
+    emPreparo_ = false;
     pelosPedacos_ = false;
     parcial_ = false;
     achadas_.clear();
@@ -83,8 +99,10 @@ void TPesquisaNome::Abrir(const std::string& texto, bool qualquerParte) {
     padrao_ = (qualquerParte ? "%" : "") + DobrarParaPesquisa(texto) + "%";
     aberta_ = true;
     fim_ = false;
+    prazo_ = Relogio().Now() + limites_.esperaPendentes;
     EscolherPlano();
     CarregarMais();
+    emPreparo_ = false;  // the pages read later are asked for one by one
 }
 
 void TPesquisaNome::AbrirExato(const std::string& nome, const std::string& codigo1,
@@ -105,14 +123,19 @@ void TPesquisaNome::AbrirExato(const std::string& nome, const std::string& codig
 void TPesquisaNome::EscolherPlano() {
     if (database_.Motor().Servidor()) return;
     sqlite3* db = database_.Handle();
-    EstadoIndiceNomes estado;
-    try {
-        estado = LerEstadoIndiceNomes(db);
-    } catch (const EDatabaseError&) {
-        // A file without the products table fails in the search's own statement.
-    }
+    const EstadoIndiceNomes estado = [db] {
+        try {
+            return LerEstadoIndiceNomes(db);
+        } catch (const EDatabaseError&) {
+            // A file without the products table fails in the search's own statement.
+            return EstadoIndiceNomes{};
+        }
+    }();
     maiorId_ = estado.maiorId;
     indexadasAte_ = estado.existe ? std::min(estado.ate, estado.maiorId) : 0;
+    sujas_ = estado.sujas;
+    // Rows written since the index last looked, by this program or another one.
+    if (!estado.Completo()) database_.AvisarIndiceNomes();
     std::vector<PedacoPadrao> pedacos = PedacosDoPadrao(padrao_);
     if (pedacos.empty()) return;  // wildcards alone: nearly every name, in name order
     std::vector<std::pair<int64_t, PedacoPadrao>> contagens;
@@ -133,20 +156,34 @@ void TPesquisaNome::EscolherPlano() {
     }
     std::stable_sort(contagens.begin(), contagens.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [n, pedaco] : contagens) candidatos_.push_back(std::move(pedaco));
-    // Rows the index does not hold yet count as holding every piece.
-    const int64_t pendentes = maiorId_ - indexadasAte_;
+    for (auto& [n, pedaco] : contagens) {
+        candidatos_.push_back(std::move(pedaco));
+        contagensCandidatos_.push_back(n);
+    }
+    // Rows the index does not hold yet, or holds by an older name, count as holding every
+    // piece. While there are many (the index is being built), the first screenful has the
+    // time of `esperaPendentes`: the page cache is cold after every batch the build writes,
+    // so the engine's steps say little of the time a statement takes.
+    const int64_t pendentes = maiorId_ - indexadasAte_ + sujas_;
+    emPreparo_ = pendentes > kLinhasPorLoteIndice;
     if (contagens.front().first + pendentes < limites_.pedacoRaro)
         LerPelosPedacos();
     else
         tentarVarredura_ = true;
 }
 
-// Every row of the text, read through the rarest piece (with the next two as filters) for
-// the indexed rows and by row id for the rest, then put in name order for the pages.
+// Every row of the text, read through the rarest piece (with the next two as filters when
+// they are nearly as rare) for the indexed rows and by row id for the rest and for the rows written
+// since they were indexed (a row met twice counts once), then put in name order for the pages.
 void TPesquisaNome::LerPelosPedacos() {
     pelosPedacos_ = true;
-    const size_t usados = std::min<size_t>(3, candidatos_.size());
+    // Looking a row up among a piece's postings costs about as much as confirming its name,
+    // and a piece much more frequent than the rarest one rarely leaves a row out (pieces
+    // overlap: "L S" comes with "SAL"), so only pieces nearly as rare filter.
+    size_t usados = 1;
+    while (usados < std::min<size_t>(3, candidatos_.size()) &&
+           contagensCandidatos_[usados] <= kFiltroPedaco * contagensCandidatos_[0])
+        ++usados;
     auto condicao = [](const char* tabela, const PedacoPadrao& pedaco, size_t i) {
         const std::string n = std::to_string(i + 1);
         return pedaco.prefixo ? std::string(" AND ") + tabela + ".T >= :T" + n + " AND " + tabela +
@@ -176,29 +213,28 @@ void TPesquisaNome::LerPelosPedacos() {
             Vincular(s, (":FIM" + n).c_str(), FimDoPrefixo(candidatos_[i].texto));
         }
         Vincular(s, ":PADRAO", padrao_);
-        while (s.Step()) lidas.push_back(LerLinha(s));
+        Limite limite{.relogio = RelogioDoPreparo(), .prazo = prazo_};
+        if (!LerDentroDoLimite(database_.Handle(), s, limite, lidas)) parcial_ = true;
     }
-    if (indexadasAte_ < maiorId_) {
-        auto resto =
-            database_.Motor().Preparar(std::string("SELECT ") + kColunas +
-                                       " FROM PR WHERE PR.rowid > ? AND DOBRA(PR.NOME) LIKE ?");
-        resto->BindInt(1, indexadasAte_);
-        resto->BindText(2, padrao_);
-        // Within its budget, so a keystroke never waits for a scan of a large file; past it
-        // the rows found so far are shown and the result says it is partial.
-        sqlite3* db = database_.Handle();
-        Prazo prazo{&relogio_, relogio_.Now() + limites_.esperaPendentes, false};
-        sqlite3_progress_handler(db, 1000, PrazoEsgotado, &prazo);
-        try {
-            while (resto->Step()) lidas.push_back(LerLinha(*resto));
-        } catch (const EDatabaseError&) {
-            sqlite3_progress_handler(db, 0, nullptr, nullptr);
-            if (!prazo.esgotado) throw;
-            parcial_ = true;
-        }
-        sqlite3_progress_handler(db, 0, nullptr, nullptr);
-    }
-    // A row met through two pieces that begin with the same short text counts once.
+    // The rows the index does not hold yet, and those written since they were indexed,
+    // within one budget, so a keystroke never waits for a scan of a large file; past it the
+    // rows found so far are shown and the result says it is partial.
+    auto lerAParte = [&](const std::string& sql) {
+        if (parcial_) return;  // the time is spent already
+        auto comando = database_.Motor().Preparar(std::string("SELECT ") + kColunas + sql);
+        Vincular(*comando, ":ATE", indexadasAte_);
+        Vincular(*comando, ":PADRAO", padrao_);
+        Limite limite{.relogio = &Relogio(), .prazo = prazo_};
+        if (!LerDentroDoLimite(database_.Handle(), *comando, limite, lidas)) parcial_ = true;
+    };
+    if (indexadasAte_ < maiorId_)
+        lerAParte(" FROM PR WHERE PR.rowid > :ATE AND DOBRA(PR.NOME) LIKE :PADRAO");
+    if (sujas_ > 0)
+        lerAParte(
+            " FROM PR_PEDACOS_SUJOS AS S CROSS JOIN PR ON PR.rowid = S.ID WHERE DOBRA(PR.NOME) "
+            "LIKE :PADRAO");
+    // A row met through two pieces that begin with the same short text, or both through the
+    // index and as a row written since, counts once.
     std::sort(lidas.begin(), lidas.end(),
               [](const LinhaProduto& a, const LinhaProduto& b) { return a.Id < b.Id; });
     lidas.erase(
@@ -241,8 +277,10 @@ std::string TPesquisaNome::Sql(bool continuar) const {
 }
 
 // Reads up to `quantas` rows; with an `orcamento` (thousands of engine steps) it gives up
-// past it, reads nothing and returns -1. On a server a window that did not fill the page
-// is read again through the index, so the page is whole either way.
+// past it, reads nothing and returns -1. While the index is being built the first screenful
+// stops at its time too, with the rows found so far (the first ones in name order), and
+// says it is partial. On a server a window that did not fill the page is read again
+// through the index, so the page is whole either way.
 int TPesquisaNome::Ler(int quantas, int orcamento) {
     const bool servidor = !exato_ && database_.Motor().Servidor();
     // A window for everything that is left would be the whole name order.
@@ -261,18 +299,16 @@ int TPesquisaNome::Ler(int quantas, int orcamento) {
     Vincular(s, ":LINHAS", static_cast<int64_t>(quantas));
     Vincular(s, ":JANELA", static_cast<int64_t>(quantas) * limites_.janelaServidor);
     std::vector<LinhaProduto> lidas;
-    int restante = orcamento;
     // Only the file's searches have a budget (the server's have no plan to choose).
-    sqlite3* db = orcamento > 0 ? database_.Handle() : nullptr;
-    if (db) sqlite3_progress_handler(db, 1000, OrcamentoEsgotado, &restante);
-    try {
-        while (s.Step()) lidas.push_back(LerLinha(s));
-    } catch (const EDatabaseError&) {
-        if (db) sqlite3_progress_handler(db, 0, nullptr, nullptr);
-        if (db && restante < 0) return -1;
-        throw;
+    Limite limite{.relogio = RelogioDoPreparo(), .prazo = prazo_};
+    limite.passos = orcamento;
+    sqlite3* db = servidor || exato_ ? nullptr : database_.Handle();
+    if (!LerDentroDoLimite(db, s, limite, lidas)) {
+        parcial_ = true;
+        fim_ = true;
+    } else if (limite.semPassos) {
+        return -1;
     }
-    if (db) sqlite3_progress_handler(db, 0, nullptr, nullptr);
     int n = static_cast<int>(lidas.size());
     if (servidor && !servidorPorIndice_ && n < quantas) {
         servidorPorIndice_ = true;  // from here on: few matches, read by the index

@@ -43,11 +43,15 @@ struct LimitesPesquisaNome {
 class TPesquisaNome {
   public:
     static constexpr int kLinhasPorPagina = 60;
+    // A piece filters the rows of the rarest one when it is at most this many times as
+    // frequent.
+    static constexpr int64_t kFiltroPedaco = 4;
 
-    // `relogio` times the scan of the rows not indexed yet (the machine's clock by default).
+    // `relogio` times the first screenful while the index is being built (the program's
+    // monotonic clock by default).
     explicit TPesquisaNome(TDatabase& database, LimitesPesquisaNome limites = {},
                            const MonotonicClock* relogio = nullptr)
-        : database_(database), limites_(limites), relogio_(relogio ? *relogio : RelogioPadrao()) {}
+        : database_(database), limites_(limites), relogio_(relogio) {}
 
     // The search of the operator's text: the pattern is the folded text followed by "%",
     // preceded by "%" when `qualquerParte`; "%" and "_" typed act as wildcards. An empty text
@@ -81,20 +85,22 @@ class TPesquisaNome {
     std::string Sql(bool continuar) const;
     int Ler(int quantas, int orcamento);
     void LerPelosPedacos();
-
-    static const MonotonicClock& RelogioPadrao() {
-        static const SteadyMonotonicClock relogio;
-        return relogio;
-    }
+    // The clock of the first screenful's time while the index is being built; null otherwise.
+    const MonotonicClock* RelogioDoPreparo() const { return emPreparo_ ? &Relogio() : nullptr; }
+    const MonotonicClock& Relogio() const { return relogio_ ? *relogio_ : CurrentMonotonicClock(); }
 
     TDatabase& database_;
     std::vector<LinhaProduto> linhas_;
     LimitesPesquisaNome limites_;
-    const MonotonicClock& relogio_;
+    const MonotonicClock* relogio_;  // null: the program's clock at each reading
     std::string padrao_;
     std::vector<PedacoPadrao> candidatos_;  // every piece of the text, rarest first
     int64_t indexadasAte_ = 0;              // rows up to this row id are in the name index
     int64_t maiorId_ = 0;
+    int64_t sujas_ = 0;                         // indexed rows written since
+    std::vector<int64_t> contagensCandidatos_;  // rows holding each piece of candidatos_
+    bool emPreparo_ = false;  // the index is being built: the first screenful has a time
+    MonoTime prazo_{};
     bool pelosPedacos_ = false;
     bool parcial_ = false;
     std::vector<LinhaProduto> achadas_;  // read through the index, in order, not yet shown

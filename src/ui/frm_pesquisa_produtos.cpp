@@ -18,6 +18,7 @@
 #include "core/ui_services.h"
 #include "data/dm1.h"
 #include "sale/main_settings.h"
+#include "ui/conferir_campo.h"
 #include "ui/executar_passo.h"
 #include "ui/frm_zorvecf.h"
 #include "ui/modelo_produtos.h"
@@ -163,9 +164,11 @@ void TFrmPesquisaProdutos::showEvent(QShowEvent* event) {
 void TFrmPesquisaProdutos::FormShow() {
     (PesquisaEmQualquerParte() ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
     EdtNomeProduto->setFocus();
+    // A text that is no number stays as typed, for the registration to refuse with its message.
+    double valor = 0;
     for (QLineEdit* preco : {EdtPrecoVista, EdtPrecoPrazo})
-        if (!preco->text().isEmpty())
-            preco->setText(Q(FormatFloat(venda_.FormatoPreco(), Numero(preco))));
+        if (!preco->text().isEmpty() && TryStrToFloat(S(preco->text()), valor))
+            preco->setText(Q(FormatFloat(venda_.FormatoPreco(), valor)));
     CarregarAliquotasImpressora();
 }
 
@@ -219,23 +222,28 @@ void TFrmPesquisaProdutos::Pesquisar() {
     MostrarResultado();
 }
 
-double TFrmPesquisaProdutos::Numero(const QLineEdit* campo) const {
-    std::string texto;
-    for (char c : S(campo->text()))
-        if (c != '.') texto += c;  // thousands separators of the display format
-    return StrToFloatDef(texto, 0);
-}
-
-DadosProduto TFrmPesquisaProdutos::Campos() const {
+std::optional<DadosProduto> TFrmPesquisaProdutos::Campos() {
     DadosProduto d;
-    d.NOME = S(EdtNomeProduto->text());
-    d.CODIGO1 = S(EdtCodigo1->text());
-    d.CODIGO2 = S(EdtCodigo2->text());
-    d.UNIDADE = S(EdtUndd->text());
-    d.ALIQ_ECF = S(CmbBxAliqPadr->currentText());
-    d.PRCO_VSTA = Numero(EdtPrecoVista);
-    d.PRCO_PRZO = Numero(EdtPrecoPrazo);
-    d.ALIQ_ICMS = Numero(EdtAliqIcms);
+    const struct {
+        QLineEdit* campo;
+        const char* rotulo;
+        const char* coluna;
+        double* valor;
+    } numeros[] = {
+        {EdtPrecoVista, "Preço à vista", "PRCO_VSTA", &d.PRCO_VSTA},
+        {EdtPrecoPrazo, "Preço à prazo", "PRCO_PRZO", &d.PRCO_PRZO},
+        {EdtAliqIcms, "Alíq. Icms", "ALIQ_ICMS", &d.ALIQ_ICMS},
+    };
+    for (const auto& n : numeros) {
+        const std::optional<double> valor = LerCampoNumerico(*n.campo, n.rotulo, n.coluna);
+        if (!valor) return std::nullopt;
+        *n.valor = *valor;
+    }
+    d.NOME = LerCampoTexto(*EdtNomeProduto, "Nome Produto", "NOME");
+    d.CODIGO1 = LerCampoTexto(*EdtCodigo1, "Código 1", "CODIGO1");
+    d.CODIGO2 = LerCampoTexto(*EdtCodigo2, "Código 2", "CODIGO2");
+    d.UNIDADE = LerCampoTexto(*EdtUndd, "Unidade", "UNIDADE");
+    d.ALIQ_ECF = LerCampoTexto(*CmbBxAliqPadr->lineEdit(), "Alíq. ECF", "ALIQ_ECF");
     return d;
 }
 
@@ -249,8 +257,11 @@ void TFrmPesquisaProdutos::Cadastrar() {
     // here, as leaving the field would have given it; otherwise the confirmed registration
     // would store nothing.
     if (!EdtNomeProduto->text().isEmpty() && EdtCodigo1->text().isEmpty()) PreencherCodigo1();
-    DadosProduto dados = Campos();
-    if (dados.NOME.empty()) return;
+    if (EdtNomeProduto->text().isEmpty()) return;
+    // A number refused keeps its field's focus and stores nothing; long texts are cut.
+    const std::optional<DadosProduto> campos = Campos();
+    if (!campos) return;
+    const DadosProduto& dados = *campos;
     if (UI().MessageBox(PerguntaCadastro(dados, alteracao_), MsgIcon::Confirmation,
                         MsgButtons::YesCancel) != MsgAnswer::Yes)
         return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,8 @@ class TFrmPesquisaProdutos : public QDialog {
     void AoEntrar(QWidget* atual);
     void Aviso(const std::string& texto);
     void MostrarResultado();
-    DadosProduto Campos() const;
-    double Numero(const QLineEdit* campo) const;
+    // The fields as PR stores them, or nothing after the message of a refused number.
+    std::optional<DadosProduto> Campos();
 
     TDM1& dm_;
     TFrmZorvECF& venda_;

@@ -14,8 +14,10 @@
 
 #include "core/number_format.h"
 #include "core/ui_services.h"
+#include "data/campos_produto.h"
 #include "data/dm1.h"
 #include "sale/main_settings.h"
+#include "ui/conferir_campo.h"
 #include "ui/executar_passo.h"
 #include "ui/exibir_modal.h"
 #include "ui/modelo_produtos.h"
@@ -53,6 +55,12 @@ constexpr CampoEditor kEditor[] = {
     {"PRCO_PRZO", "Preço à prazo", "DBEdtPrecoPrazo"},
     {"ALIQ_ECF", "Alíq. ECF", "DBEdtAliqEcf"},
 };
+
+const char* Rotulo(const std::string& campo) {
+    for (const CampoEditor& c : kEditor)
+        if (campo == c.campo) return c.rotulo;
+    return "";
+}
 
 bool EhPreco(const std::string& campo) {
     return campo == "PRCO_VSTA" || campo == "PRCO_PRZO";
@@ -199,24 +207,44 @@ void TFrmPrecos::MostrarRegistro() {
     }
 }
 
+bool TFrmPrecos::ConferirEditor() {
+    const bool inserindo = dm_.TbProdutos.State() == TDataSetState::dsInsert;
+    for (auto& [campo, edit] : editor_) {
+        if (!edit->isModified() && !inserindo) continue;
+        if (!LimiteNumerico(campo))
+            LerCampoTexto(*edit, Rotulo(campo), campo);
+        else if (!LerCampoNumerico(*edit, Rotulo(campo), campo))
+            return false;
+    }
+    return true;
+}
+
 void TFrmPrecos::LerEditor() {
     TTable& pr = dm_.TbProdutos;
     for (auto& [campo, edit] : editor_)
         if (edit->isModified() || pr.State() == TDataSetState::dsInsert)
-            if (!(pr.State() == TDataSetState::dsInsert && edit->text().isEmpty()))
-                pr.FieldByName(campo).SetAsString(edit->text().toStdString());
+            if (!(pr.State() == TDataSetState::dsInsert && edit->text().isEmpty())) {
+                const std::string texto = edit->text().toStdString();
+                if (LimiteNumerico(campo))  // already checked by ConferirEditor
+                    pr.FieldByName(campo).SetAsFloat(LerNumeroCampo(Rotulo(campo), campo, texto));
+                else
+                    pr.FieldByName(campo).SetAsString(texto);
+            }
 }
 
-void TFrmPrecos::GravarRegistro() {
+bool TFrmPrecos::GravarRegistro() {
     TTable& pr = dm_.TbProdutos;
     bool mudou = false;
     for (auto& [campo, edit] : editor_) mudou = mudou || edit->isModified();
     if (pr.State() == TDataSetState::dsBrowse && mudou) pr.Edit();
-    if (pr.State() == TDataSetState::dsBrowse) return;
+    if (pr.State() == TDataSetState::dsBrowse) return true;
+    // A refused number keeps the row in edit and its field's focus.
+    if (!ConferirEditor()) return false;
     LerEditor();
     pr.Post();
     MostrarRegistro();
     RecarregarGrade();
+    return true;
 }
 
 void TFrmPrecos::RecarregarGrade() {
@@ -263,7 +291,7 @@ void TFrmPrecos::Navegar(Operacao operacao) {
             pr.Edit();
             break;
         case Operacao::Gravar:
-            GravarRegistro();
+            if (!GravarRegistro()) return;
             break;
         case Operacao::Cancelar:
             pr.Cancel();
@@ -273,8 +301,7 @@ void TFrmPrecos::Navegar(Operacao operacao) {
 }
 
 void TFrmPrecos::Gravar() {
-    GravarRegistro();
-    EdtNomeProduto->setFocus();
+    if (GravarRegistro()) EdtNomeProduto->setFocus();
 }
 
 void TFrmPrecos::EditarSelecionado() {

@@ -56,8 +56,12 @@ class TFrmPrecos : public QDialog {
 
   private:
     void MostrarRegistro();  // the editor shows the current row of PR
-    void LerEditor();        // the editor's texts into the row in edit or insert
-    void GravarRegistro();
+    // The changed fields of the editor as PR stores them: false after the message of a
+    // refused number, whose field keeps the focus; long texts are cut in their fields.
+    bool ConferirEditor();
+    void LerEditor();  // the editor's texts into the row in edit or insert
+    // Posts the row in edit or insert; false when a field was refused.
+    bool GravarRegistro();
     void RecarregarGrade();  // the search again, the current row kept
 
     TDM1& dm_;

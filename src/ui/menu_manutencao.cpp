@@ -60,8 +60,28 @@ void ImportarCadastroSintegra(TDM1& dm, const ProgressoManutencao& progresso) {
 }
 
 std::string MensagemImportacao(const ResultadoImportacao& resultado) {
-    return "Importação concluída.\nProdutos adicionados: " + std::to_string(resultado.importados) +
-           "\nProdutos ignorados (já cadastrados): " + std::to_string(resultado.ignorados);
+    auto quantos = [](int64_t n, const char* um, const char* varios) {
+        return std::to_string(n) + " " + (n == 1 ? um : varios);
+    };
+    std::string texto = "Importação concluída.\n" +
+                        quantos(resultado.importados, "produto importado", "produtos importados") +
+                        ", " +
+                        quantos(resultado.linhasIgnoradas, "linha ignorada", "linhas ignoradas");
+    if (!resultado.primeirasIgnoradas.empty()) {
+        texto += resultado.linhasIgnoradas == 1 ? " (linha " : " (linhas ";
+        for (size_t i = 0; i < resultado.primeirasIgnoradas.size(); ++i)
+            texto += (i ? ", " : "") + std::to_string(resultado.primeirasIgnoradas[i]);
+        if (resultado.linhasIgnoradas > static_cast<int64_t>(resultado.primeirasIgnoradas.size()))
+            texto += ", …";
+        texto += ")";
+    }
+    texto += ".";
+    if (resultado.ignorados > 0)
+        texto += "\n" +
+                 quantos(resultado.ignorados, "produto já cadastrado não foi importado",
+                         "produtos já cadastrados não foram importados") +
+                 " de novo.";
+    return texto;
 }
 
 void ApagarTodosProdutos(TDM1& dm) {

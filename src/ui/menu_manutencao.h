@@ -29,7 +29,8 @@ constexpr char kMsgConfirmaRecodificar[] =
     "Os códigos de barras dos fabricantes serão substituídos por códigos gerados pelo sistema, "
     "e o leitor de código de barras deixará de encontrar esses produtos.";
 
-// What the import did: products added and register 75 lines skipped as already there.
+// What the import did: "N produtos importados, M linhas ignoradas", the first ignored lines
+// by number, and the products skipped as already there.
 std::string MensagemImportacao(const ResultadoImportacao& resultado);
 
 // Each action as the menu runs it; `progresso` shows how far a bulk write went.

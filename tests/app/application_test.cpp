@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "core/config_store.h"
 #include "data/dm1.h"
+#include "support/pasta_somente_leitura.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
 #include "ui/frm_aguarde.h"
@@ -193,6 +194,46 @@ TEST(Application, StartUpNamesAnUnreadableSettingsFileAndADamagedPassword) {
             EXPECT_EQ(text.find("não está configurada"), std::string::npos) << text;
         EXPECT_FALSE(home.Exists("Dados/ZorvECF.abs"));  // no file under a password guessed anew
     }
+}
+
+// A program folder that cannot be written is said at start-up, once, naming the folder in
+// Portuguese, before the operator reaches the sale; the program opens and reads its tables.
+TEST(Application, AReadOnlyProgramFolderIsSaidOnceAtStartAndTheProgramStillReads) {
+    test::ScratchDir keys;
+    EnvGuard env;
+    env.Set("ZORVECF_KEY_FILE", keys.File("secret.key").c_str());
+    test::ScratchHome home;
+    GravarConfiguracao(home.File("ZorvECF.ini"), "Config", "N", "UtilizaImpressoraFiscal");
+    {
+        test::ScriptedUIServices ui;
+        TApplication application(nullptr);
+        application.CreateInstances();
+        FrmZorvECF->show();
+        EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage();  // a writable folder says nothing
+        ui.answers.push_back(MsgAnswer::No);                   // no backup
+        FrmZorvECF->close();
+    }
+    ASSERT_TRUE(home.Exists("Dados/ZorvECF.abs"));
+
+    test::PastaSomenteLeitura somenteLeitura(home.path());
+    if (!somenteLeitura.Ativa()) GTEST_SKIP() << "a read-only folder needs the right to mount";
+    test::ScriptedUIServices ui;
+    TApplication application(nullptr);
+    application.CreateInstances();
+    EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage();
+    FrmZorvECF->show();
+    ASSERT_EQ(ui.messages.size(), 1u) << ui.LastMessage();
+    const std::string& aviso = ui.messages[0].text;
+    EXPECT_EQ(ui.messages[0].icon, MsgIcon::Warning);
+    EXPECT_NE(aviso.find("Não é possível gravar em:\n    " + home.path() + "\n"), std::string::npos)
+        << aviso;
+    EXPECT_NE(aviso.find("somente para leitura"), std::string::npos) << aviso;
+    EXPECT_TRUE(DM1->ABSDatabase1.Connected());
+    EXPECT_TRUE(FrmZorvECF->ECFTemporarioCarregado);
+    EXPECT_NO_THROW({
+        DM1->TbProdutos.Open();
+        DM1->TbProdutos.First();
+    });
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "core/secret_store.h"
 #include "data/schema.h"
 #include "data/sql_statement.h"
-#include "data/text_functions.h"
 #include "data_fixture.h"
 
 namespace zorv::test {
@@ -308,9 +307,7 @@ TEST_F(DM1Test, FileLeftInWriteAheadModeIsSwitchedBackWhenOpened) {
     std::string senha = dm_->ABSDatabase1.Password();
     dm_->ABSDatabase1.Close();
     {
-        // The program's own functions: the name index's triggers fold with DOBRA.
         sql::Connection old(sql::OpenKeyed(DatabaseFile(), senha, false));
-        RegisterTextFunctions(old.get());
         sql::Exec(old.get(), "PRAGMA journal_mode=WAL; INSERT INTO PR (NOME) VALUES ('PAO')");
     }
     for (const char* multiUsuario : {"S", "N"}) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "data/construtor_indice_nomes.h"
+#include "data/database.h"
 #include "data/indice_nomes.h"
 #include "data/sql_statement.h"
 
@@ -40,6 +42,17 @@ inline void EsperarIndiceIgualAReconstrucao(sqlite3* db) {
                             "SELECT count(*) FROM (SELECT T, count(*) FROM PR_PEDACOS GROUP "
                             "BY T EXCEPT SELECT T, N FROM PR_PEDACOS_CONTAGEM)"),
               0);
+}
+
+// The rows the program wrote lately are indexed by its background upkeep: told of them, it
+// takes them, and the index then equals a rebuild.
+inline void EsperarIndiceEmDia(TDatabase& database) {
+    database.AvisarIndiceNomes();
+    ConstrutorIndiceNomes* construtor = database.ConstrucaoIndiceNomes();
+    ASSERT_NE(construtor, nullptr);
+    construtor->Esperar();
+    EXPECT_EQ(construtor->Erro(), "");
+    EsperarIndiceIgualAReconstrucao(database.Handle());
 }
 
 }  // namespace zorv::test

@@ -2,6 +2,7 @@
 // file: the register 75 import, deleting and counting, the recoding, storing a product new
 // or altered, and the aliquot index check.
 #include <fstream>
+#include <optional>
 
 #include "data/cadastro_produtos.h"
 #include "data/manutencao_cadastros.h"
@@ -79,7 +80,7 @@ TEST_P(ManutencaoMotoresTest, ImportTakesRegister75NamesOnceWithNewCodes) {
                    "CAR",
                    "UN"),  // cp1252 bytes
         "75short line",
-        Registro75("FEIJ\xC3O", "KG").substr(0, 98),  // the unit cut short
+        Registro75("FEIJ\xC3O", "KG").substr(0, 98),  // cut short: no register 75
         "90",
     });
     std::vector<std::pair<int64_t, int64_t>> progresso;
@@ -87,12 +88,13 @@ TEST_P(ManutencaoMotoresTest, ImportTakesRegister75NamesOnceWithNewCodes) {
         progresso.emplace_back(feitas, total);
     });
     EXPECT_EQ(r.linhas, 8);
-    EXPECT_EQ(r.importados, 3);
+    EXPECT_EQ(r.importados, 2);
     EXPECT_EQ(r.ignorados, 1);  // the name seen earlier in the file
+    EXPECT_EQ(r.linhasIgnoradas, 5);
+    EXPECT_EQ(r.primeirasIgnoradas, (std::vector<int64_t>{1, 4, 6, 7, 8}));
     std::vector<Produto> esperados = {
-        {"7890000000017", "ARROZ TIPO 1", "KG    ", "01"},
-        {"7890000000024", "PÃO DE AÇÚCAR", "UN    ", "01"},
-        {"7890000000031", "FEIJÃO", "KG   ", "01"},
+        {"7890000000017", "ARROZ TIPO 1", "KG", "01"},
+        {"7890000000024", "PÃO DE AÇÚCAR", "UN", "01"},
     };
     EXPECT_EQ(Produtos(), esperados);
     TTable& pr = dm_->TbProdutos;
@@ -105,8 +107,75 @@ TEST_P(ManutencaoMotoresTest, ImportTakesRegister75NamesOnceWithNewCodes) {
 
     r = ImportarRegistro75(*dm_, arquivo);  // a second import adds nothing
     EXPECT_EQ(r.importados, 0);
-    EXPECT_EQ(r.ignorados, 4);
+    EXPECT_EQ(r.ignorados, 3);
     EXPECT_EQ(Produtos(), esperados);
+}
+
+// Only whole register 75 lines become products: a line of another length, or whose name or
+// unit holds a control character, is skipped and counted with its number; units lose their
+// blanks. An empty or binary file ends with the count too.
+TEST_F(ManutencaoTest, ImportSkipsLinesThatAreNoWholeRegister75Product) {
+    const std::string valida = Registro75("ARROZ", "KG");
+    struct Caso {
+        const char* descricao;
+        std::string linha;
+        std::optional<Produto> produto;  // what the line becomes; nothing: ignored
+    } casos[] = {
+        {"valid", valida, Produto{"", "ARROZ", "KG", "II"}},
+        {"unit with blanks around", Registro75("FEIJAO", "  UN"),
+         Produto{"", "FEIJAO", "UN", "II"}},
+        {"one character short", valida.substr(0, 125), std::nullopt},
+        {"one character long", valida + " ", std::nullopt},
+        {"300 characters of junk", "75" + std::string(298, 'Z'), std::nullopt},
+        {"NUL in the name", Registro75(std::string("MI\0LHO", 6), "UN"), std::nullopt},
+        {"control in the name", Registro75("MI\x01LHO", "UN"), std::nullopt},
+        {"DEL in the name", Registro75("MI\x7FLHO", "UN"), std::nullopt},
+        {"tab in the unit", Registro75("MILHO", "U\tN"), std::nullopt},
+        {"blank name", Registro75("", "UN"), std::nullopt},
+        {"another register", "50" + valida.substr(2), std::nullopt},
+    };
+    std::vector<std::string> linhas;
+    std::vector<int64_t> ignoradas;
+    std::vector<Produto> esperados;
+    for (const Caso& c : casos) {
+        linhas.push_back(c.linha);
+        if (c.produto)
+            esperados.push_back(*c.produto);
+        else
+            ignoradas.push_back(static_cast<int64_t>(linhas.size()));
+    }
+    const ResultadoImportacao r = ImportarRegistro75(*dm_, Arquivo(linhas));
+    EXPECT_EQ(r.importados, static_cast<int64_t>(esperados.size()));
+    EXPECT_EQ(r.linhasIgnoradas, static_cast<int64_t>(ignoradas.size()));
+    EXPECT_EQ(r.primeirasIgnoradas, ignoradas);
+    std::vector<Produto> produtos = Produtos();
+    for (Produto& p : produtos) p.codigo1.clear();
+    EXPECT_EQ(produtos, esperados);
+
+    // Only the first ignored lines are listed; all are counted.
+    linhas.assign(25, "lixo");
+    const ResultadoImportacao muitas = ImportarRegistro75(*dm_, Arquivo(linhas));
+    EXPECT_EQ(muitas.linhasIgnoradas, 25);
+    EXPECT_EQ(muitas.primeirasIgnoradas.size(), ResultadoImportacao::kIgnoradasListadas);
+}
+
+TEST_F(ManutencaoTest, AnEmptyOrBinaryFileImportsNothingAndSaysHowManyLines) {
+    const std::string vazio = home_.File("vazio.txt");
+    std::ofstream(vazio, std::ios::binary).flush();
+    ResultadoImportacao r = ImportarRegistro75(*dm_, vazio);
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_EQ(r.linhasIgnoradas, 0);
+
+    const std::string binario = home_.File("binario.bin");
+    {
+        std::ofstream out(binario, std::ios::binary);
+        for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 7919) % 256));
+    }
+    r = ImportarRegistro75(*dm_, binario);
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_EQ(r.linhasIgnoradas, r.linhas);
+    EXPECT_GT(r.linhas, 1);
+    EXPECT_EQ(dm_->TbProdutos.RecordCount(), 0);
 }
 
 TEST_F(ManutencaoTest, MissingFileStopsTheImportWithTheReason) {
@@ -163,7 +232,7 @@ TEST_F(ManutencaoTest, ImportAndDeleteAllLeaveTheNameIndexEqualToARebuild) {
     sqlite3* db = dm_->ABSDatabase1.Handle();
     EsperarIndiceIgualAReconstrucao(db);
     Add("AÇÚCAR DEPOIS", "2");
-    EsperarIndiceIgualAReconstrucao(db);
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
     TPesquisaNome pesquisa(dm_->ABSDatabase1);
     pesquisa.Abrir("acucar 149", true);
     pesquisa.CarregarTudo();
@@ -174,7 +243,7 @@ TEST_F(ManutencaoTest, ImportAndDeleteAllLeaveTheNameIndexEqualToARebuild) {
     EXPECT_EQ(ContarNoBanco(db, "SELECT count(*) FROM PR_PEDACOS"), 0);
     EsperarIndiceIgualAReconstrucao(db);
     Add("FEIJÃO NOVO", "3");
-    EsperarIndiceIgualAReconstrucao(db);
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
     pesquisa.Abrir("feijao", true);
     EXPECT_EQ(pesquisa.Carregadas(), 1);
 }

@@ -228,6 +228,158 @@ TEST_F(PesquisaNomeTest, RandomTextsGiveTheScansRowsWhileTheIndexIsBeingBuilt) {
     EsperarIndiceIgualAReconstrucao(construtor.get());
 }
 
+// Another program's connection: the key applied through the engine's own calls, none of
+// this program's functions registered. Every statement must succeed on it.
+class ConexaoAlheia {
+  public:
+    ConexaoAlheia(const std::string& arquivo, const std::string& senha) {
+        EXPECT_EQ(sqlite3_open_v2(arquivo.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_key(db_, senha.data(), static_cast<int>(senha.size())), SQLITE_OK);
+    }
+    ~ConexaoAlheia() { sqlite3_close(db_); }
+    void Exec(const std::string& sql) {
+        char* erro = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &erro), SQLITE_OK)
+            << sql << ": " << (erro ? erro : "");
+        sqlite3_free(erro);
+    }
+    std::string Texto(const std::string& t) {
+        std::string quoted = "'";
+        for (char c : t) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        return quoted + "'";
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+// Inserts (among the indexed row ids and after them), renames, new row ids and deletions by
+// another program, as one writes them.
+void EscreverComoOutroPrograma(ConexaoAlheia& outro, TextosAleatorios& aleatorio, int64_t maiorId,
+                               int linhas) {
+    outro.Exec("BEGIN");
+    for (int i = 0; i < linhas; ++i)
+        outro.Exec("INSERT INTO PR (NOME, CODIGO1) VALUES (" +
+                   outro.Texto(aleatorio.Texto(3 + aleatorio.Ate(12))) + ", 'novo')");
+    for (int i = 0; i < linhas; ++i)
+        outro.Exec("UPDATE PR SET NOME = " + outro.Texto(aleatorio.Texto(3 + aleatorio.Ate(12))) +
+                   " WHERE rowid = " + std::to_string(1 + aleatorio.Ate(maiorId)));
+    for (int i = 0; i < linhas / 10; ++i)
+        outro.Exec("UPDATE PR SET rowid = rowid + 100000, NOME = NOME || 'Á' WHERE rowid = " +
+                   std::to_string(1 + aleatorio.Ate(maiorId)));
+    for (int i = 0; i < linhas; ++i)
+        outro.Exec("DELETE FROM PR WHERE rowid = " + std::to_string(1 + aleatorio.Ate(maiorId)));
+    outro.Exec("COMMIT");
+}
+
+// A shop's own script or a plain shell writes PR on a file whose name index is complete:
+// its statements succeed without the program's functions, the program's search gives the
+// scan's rows at once (reading the rows written since by themselves), and indexing them
+// again leaves the index equal to a rebuild.
+TEST_F(PesquisaNomeTest, AnotherProgramWritesPRAndTheSearchFollowsAtOnce) {
+    const std::string arquivo = home_.File("Dados/outro.abs");
+    CriarBancoDeDados(arquivo, "senha", true);
+    TextosAleatorios aleatorio;
+    ConexaoAlheia outro(arquivo, "senha");
+    outro.Exec("BEGIN");
+    for (int i = 0; i < 3000; ++i)
+        outro.Exec("INSERT INTO PR (NOME, CODIGO1) VALUES (" +
+                   outro.Texto(aleatorio.Texto(3 + aleatorio.Ate(12))) + ", " + std::to_string(i) +
+                   ")");
+    outro.Exec("COMMIT");
+    sql::Connection programa(sql::OpenKeyed(arquivo, "senha", false));
+    RegisterTextFunctions(programa.get());
+    GarantirIndiceNomes(programa.get());
+
+    TDatabase db;
+    db.SetDatabaseFileName(arquivo);
+    db.SetPassword("senha");
+    db.ConstruirIndiceNomes = false;  // the rows written stay noted for the checks below
+    auto varredura = [&db](const std::string& padrao) {
+        sql::Statement s(
+            db.Handle(),
+            "SELECT rowid FROM PR WHERE DOBRA(NOME) LIKE DOBRA(?) ORDER BY NOME, rowid");
+        s.BindText(1, padrao);
+        std::vector<int64_t> ids;
+        while (s.Step()) ids.push_back(s.ColumnInt(0));
+        return ids;
+    };
+    auto conferir = [&](const char* quando) {
+        for (const LimitesPesquisaNome& limite : {LimitesPesquisaNome{.esperaPendentes = kSemPrazo},
+                                                  LimitesPesquisaNome{0, 1, 40, kSemPrazo}}) {
+            TPesquisaNome pesquisa(db, limite);
+            for (int i = 0; i < 60; ++i) {
+                std::string digitado = aleatorio.Texto(1 + aleatorio.Ate(4));
+                bool qualquerParte = aleatorio.Ate(2);
+                pesquisa.Abrir(digitado, qualquerParte);
+                EXPECT_EQ(Ids(pesquisa), varredura((qualquerParte ? "%" : "") + digitado + "%"))
+                    << "'" << digitado << "' " << quando;
+                EXPECT_FALSE(pesquisa.Parcial());
+            }
+        }
+    };
+
+    EscreverComoOutroPrograma(outro, aleatorio, 3000, 300);
+    const EstadoIndiceNomes estado = LerEstadoIndiceNomes(db.Handle());
+    EXPECT_GT(estado.sujas, 500);
+    EXPECT_LT(estado.ate, estado.maiorId);  // new row ids after the indexed ones too
+    conferir("escritas alheias");
+
+    // Half of the noted rows indexed again, then all of them and the new ones.
+    IndexarSujas(programa.get(), 300);
+    conferir("metade reindexada");
+    GarantirIndiceNomes(programa.get());
+    EsperarIndiceIgualAReconstrucao(programa.get());
+    conferir("reindexado");
+}
+
+// While the program is connected, the rows another program writes are indexed again in the
+// background once a search sees them.
+TEST_F(PesquisaNomeTest, RowsAnotherProgramWritesWhileConnectedAreIndexedInTheBackground) {
+    for (int i = 0; i < 50; ++i) Add("ARROZ " + std::to_string(i));
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    TextosAleatorios aleatorio;
+    ConexaoAlheia outro(dm_->ABSDatabase1.DatabaseFileName(), dm_->ABSDatabase1.Password());
+    EscreverComoOutroPrograma(outro, aleatorio, 50, 20);
+    outro.Exec("UPDATE PR SET NOME = 'FEIJÃO CARIOCA' WHERE rowid = (SELECT min(rowid) FROM PR)");
+    pesquisa_.Abrir("feijao carioca", true);
+    EXPECT_EQ(Nomes(pesquisa_), std::vector<std::string>{"FEIJÃO CARIOCA"});
+    ConstrutorIndiceNomes* construtor = dm_->ABSDatabase1.ConstrucaoIndiceNomes();
+    ASSERT_NE(construtor, nullptr);  // started by the search
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    pesquisa_.Abrir("feijao carioca", true);
+    EXPECT_TRUE(pesquisa_.UsaIndicePedacos());
+    EXPECT_EQ(Nomes(pesquisa_), std::vector<std::string>{"FEIJÃO CARIOCA"});
+}
+
+// A file of the earlier form, whose triggers folded the names with the program's function:
+// it gets the present triggers and keeps its pieces, and other programs may then write PR.
+TEST_F(PesquisaNomeTest, EarlierIndexGetsTriggersOtherProgramsCanRunAndKeepsItsPieces) {
+    for (int i = 0; i < 50; ++i) Add("LEITE " + std::to_string(i));
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    const std::string arquivo = dm_->ABSDatabase1.DatabaseFileName();
+    const std::string senha = dm_->ABSDatabase1.Password();
+    dm_->ABSDatabase1.Close();
+    {
+        sql::Connection antigo(sql::OpenKeyed(arquivo, senha, false));
+        sql::Exec(antigo.get(),
+                  "DROP TRIGGER PR_PEDACOS_AI; DROP TABLE PR_PEDACOS_SUJOS; CREATE TRIGGER "
+                  "PR_PEDACOS_AI AFTER INSERT ON PR BEGIN SELECT DOBRA(NEW.NOME); END; UPDATE "
+                  "PR_PEDACOS_ESTADO SET VERSAO = 2");
+    }
+    sql::Connection programa(sql::OpenKeyed(arquivo, senha, false));
+    RegisterTextFunctions(programa.get());
+    const int64_t postings = ContarNoBanco(programa.get(), "SELECT count(*) FROM PR_PEDACOS");
+    CriarIndiceNomes(programa.get());
+    EXPECT_EQ(ContarNoBanco(programa.get(), "SELECT count(*) FROM PR_PEDACOS"), postings);
+    EsperarIndiceIgualAReconstrucao(programa.get());
+    ConexaoAlheia outro(arquivo, senha);
+    outro.Exec("INSERT INTO PR (NOME) VALUES ('LEITE EM PÓ')");
+    GarantirIndiceNomes(programa.get());
+    EsperarIndiceIgualAReconstrucao(programa.get());
+}
+
 TEST_F(PesquisaNomeTest, IndexFollowsInsertsAlterationsAndDeletions) {
     Add("FEIJÃO PRETO", "1");
     pesquisa_.Abrir("PRETO", true);
@@ -242,9 +394,9 @@ TEST_F(PesquisaNomeTest, IndexFollowsInsertsAlterationsAndDeletions) {
     pesquisa_.Abrir("carioca", true);
     EXPECT_EQ(Nomes(pesquisa_), std::vector<std::string>{"FEIJÃO CARIOCA"});
     dm_->ApagarProduto("CAFÉ PRETO", "2", "");
-    EsperarIndiceIgualAReconstrucao(dm_->ABSDatabase1.Handle());
     pesquisa_.Abrir("PRETO", true);
     EXPECT_TRUE(Nomes(pesquisa_).empty());
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
 }
 
 // A file written by another tool: the connection builds the index in the background and the

@@ -1,6 +1,7 @@
 // libFuzzer target: the lines of a Sintegra file read by the product import. A product read
-// comes from a register 75 line and has a name in valid UTF-8 without trailing spaces and a
-// unit of at most six characters.
+// comes from a register 75 line of 126 characters and has a name in valid UTF-8 without
+// trailing spaces or control characters and a unit of at most six characters without blanks
+// at its ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,10 +20,14 @@ void Confere(bool condicao) {
 void ConfereLinha(const std::string& linha) {
     const std::optional<zorv::ProdutoRegistro75> produto = zorv::LerRegistro75(linha);
     if (!produto) return;
-    Confere(linha.starts_with("75"));
+    Confere(linha.starts_with("75") && linha.size() == zorv::kTamanhoRegistro75);
     Confere(!produto->nome.empty() && produto->nome.back() != ' ');
     Confere(zorv::IsValidUtf8(produto->nome) && zorv::IsValidUtf8(produto->unidade));
     Confere(zorv::Utf8Length(produto->nome) <= 53 && zorv::Utf8Length(produto->unidade) <= 6);
+    for (const std::string* texto : {&produto->nome, &produto->unidade})
+        for (char c : *texto) Confere(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+    Confere(produto->unidade.empty() ||
+            (produto->unidade.front() != ' ' && produto->unidade.back() != ' '));
 }
 
 }  // namespace

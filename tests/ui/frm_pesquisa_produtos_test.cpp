@@ -18,6 +18,7 @@
 #include "data/construtor_indice_nomes.h"
 #include "data/sql_statement.h"
 #include "sale_screen_fixture.h"
+#include "support/manual_clock.h"
 #include "ui/frm_precos.h"
 #include "ui/menu_manutencao.h"
 
@@ -109,18 +110,31 @@ TEST_F(ProductWindowTest, TypingWhileALargeFilesIndexIsBuiltGetsAnswers) {
     const std::vector<std::string> acucar = {"AÇÚCAR CRISTAL 2997", "AÇÚCAR CRISTAL 29970",
                                              "AÇÚCAR CRISTAL 29973", "AÇÚCAR CRISTAL 29976",
                                              "AÇÚCAR CRISTAL 29979"};
-    Search("acucar cristal 2997");
-    std::vector<std::string> achados = Names();
-    // On a slow machine the first answers may hold part of the rows, and say so.
-    if (frm->Resultado().Parcial()) {
-        EXPECT_EQ(F<QLabel>("LbelAviso")->text().toStdString(), kMsgPesquisaParcial);
-        for (const std::string& nome : achados)
-            EXPECT_NE(std::find(acucar.begin(), acucar.end(), nome), acucar.end()) << nome;
-    } else {
-        EXPECT_EQ(achados, acucar);
+    {
+        // Every reading of the clock is past any deadline: each step of a search while the
+        // index is built must stop at its first look at the clock, so an answer that says it
+        // is partial holds what one such look lets through, never a long read.
+        ManualClockScope relogio(std::chrono::hours(1));
+        Search("acucar cristal 2997");
+        std::vector<std::string> achados = Names();
+        // The index may be built already on a fast machine; otherwise the answer says so.
+        if (frm->Resultado().Parcial()) {
+            EXPECT_EQ(F<QLabel>("LbelAviso")->text().toStdString(), kMsgPesquisaParcial);
+            for (const std::string& nome : achados)
+                EXPECT_NE(std::find(acucar.begin(), acucar.end(), nome), acucar.end()) << nome;
+        } else {
+            EXPECT_EQ(achados, acucar);
+        }
+        // Thousands of names hold these, read through the index or in name order.
+        for (const char* texto : {"feijao preto 1", "feijao", "arroz 1", "a"}) {
+            Search(texto);
+            achados = Names();
+            if (frm->Resultado().Parcial())
+                EXPECT_LE(achados.size(), size_t{TPesquisaNome::kLinhasPorPagina}) << texto;
+            else
+                EXPECT_GT(achados.size(), 1000u) << texto;
+        }
     }
-    Search("feijao preto 1");
-    EXPECT_FALSE(Names().empty());
     construtor->Esperar();
     EXPECT_EQ(construtor->Erro(), "");
     Search("acucar cristal 2997");
@@ -261,6 +275,139 @@ TEST_F(ProductWindowTest, PriceWindowF1EditsTheChosenRowAndAnInsertWithoutCodeGe
     EXPECT_EQ(precos.findChild<QLineEdit*>("DBEdtCodigo1")->text(), "7890000000017");
 }
 
+// The typed fields of both windows, one table: a text that is no number, or a number out of
+// its column's range, is refused with its message, keeps the focus and stores nothing; a text
+// longer than its column is cut in the field, said, and stored cut.
+TEST_F(ProductWindowTest, TypedFieldsAreCheckedBeforeAProductIsStored) {
+    struct Caso {
+        bool precos;  // the price window; otherwise the product window (F3)
+        const char* campo;
+        QString texto;
+        std::string mensagem;  // its start
+        const char* coluna;    // the stored column, when the row is stored
+        std::string guardado;
+    } casos[] = {
+        {false, "EdtPrecoVista", "12abc", "Preço à vista: \"12abc\" não é um número.", nullptr, ""},
+        {false, "EdtPrecoPrazo", "99.999.999.999.999",
+         "Preço à prazo: 99.999.999.999.999 está fora do limite do campo (de 0,00 a 999.999,99).",
+         nullptr, ""},
+        {false, "EdtAliqIcms", "-3", "Alíq. Icms: -3 está fora do limite", nullptr, ""},
+        {false, "EdtNomeProduto", QString(501, 'N'),
+         "Nome Produto: o texto tem 501 caracteres e foi cortado nos 60 que o campo guarda.",
+         "NOME", std::string(60, 'N')},
+        {false, "EdtUndd", "  PACOTES", "Unidade: o texto tem 9 caracteres e foi cortado nos 6",
+         "UNIDADE", "  PACO"},
+        {true, "DBEdtPrecoVista", "12abc", "Preço à vista: \"12abc\" não é um número.", nullptr,
+         ""},
+        {true, "DBEdtPrecoPrazo", "99.999.999.999.999",
+         "Preço à prazo: 99.999.999.999.999 está fora", nullptr, ""},
+        {true, "DBEdtNome", QString(501, 'N'),
+         "Nome: o texto tem 501 caracteres e foi cortado nos 60 que o campo guarda.", "NOME",
+         std::string(60, 'N')},
+        {true, "DBEdtUnidade", "PACOTES", "Unidade: o texto tem 7 caracteres e foi cortado nos 6",
+         "UNIDADE", "PACOTE"},
+    };
+    OpenWindow();
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const std::string codigo = "C" + std::to_string(++n);
+        AddProduct(codigo, "PRODUTO " + codigo, "UN", 1);
+        dm_->TbProdutos.Open();
+        const int64_t antes = dm_->TbProdutos.RecordCount();
+        ui_.messages.clear();
+        ui_.answers = {MsgAnswer::OK, MsgAnswer::Yes};  // the message, then the question
+        std::unique_ptr<TFrmPrecos> precos;
+        QWidget* janela = frm.get();
+        if (c.precos) {
+            precos = std::make_unique<TFrmPrecos>(*dm_);
+            precos->show();
+            Activate(precos.get());
+            janela = precos.get();
+            QLineEdit* busca = precos->findChild<QLineEdit*>("EdtNomeProduto");
+            busca->setFocus();
+            QTest::keyClicks(busca, QString::fromStdString("PRODUTO " + codigo));
+            QTest::keyClick(busca, Qt::Key_F1);  // the row in edit
+        } else {
+            frm->show();
+            Activate(frm.get());
+            Search(QString::fromStdString("NOVO " + codigo));
+            F("EdtCodigo1")->setText(QString::fromStdString("N" + codigo));
+            F<QComboBox>("CmbBxAliqPadr")->setEditText("01");
+            F("EdtUndd")->setText("UN");
+            F("EdtPrecoVista")->setText("1,00");
+            F("EdtPrecoPrazo")->setText("0,00");
+            F("EdtAliqIcms")->setText("0,000");
+        }
+        QLineEdit* campo = janela->findChild<QLineEdit*>(c.campo);
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        campo->selectAll();
+        campo->insert(c.texto);  // typed or pasted
+        if (c.precos)
+            precos->findChild<QPushButton*>("BtnGravar")->click();
+        else
+            frm->Cadastrar();
+
+        ASSERT_FALSE(ui_.messages.empty());
+        EXPECT_EQ(ui_.messages[0].text.rfind(c.mensagem, 0), 0u) << ui_.messages[0].text;
+        dm_->TbProdutos.Refresh();
+        if (!c.coluna) {
+            EXPECT_EQ(ui_.messages.size(), 1u) << ui_.LastMessage();
+            EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Warning);
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+            EXPECT_EQ(campo->text(), c.texto);  // kept, to be mended
+            EXPECT_EQ(dm_->TbProdutos.RecordCount(), antes);
+            if (c.precos) {
+                ASSERT_TRUE(dm_->TbProdutos.Locate("CODIGO1", codigo));
+                EXPECT_EQ(dm_->TbProdutos.FieldByName("PRCO_VSTA").AsFloat(), 1);
+                EXPECT_EQ(dm_->TbProdutos.FieldByName("PRCO_PRZO").AsFloat(), 0);
+            }
+            EXPECT_TRUE(janela->isVisible());
+            continue;
+        }
+        const std::string chave = c.precos ? codigo : "N" + codigo;
+        ASSERT_TRUE(dm_->TbProdutos.Locate("CODIGO1", chave)) << ui_.LastMessage();
+        EXPECT_EQ(dm_->TbProdutos.FieldByName(c.coluna).AsString(), c.guardado);
+    }
+}
+
+// Every import ends with its count, an empty or a binary file too; the first ignored lines
+// are listed by number.
+TEST_F(ProductWindowTest, TheImportAlwaysEndsWithWhatItImportedAndIgnored) {
+    Open();
+    QMenu menu;
+    PreencherMenuManutencao(menu, *dm_, w.get());
+    struct Caso {
+        const char* descricao;
+        std::string conteudo;
+        std::string mensagem;
+    } casos[] = {
+        {"empty", "", "Importação concluída.\n0 produtos importados, 0 linhas ignoradas."},
+        {"binary",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0\n\x03\0>\0\n\xFF\xFE\n",
+                     18),
+         "Importação concluída.\n0 produtos importados, 3 linhas ignoradas (linhas 1, 2, 3)."},
+        {"many junk lines",
+         [] {
+             std::string s;
+             for (int i = 0; i < 12; ++i) s += "lixo\n";
+             return s;
+         }(),
+         "Importação concluída.\n0 produtos importados, 12 linhas ignoradas (linhas 1, 2, 3, 4, "
+         "5, 6, 7, 8, 9, 10, …)."},
+    };
+    for (const Caso& c : casos) {
+        const std::string arquivo = home_.File("importar.txt");
+        std::ofstream(arquivo, std::ios::binary) << c.conteudo;
+        ui_.files = {arquivo};
+        ui_.answers = {MsgAnswer::Yes};
+        menu.actions()[0]->trigger();
+        EXPECT_EQ(ui_.LastMessage(), c.mensagem) << c.descricao;
+    }
+}
+
 TEST_F(ProductWindowTest, MaintenanceMenuHoldsTheItemsInOrderAndDispatchesThem) {
     Open();
     QMenu menu;
@@ -272,22 +419,22 @@ TEST_F(ProductWindowTest, MaintenanceMenuHoldsTheItemsInOrderAndDispatchesThem) 
 
     std::string arquivo = home_.File("reg75.txt");
     std::ofstream(arquivo) << "75" << std::string(38, '0') << "MILHO VERDE" << std::string(42, ' ')
-                           << "LT    \n";
+                           << "LT    " << std::string(27, '0') << "\n"
+                           << "lixo\n";
     ui_.files = {arquivo};
     ui_.answers = {MsgAnswer::Yes};
     menu.actions()[0]->trigger();
     EXPECT_EQ(ui_.messages[0].text,
               "Confirma a importação do cadastro de\nprodutos do arquivo: \n" + arquivo + "?");
-    EXPECT_EQ(
-        ui_.LastMessage(),
-        "Importação concluída.\nProdutos adicionados: 1\nProdutos ignorados (já cadastrados): 0");
+    EXPECT_EQ(ui_.LastMessage(),
+              "Importação concluída.\n1 produto importado, 1 linha ignorada (linha 2).");
     EXPECT_FALSE(ui_.hourglass);
     ui_.files = {arquivo};
     ui_.answers = {MsgAnswer::Yes};
     menu.actions()[0]->trigger();  // the same file again adds nothing
-    EXPECT_EQ(
-        ui_.LastMessage(),
-        "Importação concluída.\nProdutos adicionados: 0\nProdutos ignorados (já cadastrados): 1");
+    EXPECT_EQ(ui_.LastMessage(),
+              "Importação concluída.\n0 produtos importados, 1 linha ignorada (linha 2).\n"
+              "1 produto já cadastrado não foi importado de novo.");
     menu.actions()[4]->trigger();
     EXPECT_EQ(ui_.LastMessage(), "Itens cadastrados até agora: 1");
     ui_.answers = {MsgAnswer::Yes};

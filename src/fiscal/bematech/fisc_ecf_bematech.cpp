@@ -15,6 +15,7 @@
 #include "fiscal/bematech/register_table.h"
 #include "fiscal/bematech/status_messages.h"
 #include "fiscal/device/fisc_device.h"
+#include "fiscal/device/port_names.h"
 
 namespace zorv {
 
@@ -274,6 +275,15 @@ void TFiscECFBematech::Ativar() {
         NumVersao();
         NumUsuario();
         if (NumSerie().rfind("5708", 0) == 0) Colunas = 40;
+    } catch (const EFiscECFSemResposta&) {
+        Desativar();
+        if (fpACK != 0) throw;
+        // The port opened and not one byte came back: the printer is off or its cable is
+        // out, which the operator mends at the printer, not at the port.
+        throw EFiscECFSemResposta("Impressora " + ModeloStr() +
+                                  " desconectada ou desligada: não respondeu na porta " +
+                                  SerialPortDescription(Device()->Porta()) +
+                                  "\r\nLigue a impressora, confira o cabo e tente de novo.");
     } catch (...) {
         Desativar();
         throw;

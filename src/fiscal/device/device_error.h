@@ -28,6 +28,12 @@ inline std::string MensagemSemPermissao(const std::string& porta) {
            ": adicione o usuário ao grupo dialout e entre de novo";
 }
 
+// A port another program holds (its lock or its exclusive mode). A printer that is off does
+// not make its port busy: the port opens and the printer does not answer.
+inline std::string MensagemPortaEmUso(const std::string& porta) {
+    return "Erro ao abrir a porta " + porta + ": porta em uso por outro programa";
+}
+
 // Nothing (or not enough) arrived within the read time-out, or a write could not be
 // finished within the send time-out.
 class EFiscDeviceTimeOut : public EFiscDeviceErro {

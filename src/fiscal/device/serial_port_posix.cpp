@@ -11,6 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/system_error_text.h"
 #include "fiscal/device/device_error.h"
 #include "fiscal/device/port_names.h"
 #include "fiscal/device/posix_fd_io.h"
@@ -111,12 +112,14 @@ void SerialPortPosix::Open(const std::string& name) {
             if (code == ENOENT)
                 throw EFiscDeviceErro("A porta " + porta + " não existe", kNotFound);
             if (code == EISDIR) throw EFiscDeviceErro(porta + " é um diretório", code);
+            // Held exclusively by another program; a port nobody answers on opens fine.
+            if (code == EBUSY) throw EFiscDeviceErro(MensagemPortaEmUso(porta), EBUSY);
             // The shop's user is not in the serial ports' group: say how to fix it.
             if (code == EACCES || code == EPERM)
                 throw EFiscDeviceErro(MensagemSemPermissao(porta), EACCES);
             // The node may exist for a port the machine does not have.
             const bool missing = code == ENXIO || code == ENODEV || code == EIO;
-            throw EFiscDeviceErro("Erro ao abrir a porta " + porta + ": " + std::strerror(code),
+            throw EFiscDeviceErro("Erro ao abrir a porta " + porta + ": " + SystemErrorText(code),
                                   missing ? kNotFound : code);
         }
         termios tio{};
@@ -134,7 +137,7 @@ void SerialPortPosix::Open(const std::string& name) {
         // One program per port: the lock holds for every user, TIOCEXCL for most.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             ::close(fd);
-            throw EFiscDeviceErro("Erro ao abrir a porta " + porta + ": porta em uso", EBUSY);
+            throw EFiscDeviceErro(MensagemPortaEmUso(porta), EBUSY);
         }
         ::ioctl(fd, TIOCEXCL);
         ::cfmakeraw(&tio);

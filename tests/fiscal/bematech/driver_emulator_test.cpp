@@ -3,17 +3,20 @@
 // a whole coupon, cancellation, the day's readings and the Z data read back, and faults.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "fiscal/bematech/driver_fixture.h"
 #include "fiscal/bematech/emulator_run.h"
 #include "fiscal/device/fisc_device.h"
+#include "fiscal/device/port_names.h"
 #include "fiscal/driver/dados_rz.h"
 #include "fiscal/driver/records_aliquota.h"
 #include "fiscal/driver/records_comprovante_nao_fiscal.h"
 #include "fiscal/driver/records_consumidor.h"
 #include "fiscal/driver/records_forma_pagamento.h"
 #include "support/manual_clock.h"
+#include "support/pty_pair.h"
 
 namespace zorv {
 namespace {
@@ -339,6 +342,66 @@ TEST(BematechReligada, PrinterSwitchedOffIsLetGoAndFoundAgain) {
     ecf.Ativar();
     EXPECT_TRUE(ecf.Ativo());
     EXPECT_NO_THROW(ecf.NumCupom());
+}
+
+}  // namespace
+}  // namespace zorv
+
+namespace zorv {
+namespace {
+
+// A printer that is off leaves its port free: the port opens and not one byte comes back,
+// which is said as a printer disconnected or off, at every try, and the port is let go; only
+// a port another program holds is "em uso".
+TEST(BematechDesligada, APortThatOpensButDoesNotAnswerIsAPrinterOffNotABusyPort) {
+    test::ScriptedUIServices ui;
+    ui.mainWindow = false;
+    test::ScratchHome dir;  // the ports go through [Portas] of its ZorvECF.ini
+    FixedClock relogio(EncodeDateTime(DateParts{2024, 3, 11, 10, 0, 0}));
+    emulator::EmulatorOptions parada;  // started, then stopped: it takes frames, answers none
+    parada.link = dir.File("ttyECF");
+    parada.state = dir.File("state.json");
+    parada.at = {"1 die-before"};
+    emulator::EmulatorThread emulador(parada, relogio);
+    test::PtyPair semNinguem;  // the cable is there, nothing on the other end
+    dir.Write("ZorvECF.ini",
+              "[Portas]\nCOM1=" + parada.link + "\nCOM2=" + semNinguem.SlavePath() + "\n");
+
+    for (const char* porta : {"COM1", "COM2"}) {
+        const std::string descricao = SerialPortDescription(porta);
+        test::ManualClockScope manual(std::chrono::milliseconds(50));
+        TFiscECF ecf;
+        test::PreparaECF(ecf, porta);
+        for (int tentativa = 1; tentativa <= 2; ++tentativa) {
+            try {
+                ecf.Ativar();
+                ADD_FAILURE() << porta;
+            } catch (const EFiscECFSemResposta& e) {
+                const std::string m = e.what();
+                EXPECT_EQ(m.rfind("Impressora Bematech desconectada ou desligada: não respondeu "
+                                  "na porta " +
+                                      descricao + "\r\n",
+                                  0),
+                          0u)
+                    << m;
+                EXPECT_EQ(m.find("em uso"), std::string::npos) << m;
+            }
+            EXPECT_FALSE(ecf.Ativo());
+            EXPECT_FALSE(ecf.Device().Ativo());
+        }
+        TFiscDevice outro;  // the port is free for the next try or another program
+        outro.SetPorta(porta);
+        EXPECT_NO_THROW(outro.Ativar()) << porta;
+
+        try {
+            ecf.Ativar();
+            ADD_FAILURE() << porta;
+        } catch (const EFiscDeviceErro& e) {
+            EXPECT_EQ(e.Codigo(), EBUSY);
+            EXPECT_EQ(std::string(e.what()),
+                      "Erro ao abrir a porta " + descricao + ": porta em uso por outro programa");
+        }
+    }
 }
 
 }  // namespace
