@@ -7,7 +7,7 @@
 #include "core/number_format.h"
 #include "data/data_set.h"
 #include "data/motor_banco.h"
-#include "fiscal/driver/dados_rz.h"
+#include "fiscal/ecf.h"
 #include "fiscal/fisc_ecf.h"
 #include "relatorios/periodo_relatorio.h"
 

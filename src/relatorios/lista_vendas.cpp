@@ -1,5 +1,8 @@
 #include "relatorios/lista_vendas.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "data/data_set.h"
 #include "data/motor_banco.h"
 
@@ -40,6 +43,21 @@ std::vector<TVendaListada> ListarVendas(TMotorBanco& motor, const TPeriodoRelato
     comando->BindText(comando->ParameterIndex(":ATE"), periodo.FimSql());
     std::vector<TVendaListada> vendas;
     while (comando->Step()) vendas.push_back(LerLinha(*comando));
+
+    auto antigas = motor.Preparar(
+        "SELECT DATA, USUARIO, SUM(PRCO_TOTL) FROM VD WHERE (VC_ID IS NULL OR VC_ID = 0) AND "
+        "DATA >= :DE AND DATA < :ATE GROUP BY DATA, USUARIO");
+    antigas->BindText(antigas->ParameterIndex(":DE"), periodo.InicioSql());
+    antigas->BindText(antigas->ParameterIndex(":ATE"), periodo.FimSql());
+    while (antigas->Step()) {
+        TVendaListada v;
+        v.Momento = field_value::ToDateTime(antigas->ColumnValue(0));
+        v.Usuario = antigas->ColumnText(1);
+        v.TotalBruto = v.TotalLiquido = antigas->ColumnDouble(2);
+        vendas.push_back(v);
+    }
+    std::stable_sort(vendas.begin(), vendas.end(),
+                     [](const auto& a, const auto& b) { return a.Momento < b.Momento; });
     return vendas;
 }
 
@@ -52,10 +70,24 @@ bool LerVenda(TMotorBanco& motor, long long id, TVendaListada& venda) {
 }
 
 std::vector<TItemListado> ItensDaVenda(TMotorBanco& motor, long long id) {
-    auto comando = motor.Preparar(
-        "SELECT CODIGO1, NOME, UNIDADE, QTDE, PRCO_UNTR, PRCO_TOTL FROM VD WHERE VC_ID = ? "
-        "ORDER BY rowid");
-    comando->BindInt(1, id);
+    TVendaListada venda;
+    venda.Id = id;
+    return ItensDaVenda(motor, venda);
+}
+
+std::vector<TItemListado> ItensDaVenda(TMotorBanco& motor, const TVendaListada& venda) {
+    const char* colunas = "SELECT CODIGO1, NOME, UNIDADE, QTDE, PRCO_UNTR, PRCO_TOTL FROM VD ";
+    std::unique_ptr<TComandoBanco> comando;
+    if (venda.Id > 0) {
+        comando = motor.Preparar(std::string(colunas) + "WHERE VC_ID = ? ORDER BY rowid");
+        comando->BindInt(1, venda.Id);
+    } else {
+        comando = motor.Preparar(std::string(colunas) +
+                                 "WHERE (VC_ID IS NULL OR VC_ID = 0) AND DATA = ? AND "
+                                 "USUARIO = ? ORDER BY rowid");
+        comando->BindText(1, field_value::IsoDateTime(venda.Momento));
+        comando->BindText(2, venda.Usuario);
+    }
     std::vector<TItemListado> itens;
     while (comando->Step())
         itens.push_back({comando->ColumnText(0), comando->ColumnText(1), comando->ColumnText(2),

@@ -13,7 +13,7 @@ namespace zorv {
 class TMotorBanco;
 
 struct TVendaListada {
-    long long Id = 0;
+    long long Id = 0;  // 0: an old sale, known by its moment and operator only
     TDateTime Momento;
     std::string Usuario, CnpjCpf, FormaPagamento, Documento, Situacao;
     double TotalBruto = 0, Desconto = 0, TotalLiquido = 0, ValorPago = 0, Troco = 0;
@@ -25,9 +25,11 @@ struct TItemListado {
     double Quantidade = 0, PrecoUnitario = 0, Total = 0;
 };
 
-// The period's sales (VC) in the order they were made. Raises EDatabaseError.
+// The period's sales in the order they were made: those of VC, and the old ones (items without
+// a sale row, one sale per moment and operator). Raises EDatabaseError.
 std::vector<TVendaListada> ListarVendas(TMotorBanco& motor, const TPeriodoRelatorio& periodo);
-// The items of sale `id` in the order they were stored.
+// The items of `venda` in the order they were stored.
+std::vector<TItemListado> ItensDaVenda(TMotorBanco& motor, const TVendaListada& venda);
 std::vector<TItemListado> ItensDaVenda(TMotorBanco& motor, long long id);
 // One sale; false when there is none with that id.
 bool LerVenda(TMotorBanco& motor, long long id, TVendaListada& venda);

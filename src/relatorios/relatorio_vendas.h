@@ -1,9 +1,9 @@
 // The owner's report of a period, read from the sales (VC, one row per sale) and their items
 // (VD): totals, sales by hour of day and by day, the products that sold most by value and by
 // quantity, the payment forms and the operators. Cancelled sales are counted apart and left
-// out of every other figure. Items stored before sales had their own row (VD without VC_ID)
-// count as one sale per moment and operator, without payment form. Used by the "Relatórios"
-// window, its exports and the command-line tool.
+// out of every other figure. Items stored without a sale row (VD.VC_ID empty or 0) count as
+// one sale per moment and operator, without payment form. Used by the "Relatórios" window,
+// its exports and the command-line tool.
 #pragma once
 
 #include <string>

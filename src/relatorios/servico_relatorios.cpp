@@ -12,6 +12,10 @@ std::vector<TVendaListada> TServicoRelatorios::Vendas(const TPeriodoRelatorio& p
     return ListarVendas(banco_.Motor(), periodo);
 }
 
+std::vector<TItemListado> TServicoRelatorios::Itens(const TVendaListada& venda) {
+    return ItensDaVenda(banco_.Motor(), venda);
+}
+
 std::vector<TItemListado> TServicoRelatorios::Itens(long long idVenda) {
     return ItensDaVenda(banco_.Motor(), idVenda);
 }

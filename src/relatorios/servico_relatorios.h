@@ -20,6 +20,7 @@ class TServicoRelatorios {
 
     TRelatorioVendas Relatorio(const TPeriodoRelatorio& periodo);
     std::vector<TVendaListada> Vendas(const TPeriodoRelatorio& periodo);
+    std::vector<TItemListado> Itens(const TVendaListada& venda);
     std::vector<TItemListado> Itens(long long idVenda);
     bool Venda(long long idVenda, TVendaListada& venda);
     TConciliacaoDia Conciliar(const TDadosZDia& z);

@@ -281,7 +281,7 @@ void TFrmRelatorios::MostrarVendas() {
     TbVendasLista->setRowCount(static_cast<int>(vendas_.size()));
     for (int i = 0; i < static_cast<int>(vendas_.size()); ++i) {
         const TVendaListada& v = vendas_[static_cast<size_t>(i)];
-        Celula(TbVendasLista, i, 0, std::to_string(v.Id), true);
+        Celula(TbVendasLista, i, 0, v.Id > 0 ? std::to_string(v.Id) : "", true);
         Celula(TbVendasLista, i, 1, FormatDateTime("dd/mm/yyyy hh:nn:ss", v.Momento));
         Celula(TbVendasLista, i, 2, v.Usuario);
         Celula(TbVendasLista, i, 3, v.Documento);
@@ -301,7 +301,7 @@ void TFrmRelatorios::TbVendasListaSelecao() {
     if (linha < 0 || linha >= static_cast<int>(vendas_.size())) return;
     std::vector<TItemListado> itens;
     try {
-        itens = servico_.Itens(vendas_[static_cast<size_t>(linha)].Id);
+        itens = servico_.Itens(vendas_[static_cast<size_t>(linha)]);
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return;

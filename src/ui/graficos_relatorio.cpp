@@ -63,6 +63,7 @@ QChart* GraficoPorHora(const TRelatorioVendas& r) {
 QChart* GraficoPorDia(const TRelatorioVendas& r) {
     QChart* grafico = NovoGrafico("Vendas por dia (R$)");
     auto* linha = new QLineSeries;
+    linha->setPointsVisible(true);  // a period of one day is one point
     QStringList dias;
     double maior = 0;
     int i = 0;
@@ -112,8 +113,7 @@ QChart* GraficoFormasPagamento(const TRelatorioVendas& r) {
     for (const auto& l : r.PorFormaPagamento)
         if (l.Total > 0)
             pizza->append(Q(l.Chave) + " R$ " + Q(FormatFloat("###,##0.00", l.Total)), l.Total);
-    pizza->setLabelsVisible(true);
-    grafico->addSeries(pizza);
+    grafico->addSeries(pizza);  // the legend names the slices
     grafico->legend()->show();
     grafico->legend()->setAlignment(Qt::AlignRight);
     return grafico;

@@ -77,13 +77,15 @@ class Pagina {
     }
 
     void Grafico(QChart* grafico, int x, int y, int w, int h) {
-        // The scene owns the chart and draws it into the page's rectangle.
+        // The scene owns the chart, laid out at a screen's size so its texts keep their
+        // proportions, and scales it into the page's rectangle.
+        const qreal largura = 560, altura = largura * h / w;
         QGraphicsScene cena;
         cena.addItem(grafico);
-        grafico->resize(w, h);
+        grafico->resize(largura, altura);
         grafico->setPos(0, 0);
-        cena.setSceneRect(0, 0, w, h);
-        cena.render(&p_, QRectF(x, y, w, h), QRectF(0, 0, w, h));
+        cena.setSceneRect(0, 0, largura, altura);
+        cena.render(&p_, QRectF(x, y, w, h), QRectF(0, 0, largura, altura));
     }
 
     void NovaPagina() {

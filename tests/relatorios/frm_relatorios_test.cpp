@@ -108,7 +108,15 @@ TEST_F(FrmRelatoriosTest, ShowsTheTotalsAndTheFourCharts) {
 TEST_F(FrmRelatoriosTest, SalesListShowsItemsAndReprintsOnlyAReceipt) {
     Periodo("07/12/2026", "13/12/2026");
     auto* lista = Controle<QTableWidget>("TbVendasLista");
-    EXPECT_EQ(lista->rowCount(), 7);  // the cancelled one is listed with its state
+    // The cancelled one is listed with its state, the old one by its moment.
+    ASSERT_EQ(lista->rowCount(), 8);
+    EXPECT_EQ(lista->item(6, 0)->text(), "");
+    EXPECT_EQ(lista->item(6, 1)->text(), "11/12/2026 15:00:00");
+    EXPECT_EQ(lista->item(6, 2)->text(), "CARLOS");
+    EXPECT_EQ(lista->item(6, 9)->text(), "16,90");
+    lista->selectRow(6);
+    ASSERT_EQ(Controle<QTableWidget>("TbItensVenda")->rowCount(), 2);
+
     Selecionar(3);
     auto* itens = Controle<QTableWidget>("TbItensVenda");
     ASSERT_EQ(itens->rowCount(), 2);

@@ -90,5 +90,33 @@ TEST_F(ResumoVendasTest, NotBuiltInsideTheCallersTransaction) {
     EXPECT_TRUE(GarantirResumoVendas(Motor()));
 }
 
+TEST_F(ResumoVendasTest, TheCompactedCopyKeepsTheSumsAndTheirTriggers) {
+    TRelatorioVendas antes = Semana();  // builds the sums
+    std::string copia = home_.File("Dados/copia.abs");
+    dm_->ABSDatabase1.CompactDatabase(copia);
+    std::string senha = dm_->ABSDatabase1.Password();
+    dm_->ABSDatabase1.Close();
+    TDatabase db;
+    db.SetDatabaseFileName(copia);
+    db.SetPassword(senha);
+    db.ConstruirIndiceNomes = false;
+    TPeriodoRelatorio semana = PeriodoDasDatas("07/12/2026", "13/12/2026");
+    EsperarIguais(GerarRelatorioVendas(db.Motor(), semana), antes);
+    GravarVenda(db.Motor(), {60,
+                             {2026, 12, 9, 11, 0},
+                             "BETO",
+                             "01",
+                             "DINHEIRO",
+                             "CUPOM",
+                             "impresso",
+                             40,
+                             21,
+                             0,
+                             {kArroz}});
+    TRelatorioVendas depois = GerarRelatorioVendas(db.Motor(), semana);
+    EXPECT_EQ(depois.Totais.Vendas, 8);
+    EXPECT_DOUBLE_EQ(depois.Totais.TotalLiquido, 213.40);
+}
+
 }  // namespace
 }  // namespace zorv::test
