@@ -66,9 +66,10 @@ int EnviarDiarioVendas(TDM1& dm) {
 
 int EnviarDiarioSeServidorResponde(TDM1& dm) {
     TDiarioVendas* diario = dm.DiarioVendas.get();
-    if (!diario || diario->Vazio()) return 0;
+    if (!diario || (!diario->UsandoCopiaProdutos && diario->Vazio())) return 0;
     const auto& servidor = dm.ABSDatabase1.Servidor();
     if (servidor && !ServidorResponde(*servidor, kSegundosPergunta)) return 0;
+    diario->UsandoCopiaProdutos = false;  // the next lookup reaches the server again
     return EnviarDiarioVendas(dm);
 }
 

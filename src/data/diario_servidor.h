@@ -14,8 +14,9 @@ class TDM1;
 // how many entries went.
 int EnviarDiarioVendas(TDM1& dm);
 
-// The timer's turn: nothing when the journal is empty; otherwise asks whether the server
-// answers (a short connection attempt) before sending.
+// The timer's turn: nothing when the journal is empty and the products come from the
+// server; otherwise asks whether the server answers (a short connection attempt) and, when
+// it does, sends the journal and leaves the copy of the products.
 int EnviarDiarioSeServidorResponde(TDM1& dm);
 
 // The start of a till on the shared server (after the first connection attempt named it):

@@ -241,9 +241,13 @@ TEST_F(DiarioVendasECF, ProdutosDaCopiaComServidorParadoEDiarioCifrado) {
     ASSERT_TRUE(AdicionarItemAtual(dm, item, ParametrosItem{}, venda));
     EXPECT_TRUE(ui_.messages.empty());
 
+    EXPECT_EQ(EnviarDiarioSeServidorResponde(dm), 0);
+    EXPECT_EQ(TextoSituacaoServidor(*dm.DiarioVendas), kMsgProdutosDaCopia);
+    // The server back: the timer's turn says so before any lookup.
     servidor_.Iniciar();
-    ASSERT_TRUE(BuscarProduto(dm, "789002"));
+    EnviarDiarioSeServidorResponde(dm);
     EXPECT_EQ(TextoSituacaoServidor(*dm.DiarioVendas), "");
+    ASSERT_TRUE(BuscarProduto(dm, "789002"));
 
     // The journal file cannot be read as a database without its key, nor read as text.
     const std::string bytes = ReadFile(home_.File(kArquivoDiarioVendas));
