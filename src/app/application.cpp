@@ -16,6 +16,8 @@
 #include "core/ui_services.h"
 #include "data/aviso_somente_leitura.h"
 #include "data/backup.h"
+#include "data/diario_servidor.h"
+#include "data/diario_vendas.h"
 #include "data/dm1.h"
 #include "sale/main_settings.h"
 #include "ui/exibir_modal.h"
@@ -68,13 +70,27 @@ void AvisarSomenteLeitura(const TDM1& dm) {
 // The tables at the first show. The sale screen's fixed message names the cause too (the
 // settings file, the password, the database file), in one box; the screen opens anyway and
 // later lookups try again.
+// A till on the shared server also opens its journal of sales; with it, a server away at the
+// start is no error: the till sells from its copy of the products and the status says so.
 void AbrirTabelas(TDM1& dm) {
+    std::string erro;
+    bool servidorAusente = false;
     try {
         dm.AbrirProdutosEClientes();
+    } catch (const EServidorInacessivel& e) {
+        erro = e.what();
+        servidorAusente = true;
     } catch (const std::exception& e) {
-        UI().MessageBox(std::string(kMsgErroAbrirBanco) + "\n" + e.what(), MsgIcon::Information,
-                        MsgButtons::OK);
+        erro = e.what();
     }
+    try {
+        IniciarDiarioVendas(dm);
+    } catch (const std::exception& e) {
+        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+    }
+    if (!erro.empty() && !(servidorAusente && dm.DiarioVendas))
+        UI().MessageBox(std::string(kMsgErroAbrirBanco) + "\n" + erro, MsgIcon::Information,
+                        MsgButtons::OK);
     AvisarSomenteLeitura(dm);
 }
 
@@ -161,6 +177,15 @@ void TApplication::CreateDataModule() {
     ecf_ = LigarECF(*FrmZorvECF, *dm);
     LigarRelatorios(*FrmZorvECF, *dm);
     FrmZorvECF->Hooks.AbrirTabelas = [dm] { AbrirTabelas(*dm); };
+    FrmZorvECF->Hooks.SituacaoServidor = [dm] {
+        return dm->DiarioVendas ? TextoSituacaoServidor(*dm->DiarioVendas) : std::string();
+    };
+    FrmZorvECF->Hooks.EnviarVendasAguardando = [dm] {
+        try {
+            EnviarDiarioSeServidorResponde(*dm);
+        } catch (const std::exception&) {  // the status keeps the count; the next turn retries
+        }
+    };
     // The copy disconnects the database first; the progress window follows the engine.
     FrmZorvECF->Hooks.CopiaSeguranca = [this, dm](const std::string& path) {
         FazerBackup(*dm, path, [this](int percent, bool&) {

@@ -12,11 +12,18 @@ class EDatabaseError : public std::runtime_error {
     explicit EDatabaseError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The connection to the database server went down and took the transaction in progress
-// with it: nothing of that transaction is stored, so writing it again stores it once.
-class EConexaoPerdida : public EDatabaseError {
+// The database server could not be reached, or its connection went down: the server did not
+// refuse the data, it never answered. What was being written may be kept for it elsewhere.
+class EServidorInacessivel : public EDatabaseError {
   public:
     using EDatabaseError::EDatabaseError;
+};
+
+// The connection to the database server went down and took the transaction in progress
+// with it: nothing of that transaction is stored, so writing it again stores it once.
+class EConexaoPerdida : public EServidorInacessivel {
+  public:
+    using EServidorInacessivel::EServidorInacessivel;
 };
 
 }  // namespace zorv

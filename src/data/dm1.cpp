@@ -16,6 +16,7 @@
 #include "core/text_codec.h"
 #include "core/ufunc.h"
 #include "core/ui_services.h"
+#include "data/diario_vendas.h"
 #include "data/schema.h"
 #include "data/servidor_banco.h"
 
@@ -160,6 +161,38 @@ void TDM1::PrepararArquivo(TDatabase& database) {
     }
     ProtegerSenhaEscrita(ini, senha);
     database.SetPassword(senha);
+}
+
+// Of two programs starting together on a new folder, the first makes the key and the file
+// under the lock beside it; the other finds both.
+void TDM1::AbrirDiarioVendas() {
+    if (DiarioVendas) return;
+    const std::string arquivo = ResolveProgramFile(kArquivoDiarioVendas);
+    const std::string ini = ArquivoConfiguracao();
+    std::unique_ptr<FileLock> lock;
+    try {
+        lock = std::make_unique<FileLock>(LockFileFor(arquivo));
+    } catch (const std::exception& e) {
+        throw EDatabaseError(e.what());
+    }
+    std::string senha;
+    try {
+        senha = LerSenhaConfiguracao(ini, "Banco", "SenhaDiario");
+        if (senha.empty()) {
+            if (std::filesystem::exists(arquivo))
+                throw EDatabaseError(
+                    "A senha do diário de vendas não está configurada (chave SenhaDiario da "
+                    "seção [Banco] de " +
+                    ini + ")");
+            senha = NovaSenha();
+            GravarSenhaConfiguracao(ini, "Banco", senha, "SenhaDiario");
+        }
+    } catch (const EDatabaseError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EDatabaseError(e.what());  // names the settings file and the key
+    }
+    DiarioVendas = std::make_unique<TDiarioVendas>(arquivo, senha);
 }
 
 void TDM1::AbrirProdutosEClientes() {

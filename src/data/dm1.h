@@ -3,6 +3,7 @@
 // internal product codes. Every other part of the program reaches the tables through it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "fiscal/ecf.h"
 
 namespace zorv {
+
+class TDiarioVendas;
 
 // Shown by the sale screen when PR and CL cannot be opened at its first showing.
 constexpr char kMsgErroAbrirBanco[] = "Erro ao abrir o banco de dados.";
@@ -49,6 +52,13 @@ class TDM1 {
     TTable TbECF1{ABSDatabase1, "ECF1"};
     TTable TbECF2{ABSDatabase1, "ECF2"};
     TQuery QuProdutos{ABSDatabase1, "QuProdutos"};
+
+    // The till's journal of sales kept for the shared server, once opened; null before.
+    std::unique_ptr<TDiarioVendas> DiarioVendas;
+    // Opens DiarioVendas.abs in the program's folder (created when missing), encrypted with
+    // [Banco] SenhaDiario of the settings, generated and stored protected the first time.
+    // Raises EDatabaseError.
+    void AbrirDiarioVendas();
 
     // The path of the last backup copy asked for.
     std::string ArquivoBackup;

@@ -220,6 +220,15 @@ void LiberarResultado::operator()(PGresult* resultado) const {
     PQclear(resultado);
 }
 
+bool ServidorResponde(const TServidorBanco& servidor, int segundos) {
+    std::string porta = std::to_string(servidor.Porta);
+    std::string espera = std::to_string(segundos);
+    const char* chaves[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+    const char* valores[] = {servidor.Host.c_str(), porta.c_str(), servidor.Nome.c_str(),
+                             espera.c_str(), nullptr};
+    return PQpingParams(chaves, valores, 0) == PQPING_OK;
+}
+
 TMotorPostgres::TMotorPostgres(const TServidorBanco& servidor) : servidor_(servidor) {
     Conectar();
 }
@@ -271,9 +280,9 @@ void TMotorPostgres::Conectar() {
         std::string motivo = MotivoConexaoServidor(PQerrorMessage(conexao_));
         PQfinish(conexao_);
         conexao_ = nullptr;
-        throw EDatabaseError("Não foi possível conectar ao servidor de banco de dados " +
-                             servidor_.Descricao() + ", banco \"" + servidor_.Nome +
-                             "\": " + motivo);
+        throw EServidorInacessivel("Não foi possível conectar ao servidor de banco de dados " +
+                                   servidor_.Descricao() + ", banco \"" + servidor_.Nome +
+                                   "\": " + motivo);
     }
 }
 
@@ -383,7 +392,7 @@ void TMotorPostgres::ConexaoPerdida(bool escrita) {
         transacaoPerdida_ = true;
         throw EConexaoPerdida(kMsgConexaoPerdida);
     }
-    throw EDatabaseError(escrita ? kMsgConexaoPerdidaSemTransacao : kMsgConexaoPerdida);
+    throw EServidorInacessivel(escrita ? kMsgConexaoPerdidaSemTransacao : kMsgConexaoPerdida);
 }
 
 // Rows written are locked until the commit; unlike the file's write lock this does not stop
@@ -409,7 +418,8 @@ void TMotorPostgres::Confirmar() {
             "O servidor de banco de dados desfez a transação em vez de confirmá-la");
     if (estado == PGRES_COMMAND_OK) return;
     // Lost while the commit travelled: the server may or may not have stored it.
-    if (PQstatus(conexao_) != CONNECTION_OK) throw EDatabaseError(kMsgConexaoPerdidaNaConfirmacao);
+    if (PQstatus(conexao_) != CONNECTION_OK)
+        throw EServidorInacessivel(kMsgConexaoPerdidaNaConfirmacao);
     throw EDatabaseError(MensagemServidor(conexao_, resultado.get()));
 }
 

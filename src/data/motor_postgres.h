@@ -33,6 +33,10 @@ struct LiberarResultado {
 };
 using ResultadoServidor = std::unique_ptr<PGresult, LiberarResultado>;
 
+// Whether the server accepts connections now, asked with a connection attempt of at most
+// `segundos` (no login): a cheap question before trying to send what waits for it.
+bool ServidorResponde(const TServidorBanco& servidor, int segundos);
+
 class TMotorPostgres : public TMotorBanco {
   public:
     // Connects with TLS (the server's name checked against its certificate); raises

@@ -3,6 +3,8 @@
 #include <openssl/rand.h>
 
 #include "core/hexadecimal.h"
+#include "data/diario_servidor.h"
+#include "data/diario_vendas.h"
 #include "data/dm1.h"
 
 namespace zorv {
@@ -115,6 +117,29 @@ TVendaRegistro LerLinha(TQuery& q) {
     return v;
 }
 
+std::vector<TVendaRegistro> VendasImprimindoNoBanco(TDM1& dm, const std::string& numSerie);
+bool LerVendaNoBanco(TDM1& dm, const std::string& chave, TVendaRegistro& venda);
+
+// The till's journal, when open and not being sent itself.
+TDiarioVendas* Diario(TDM1& dm) {
+    TDiarioVendas* diario = dm.DiarioVendas.get();
+    return diario && !diario->Enviando ? diario : nullptr;
+}
+
+// A state of the sale `id`: in the journal when it is a journal sale or the server does not
+// answer; on the server otherwise.
+void MudarSituacao(TDM1& dm, int64_t id, const std::string& situacao, int64_t coo, int64_t ccf,
+                   const std::function<void()>& noServidor) {
+    TDiarioVendas* diario = Diario(dm);
+    if (diario && id < 0) return diario->MudarSituacao(id, situacao, coo, ccf);
+    try {
+        noServidor();
+    } catch (const EServidorInacessivel&) {
+        if (!diario) throw;
+        diario->MudarSituacao(id, situacao, coo, ccf);
+    }
+}
+
 }  // namespace
 
 std::string NovaChaveVenda() {
@@ -127,8 +152,25 @@ std::string NovaChaveVenda() {
 
 int64_t GravarVendaImprimindo(TDM1& dm, TVendaRegistro& venda,
                               const std::vector<TLinhaVenda>& linhas) {
-    if (venda.Chave.empty()) venda.Chave = NovaChaveVenda();
     venda.Situacao = kSituacaoImprimindo;
+    TDiarioVendas* diario = Diario(dm);
+    if (!diario) return GravarVendaComoEsta(dm, venda, linhas);
+    if (venda.Chave.empty()) venda.Chave = NovaChaveVenda();
+    // The sales waiting go first, so the server takes them in the order they were made.
+    EnviarDiarioSeServidorResponde(dm);
+    if (!diario->Vazio()) return diario->Gravar(venda, linhas);
+    try {
+        return GravarVendaComoEsta(dm, venda, linhas);
+    } catch (const EServidorInacessivel&) {
+        // Not refused, unanswered: kept on this till until the server is back. A commit whose
+        // answer was lost is found by its key when the journal is sent.
+        return diario->Gravar(venda, linhas);
+    }
+}
+
+int64_t GravarVendaComoEsta(TDM1& dm, TVendaRegistro& venda,
+                            const std::vector<TLinhaVenda>& linhas) {
+    if (venda.Chave.empty()) venda.Chave = NovaChaveVenda();
     try {
         EmTransacao(dm, [&] {
             venda.Id = ProximoId(dm);
@@ -167,40 +209,49 @@ int64_t GravarVendaImprimindo(TDM1& dm, TVendaRegistro& venda,
 }
 
 void MarcarVendaImpressa(TDM1& dm, int64_t id, int64_t coo, int64_t ccf) {
-    Executar(dm,
-             "UPDATE VC SET SITUACAO = :SITUACAO, COO = COALESCE(:COO, COO), "
-             "CCF = COALESCE(:CCF, CCF) WHERE ID = :ID",
-             [&](TQuery& q) {
-                 q.ParamByName("SITUACAO").SetAsString(kSituacaoImpresso);
-                 if (coo > 0)
-                     q.ParamByName("COO").SetAsInteger(coo);
-                 else
-                     q.ParamByName("COO").Clear();
-                 if (ccf > 0)
-                     q.ParamByName("CCF").SetAsInteger(ccf);
-                 else
-                     q.ParamByName("CCF").Clear();
-                 q.ParamByName("ID").SetAsInteger(id);
-             });
+    MudarSituacao(dm, id, kSituacaoImpresso, coo, ccf, [&] {
+        Executar(dm,
+                 "UPDATE VC SET SITUACAO = :SITUACAO, COO = COALESCE(:COO, COO), "
+                 "CCF = COALESCE(:CCF, CCF) WHERE ID = :ID",
+                 [&](TQuery& q) {
+                     q.ParamByName("SITUACAO").SetAsString(kSituacaoImpresso);
+                     if (coo > 0)
+                         q.ParamByName("COO").SetAsInteger(coo);
+                     else
+                         q.ParamByName("COO").Clear();
+                     if (ccf > 0)
+                         q.ParamByName("CCF").SetAsInteger(ccf);
+                     else
+                         q.ParamByName("CCF").Clear();
+                     q.ParamByName("ID").SetAsInteger(id);
+                 });
+    });
 }
 
 void MarcarVendaCancelada(TDM1& dm, int64_t id) {
-    Executar(dm, "UPDATE VC SET SITUACAO = :SITUACAO WHERE ID = :ID", [&](TQuery& q) {
-        q.ParamByName("SITUACAO").SetAsString(kSituacaoCancelado);
-        q.ParamByName("ID").SetAsInteger(id);
+    MudarSituacao(dm, id, kSituacaoCancelado, 0, 0, [&] {
+        Executar(dm, "UPDATE VC SET SITUACAO = :SITUACAO WHERE ID = :ID", [&](TQuery& q) {
+            q.ParamByName("SITUACAO").SetAsString(kSituacaoCancelado);
+            q.ParamByName("ID").SetAsInteger(id);
+        });
     });
 }
 
 void ApagarVenda(TDM1& dm, int64_t id) {
-    EmTransacao(dm, [&] {
-        auto porId = [&](TQuery& q) { q.ParamByName("ID").SetAsInteger(id); };
-        Executar(dm, "DELETE FROM VD WHERE VC_ID = :ID", porId);
-        Executar(dm, "DELETE FROM VC WHERE ID = :ID", porId);
+    MudarSituacao(dm, id, kSituacaoApagada, 0, 0, [&] {
+        EmTransacao(dm, [&] {
+            auto porId = [&](TQuery& q) { q.ParamByName("ID").SetAsInteger(id); };
+            Executar(dm, "DELETE FROM VD WHERE VC_ID = :ID", porId);
+            Executar(dm, "DELETE FROM VC WHERE ID = :ID", porId);
+        });
+        ReabrirVD(dm);
     });
-    ReabrirVD(dm);
 }
 
 int MarcarCupomCancelado(TDM1& dm, const std::string& numSerie, int64_t coo) {
+    TDiarioVendas* diario = Diario(dm);
+    const int noDiario = diario ? diario->MarcarCupomCancelado(numSerie, coo) : 0;
+    if (noDiario > 0) return noDiario;
     return Executar(dm,
                     "UPDATE VC SET SITUACAO = :SITUACAO WHERE DOCUMENTO = :DOCUMENTO AND "
                     "COO = :COO AND COALESCE(NUM_SERIE, '') = :NUM_SERIE",
@@ -213,6 +264,22 @@ int MarcarCupomCancelado(TDM1& dm, const std::string& numSerie, int64_t coo) {
 }
 
 std::vector<TVendaRegistro> VendasImprimindo(TDM1& dm, const std::string& numSerie) {
+    TDiarioVendas* diario = Diario(dm);
+    if (!diario) return VendasImprimindoNoBanco(dm, numSerie);
+    EnviarDiarioSeServidorResponde(dm);
+    std::vector<TVendaRegistro> vendas;
+    try {
+        vendas = VendasImprimindoNoBanco(dm, numSerie);
+    } catch (const EServidorInacessivel&) {  // the server's wait for it to answer again
+    }
+    for (TVendaRegistro& venda : diario->VendasImprimindo(numSerie))
+        vendas.push_back(std::move(venda));
+    return vendas;
+}
+
+namespace {
+
+std::vector<TVendaRegistro> VendasImprimindoNoBanco(TDM1& dm, const std::string& numSerie) {
     TQuery q(dm.ABSDatabase1, "QuVendas");
     q.SetSQL(std::string(kSqlColunasVenda) +
              "WHERE SITUACAO = :SITUACAO AND DOCUMENTO = :DOCUMENTO AND "
@@ -226,7 +293,22 @@ std::vector<TVendaRegistro> VendasImprimindo(TDM1& dm, const std::string& numSer
     return vendas;
 }
 
+}  // namespace
+
 bool LerVenda(TDM1& dm, const std::string& chave, TVendaRegistro& venda) {
+    TDiarioVendas* diario = Diario(dm);
+    if (diario && diario->LerVenda(chave, venda)) return true;
+    try {
+        return LerVendaNoBanco(dm, chave, venda);
+    } catch (const EServidorInacessivel&) {
+        if (!diario) throw;
+        return false;
+    }
+}
+
+namespace {
+
+bool LerVendaNoBanco(TDM1& dm, const std::string& chave, TVendaRegistro& venda) {
     TQuery q(dm.ABSDatabase1, "QuVendas");
     q.SetSQL(std::string(kSqlColunasVenda) + "WHERE CHAVE = :CHAVE");
     q.ParamByName("CHAVE").SetAsString(chave);
@@ -235,5 +317,7 @@ bool LerVenda(TDM1& dm, const std::string& chave, TVendaRegistro& venda) {
     venda = LerLinha(q);
     return true;
 }
+
+}  // namespace
 
 }  // namespace zorv

@@ -49,6 +49,15 @@ std::string NovaChaveVenda();
 int64_t GravarVendaImprimindo(TDM1& dm, TVendaRegistro& venda,
                               const std::vector<TLinhaVenda>& linhas);
 
+// Writes `venda` with its state, COO and CCF as they are (a new key when it has none), as
+// GravarVendaImprimindo does otherwise. Used to send the till's journal to the server.
+int64_t GravarVendaComoEsta(TDM1& dm, TVendaRegistro& venda,
+                            const std::vector<TLinhaVenda>& linhas);
+
+// With the till's journal open (TDM1::DiarioVendas), a server that does not answer does not
+// stop a sale: the record and its marks below go to the journal (a journal sale has a
+// negative id), the journal is sent before the next sale, and the reads add its sales.
+
 // The document printed: "impresso", with the printer's numbers when known (0 keeps them).
 void MarcarVendaImpressa(TDM1& dm, int64_t id, int64_t coo, int64_t ccf);
 // The coupon was opened and cancelled: "cancelado"; the VD rows stay.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/ui_services.h"
+#include "data/diario_vendas.h"
 #include "data/dm1.h"
 
 namespace zorv {
@@ -57,15 +58,46 @@ CampoItem ForaDosLimites(const ItemAtual& item, bool impressoraFiscal) {
 
 }  // namespace
 
-std::optional<ProdutoVenda> BuscarProduto(TDM1& dm, const std::string& codigo) {
+namespace {
+
+// With the server away, the till sells what its copy of the products knows; `daCopia` says
+// the product came from there (PR has no current row for it then).
+std::optional<ProdutoVenda> BuscarProduto(TDM1& dm, const std::string& codigo, bool& daCopia) {
+    TDiarioVendas* diario = dm.DiarioVendas.get();
     TTable& pr = dm.TbProdutos;
-    Abrir(pr);
-    if (!pr.Locate("CODIGO1", codigo)) return std::nullopt;
-    return ProdutoVenda{
+    daCopia = false;
+    try {
+        Abrir(pr);
+        if (!pr.Locate("CODIGO1", codigo)) {
+            if (diario) diario->UsandoCopiaProdutos = false;
+            return std::nullopt;
+        }
+    } catch (const EServidorInacessivel&) {
+        if (!diario) throw;
+        daCopia = diario->UsandoCopiaProdutos = true;
+        std::optional<TProdutoCopia> copia = diario->Produto(codigo);
+        if (!copia) return std::nullopt;
+        return ProdutoVenda{copia->Nome, copia->Unidade, copia->AliqECF, copia->PrcoVista,
+                            copia->PrcoPrazo};
+    }
+    ProdutoVenda produto{
         pr.FieldByName("NOME").AsString(),     pr.FieldByName("UNIDADE").AsString(),
         pr.FieldByName("ALIQ_ECF").AsString(), pr.FieldByName("PRCO_VSTA").AsFloat(),
         pr.FieldByName("PRCO_PRZO").AsFloat(),
     };
+    if (diario) {
+        diario->UsandoCopiaProdutos = false;
+        diario->GuardarProduto({codigo, produto.Nome, produto.Unidade, produto.AliqECF,
+                                produto.PrcoVista, produto.PrcoPrazo});
+    }
+    return produto;
+}
+
+}  // namespace
+
+std::optional<ProdutoVenda> BuscarProduto(TDM1& dm, const std::string& codigo) {
+    bool daCopia = false;
+    return BuscarProduto(dm, codigo, daCopia);
 }
 
 std::optional<std::string> BuscarNomeCliente(TDM1& dm, const std::string& cpfCnpj) {
@@ -78,7 +110,8 @@ std::optional<std::string> BuscarNomeCliente(TDM1& dm, const std::string& cpfCnp
 std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
                                             const ParametrosItem& parametros, TVendaEmCurso& venda,
                                             CampoItem* recusado) {
-    if (!BuscarProduto(dm, item.Codigo)) {
+    bool daCopia = false;
+    if (!BuscarProduto(dm, item.Codigo, daCopia)) {
         UI().MessageBox(kMsgProdutoNaoCadastrado, MsgIcon::Information, MsgButtons::OK);
         return std::nullopt;
     }
@@ -95,8 +128,10 @@ std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
     ItemVenda linha = MontarItemVenda(item.Codigo, item.Descricao, item.Unidade, item.Quantidade,
                                       item.VlrUnitario, parametros.DecimaisPreco, item.Aliquota,
                                       parametros.AliqPadrECF, parametros.RegraTotal);
-    ManterPrecoArmazenado(dm.TbProdutos, parametros.AVista ? "PRCO_VSTA" : "PRCO_PRZO",
-                          item.VlrUnitario);
+    // The stored price waits for the server: the price typed still sells.
+    if (!daCopia)
+        ManterPrecoArmazenado(dm.TbProdutos, parametros.AVista ? "PRCO_VSTA" : "PRCO_PRZO",
+                              item.VlrUnitario);
     venda.Adicionar(linha);
     return linha;
 }

@@ -32,6 +32,8 @@ struct ProdutoVenda {
 
 // Opens PR when closed; the first product whose CODIGO1 equals `codigo` exactly, which
 // becomes PR's current row.
+// A server that does not answer, with the till's journal open, gives the product of the
+// journal's copy (the products seen this session, then the copy made at start) instead.
 std::optional<ProdutoVenda> BuscarProduto(TDM1& dm, const std::string& codigo);
 
 // Opens CL when closed; the NOME of the client whose CNPJ_CPF equals `cpfCnpj` exactly.

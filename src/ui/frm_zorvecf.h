@@ -45,11 +45,15 @@ struct TFrmZorvECFHooks {
     std::function<void()> DesativarECF;                    // release the printer when active
     std::function<void(const std::string& path)> CopiaSeguranca;  // write the backup copy
     std::function<void()> AbreGaveta;                             // F6: open the cash drawer
-    std::function<void()> CancelarCupomECF;  // F8, confirmed: cancel the last coupon
+    std::function<void()> CancelarCupomECF;             // F8, confirmed: cancel the last coupon
     std::function<std::string()> DescreverUltimoCupom;  // F8's question: "COO …, total …"
-    std::function<void()> AbrirRelatorios;               // F9: the "Relatórios" window
-    TChamadasECF ECF;                        // "&IMPRIMIR": the fiscal coupon
+    std::function<void()> AbrirRelatorios;              // F9: the "Relatórios" window
+    TChamadasECF ECF;                                   // "&IMPRIMIR": the fiscal coupon
     std::function<void()> CarregarIndicesAliquotasImpressora;  // refresh IndicesAliquotas
+    // The shared server's line of the status ("N venda(s) aguardando o servidor"), read every
+    // second; and the periodic sending of the sales that wait for it.
+    std::function<std::string()> SituacaoServidor;
+    std::function<void()> EnviarVendasAguardando;
     // How the fiscal printer makes an item's total; unset: rounded to the cent.
     std::function<TRegraTotalItem()> RegraTotalItem;
 };
@@ -219,6 +223,7 @@ class TFrmZorvECF : public QWidget {
     QLabel* LbelAjuda = nullptr;
     QLabel* LbelGaveta = nullptr;
     QLabel* LbelConexaoImpressora = nullptr;
+    QLabel* LbelServidor = nullptr;
     QLabel* LbelEmpresa = nullptr;
     QLabel* LbelRelogio = nullptr;
     QLabel* LbelVersao = nullptr;

@@ -88,6 +88,8 @@ void Numerico(QLineEdit* edit) {
 }
 
 constexpr int kFonteCampo = 15;
+// How often the main window tries to send the sales that wait for the server.
+constexpr int kMsEnvioVendasAguardando = 30000;
 constexpr int kFonteLista = 13;
 constexpr int kFonteTotal = 20;
 constexpr int kFonteRotulo = 10;
@@ -383,6 +385,9 @@ void TFrmZorvECF::CriarRodape(QWidget* pai) {
     LbelConexaoImpressora = new QLabel(kImpressoraDesconectada, pai);
     LbelConexaoImpressora->setObjectName("LbelConexaoImpressora");
     LbelConexaoImpressora->setFont(Fonte(10, true));
+    LbelServidor = new QLabel(pai);
+    LbelServidor->setObjectName("LbelServidor");
+    LbelServidor->setFont(Fonte(10, true));
     LbelRelogio = new QLabel(pai);
     LbelRelogio->setObjectName("LbelRelogio");
     LbelRelogio->setFont(Fonte(14, true));
@@ -396,6 +401,7 @@ void TFrmZorvECF::CriarRodape(QWidget* pai) {
     auto* centro = new QVBoxLayout;
     centro->addWidget(LbelGaveta);
     centro->addWidget(LbelConexaoImpressora);
+    centro->addWidget(LbelServidor);
     rodape->addWidget(ImgLogo);
     rodape->addSpacing(16);
     rodape->addLayout(centro);
@@ -408,10 +414,19 @@ void TFrmZorvECF::CriarRodape(QWidget* pai) {
     static_cast<QVBoxLayout*>(pai->layout())->addLayout(rodape);
 
     auto* relogio = new QTimer(this);
-    auto mostrarHora = [this] { LbelRelogio->setText(Q(TimeToStr(Now()))); };
+    auto mostrarHora = [this] {
+        LbelRelogio->setText(Q(TimeToStr(Now())));
+        LbelServidor->setText(Hooks.SituacaoServidor ? Q(Hooks.SituacaoServidor()) : QString());
+    };
     connect(relogio, &QTimer::timeout, this, mostrarHora);
     mostrarHora();
     relogio->start(1000);
+    // The sales kept while the server was away go as soon as it answers again.
+    auto envio = new QTimer(this);
+    connect(envio, &QTimer::timeout, this, [this] {
+        if (Hooks.EnviarVendasAguardando) Hooks.EnviarVendasAguardando();
+    });
+    envio->start(kMsEnvioVendasAguardando);
 }
 
 }  // namespace zorv

@@ -1,0 +1,261 @@
+// A till on a server of its own that the tests stop and start, selling on the printer
+// emulator: with the server away the sales and their marks wait in the till's encrypted
+// journal, the screen's status counts them, and they reach the server in order and once when
+// it answers again, also after a restart of the program and after a sending cut between the
+// server's commit and the journal's clean-up. The products known to the till still sell.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "core/config_store.h"
+#include "data/data_fixture.h"
+#include "data/diario_servidor.h"
+#include "data/diario_vendas.h"
+#include "data/query.h"
+#include "data/registro_venda.h"
+#include "ecf-emulator/emulator_thread.h"
+#include "sale/resolucao_vendas.h"
+#include "sale/sale_entry.h"
+#include "sale/venda_finalizacao.h"
+
+namespace zorv::test {
+namespace {
+
+class DiarioVendasECF : public DataTest {
+  protected:
+    DiarioVendasECF() {
+        ConfigurarServidorNoIni(IniFile(), servidor_.Conexao(), "postgres");
+        options_.link = home_.File("ttyECF");
+        options_.state = home_.File("ecf-estado.json");
+        options_.paper = home_.File("papel-ecf.txt");
+        options_.printMs = 1;
+        emulador_ = std::make_unique<emulator::EmulatorThread>(options_, relogio_);
+        GravarConfiguracao(IniFile(), "Portas", emulador_->DevicePath(), "COM1");
+        settings_.UtilizaImpressoraFiscal = true;
+        settings_.ImprFiscal = "ecfBematech";
+        settings_.ECF_Porta = "1";
+        settings_.Empresa_UsuarioAtual = "OPERADOR";
+        venda_.Adicionar({"1", "FEIJAO CARIOCA 1KG", "PC", "1,000", "8,49", "8,49", "II"});
+        venda_.Adicionar({"2", "OLEO DE SOJA 900ML", "UN", "2,000", "7,50", "15,00", "NN"});
+        venda_.Totais.VlrPago = venda_.Totais.VlrLiquido;
+    }
+
+    struct Caixa {
+        std::unique_ptr<TDM1> dm;
+        std::string indices;
+        std::unique_ptr<TECF> ecf;
+        TChamadasECF chamadas;
+    };
+    // The start of the program as the application makes it on a server: the tables (which
+    // may fail with the server away), the journal, the printer.
+    std::unique_ptr<Caixa> AbrirCaixa() {
+        auto caixa = std::make_unique<Caixa>();
+        caixa->dm = NewDM1();
+        try {
+            caixa->dm->AbrirProdutosEClientes();
+        } catch (const EServidorInacessivel&) {
+        }
+        IniciarDiarioVendas(*caixa->dm);
+        caixa->dm->FiscECF1.SetTimeOut(1);
+        TJanelaECF janela;
+        janela.Settings = &settings_;
+        janela.IndicesAliquotas = &caixa->indices;
+        caixa->ecf = std::make_unique<TECF>(caixa->dm->FiscECF1, std::move(janela));
+        caixa->ecf->ConectarECF();
+        caixa->chamadas = ChamadasECF(*caixa->ecf);
+        return caixa;
+    }
+
+    TResultadoImpressao Imprimir(Caixa& caixa) {
+        ui_.answers.push_back(MsgAnswer::Yes);  // "Confirma a impressão?"
+        TVendaNaTela tela{venda_, "", "", "01- DINHEIRO", false, nullptr};
+        return BitBtnImprimeCupomClick(*caixa.dm, settings_, "OPERADOR", tela, caixa.chamadas, {});
+    }
+
+    std::string NoServidor(TDM1& dm, const std::string& sql) {
+        TQuery q(dm.ABSDatabase1);
+        q.SetSQL(sql);
+        q.Open();
+        return q.Fields(0).AsString();
+    }
+
+    // Every coupon the printer issued is on the server once, "impresso", with its COO and its
+    // two rows, the sales numbered in the order the coupons were printed.
+    void ConferirServidor(TDM1& dm, int coupons) {
+        EXPECT_EQ(NoServidor(dm, "SELECT COUNT(*) FROM VC WHERE SITUACAO = 'impresso'"),
+                  std::to_string(coupons));
+        EXPECT_EQ(NoServidor(dm, "SELECT COUNT(*) FROM VC"), std::to_string(coupons));
+        EXPECT_EQ(NoServidor(dm, "SELECT COUNT(DISTINCT COO) FROM VC"), std::to_string(coupons));
+        EXPECT_EQ(NoServidor(dm, "SELECT COUNT(*) FROM VD WHERE VC_ID IN (SELECT ID FROM VC)"),
+                  std::to_string(2 * coupons));
+        EXPECT_EQ(NoServidor(dm,
+                             "SELECT COUNT(*) FROM VC A JOIN VC B ON A.ID < B.ID "
+                             "WHERE A.COO > B.COO"),
+                  "0");
+        int emitidos = 0;
+        for (const emulator::Document& d : emulador_->emulator().printer().state().documents)
+            if (d.kind == emulator::DocKind::Coupon && !d.cancelled) ++emitidos;
+        EXPECT_EQ(emitidos, coupons);
+    }
+
+    ServidorPostgresTeste servidor_;
+    SystemClock relogio_;
+    emulator::EmulatorOptions options_;
+    std::unique_ptr<emulator::EmulatorThread> emulador_;
+    TMainSettings settings_;
+    TVendaEmCurso venda_;
+};
+
+TEST_F(DiarioVendasECF, ServidorParadoAntesDuranteEDepoisDoCupom) {
+    std::unique_ptr<Caixa> caixa = AbrirCaixa();
+    TDM1& dm = *caixa->dm;
+    TDiarioVendas& diario = *dm.DiarioVendas;
+    // The moment the server goes away; none: it is down before the sale begins.
+    const std::optional<TPassoVenda> momentos[] = {
+        std::nullopt,
+        TPassoVenda::RegistroGravado,
+        TPassoVenda::CupomAberto,
+        TPassoVenda::CupomFechado,
+        TPassoVenda::RegistroConcluido,
+    };
+    int vendas = 0;
+    for (const std::optional<TPassoVenda>& momento : momentos) {
+        SCOPED_TRACE(momento ? static_cast<int>(*momento) : -1);
+        if (!momento) servidor_.Parar();
+        caixa->chamadas.AposPasso = [&, parado = false](TPassoVenda agora) mutable {
+            if (momento && agora == *momento && !parado) {
+                servidor_.Parar();
+                parado = true;
+            }
+        };
+        ASSERT_EQ(Imprimir(*caixa), TResultadoImpressao::Concluida);
+        ++vendas;
+        // Down after the sale was done: the next one goes to the journal.
+        if (momento == TPassoVenda::RegistroConcluido) {
+            EXPECT_EQ(diario.Pendentes(), 0);
+            ASSERT_EQ(Imprimir(*caixa), TResultadoImpressao::Concluida);
+            ++vendas;
+        }
+        EXPECT_EQ(diario.Pendentes(), 1);
+        EXPECT_EQ(TextoSituacaoServidor(diario), "1 venda(s) aguardando o servidor");
+        EXPECT_EQ(EnviarDiarioSeServidorResponde(dm), 0);  // still away: nothing goes
+        servidor_.Iniciar();
+        EXPECT_EQ(EnviarDiarioSeServidorResponde(dm), 1);
+        EXPECT_EQ(TextoSituacaoServidor(diario), "");
+        ConferirServidor(dm, vendas);
+    }
+    EXPECT_EQ(EnviarDiarioVendas(dm), 0);  // sent once
+    ConferirServidor(dm, vendas);
+    for (const ShownMessage& m : ui_.messages)  // nothing was said but the confirmations
+        EXPECT_EQ(m.icon, MsgIcon::Confirmation) << m.text;
+}
+
+constexpr int kParouNoPasso = 42;
+
+TEST_F(DiarioVendasECF, DiarioEnviadoEmOrdemDepoisDeReiniciarEReenvioNaoDuplica) {
+    servidor_.Parar();
+    {
+        std::unique_ptr<Caixa> caixa = AbrirCaixa();
+        EXPECT_EQ(TextoSituacaoServidor(*caixa->dm->DiarioVendas), kMsgProdutosDaCopia);
+        ASSERT_EQ(Imprimir(*caixa), TResultadoImpressao::Concluida);
+    }
+    // The program killed once the coupon closed: its sale waits in the journal "imprimindo".
+    const pid_t filho = fork();
+    if (filho == 0) {
+        std::unique_ptr<Caixa> caixa = AbrirCaixa();
+        caixa->chamadas.AposPasso = [](TPassoVenda agora) {
+            if (agora == TPassoVenda::CupomFechado) _exit(kParouNoPasso);
+        };
+        Imprimir(*caixa);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(filho, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), kParouNoPasso);
+
+    // Started again with the server still away: the printer settles the journal's sale.
+    {
+        std::unique_ptr<Caixa> caixa = AbrirCaixa();
+        EXPECT_EQ(caixa->dm->DiarioVendas->Pendentes(), 2);
+        ResolverVendasImprimindo(*caixa->dm, TImpressoraVendas{caixa->chamadas.UltimoDocumentoECF,
+                                                               caixa->chamadas.CancelarCupomECF});
+        EXPECT_TRUE(caixa->dm->DiarioVendas->VendasImprimindo("").empty());
+        ASSERT_EQ(caixa->chamadas.UltimoDocumentoECF().COO > 0, true);
+        EXPECT_TRUE(
+            VendasImprimindo(*caixa->dm, caixa->chamadas.UltimoDocumentoECF().NumSerie).empty());
+    }
+    const std::string diario = home_.File(kArquivoDiarioVendas);
+    const std::string copia = home_.File("copia-diario.abs");
+    std::filesystem::copy_file(diario, copia);
+
+    // Started with the server back: the journal goes at the start, in order.
+    servidor_.Iniciar();
+    {
+        std::unique_ptr<Caixa> caixa = AbrirCaixa();
+        EXPECT_EQ(caixa->dm->DiarioVendas->Pendentes(), 0);
+        ConferirServidor(*caixa->dm, 2);
+    }
+    // As if the program died after the server's commits and before the journal lost them.
+    std::filesystem::copy_file(copia, diario, std::filesystem::copy_options::overwrite_existing);
+    {
+        std::unique_ptr<Caixa> caixa = AbrirCaixa();
+        EXPECT_EQ(caixa->dm->DiarioVendas->Pendentes(), 0);
+        ConferirServidor(*caixa->dm, 2);
+    }
+}
+
+TEST_F(DiarioVendasECF, ProdutosDaCopiaComServidorParadoEDiarioCifrado) {
+    {
+        std::unique_ptr<TDM1> dm = NewDM1();
+        TTable& pr = dm->TbProdutos;
+        pr.Open();
+        for (const auto& [codigo, nome] :
+             {std::pair{"789001", "ARROZ TIPO 1"}, std::pair{"789002", "FEIJÃO PRETO"}}) {
+            pr.Append();
+            pr.FieldByName("CODIGO1").SetAsString(codigo);
+            pr.FieldByName("NOME").SetAsString(nome);
+            pr.FieldByName("UNIDADE").SetAsString("KG");
+            pr.FieldByName("PRCO_VSTA").SetAsFloat(6.5);
+            pr.Post();
+        }
+    }
+    std::unique_ptr<Caixa> caixa = AbrirCaixa();  // the copy is made at the start
+    TDM1& dm = *caixa->dm;
+    ASSERT_TRUE(BuscarProduto(dm, "789001"));  // seen this session
+    EXPECT_EQ(TextoSituacaoServidor(*dm.DiarioVendas), "");
+
+    servidor_.Parar();
+    for (const char* codigo : {"789001", "789002"}) {
+        std::optional<ProdutoVenda> produto = BuscarProduto(dm, codigo);
+        ASSERT_TRUE(produto) << codigo;
+        EXPECT_EQ(produto->PrcoVista, 6.5);
+    }
+    EXPECT_FALSE(BuscarProduto(dm, "789003"));
+    EXPECT_EQ(TextoSituacaoServidor(*dm.DiarioVendas), kMsgProdutosDaCopia);
+    // Another price sells, and the stored one is not asked about while the server is away.
+    TVendaEmCurso venda;
+    ItemAtual item{"789002", "KG", 1, 7.25, "FEIJÃO PRETO", "II"};
+    ASSERT_TRUE(AdicionarItemAtual(dm, item, ParametrosItem{}, venda));
+    EXPECT_TRUE(ui_.messages.empty());
+
+    EXPECT_EQ(EnviarDiarioSeServidorResponde(dm), 0);
+    EXPECT_EQ(TextoSituacaoServidor(*dm.DiarioVendas), kMsgProdutosDaCopia);
+    // The server back: the timer's turn says so before any lookup.
+    servidor_.Iniciar();
+    EnviarDiarioSeServidorResponde(dm);
+    EXPECT_EQ(TextoSituacaoServidor(*dm.DiarioVendas), "");
+    ASSERT_TRUE(BuscarProduto(dm, "789002"));
+
+    // The journal file cannot be read as a database without its key, nor read as text.
+    const std::string bytes = ReadFile(home_.File(kArquivoDiarioVendas));
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos);
+    EXPECT_EQ(bytes.find("ARROZ TIPO 1"), std::string::npos);
+    EXPECT_THROW(TDiarioVendas(home_.File(kArquivoDiarioVendas), "outra senha"), EDatabaseError);
+}
+
+}  // namespace
+}  // namespace zorv::test
