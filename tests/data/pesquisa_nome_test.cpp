@@ -64,7 +64,7 @@ class PesquisaNomeTest : public DataTest {
     }
 
     std::unique_ptr<TDM1> dm_ = NewDM1();
-    TPesquisaNome pesquisa_{dm_->ABSDatabase1};
+    TPesquisaNome pesquisa_{dm_->ABSDatabase1, {.esperaPendentes = kSemPrazo}};
 };
 
 using PesquisaNomeMotoresTest = NosDoisMotores<PesquisaNomeTest>;
@@ -143,8 +143,11 @@ TEST_P(PesquisaNomeMotoresTest, RandomTextsGiveThePlainFoldedScansRowsInItsOrder
 
     // On the file, the three ways: the rarest piece, the name order within its budget, and
     // past the budget the rarest piece after all.
-    std::vector<LimitesPesquisaNome> limites = {{}};
-    if (!NoServidor()) limites = {{}, {0, 1'000'000}, {0, 1}};
+    // Rows written a moment ago may still wait for the index: they are read whatever the time.
+    std::vector<LimitesPesquisaNome> limites = {{.esperaPendentes = kSemPrazo}};
+    if (!NoServidor())
+        limites = {
+            {.esperaPendentes = kSemPrazo}, {0, 1'000'000, 40, kSemPrazo}, {0, 1, 40, kSemPrazo}};
     for (const LimitesPesquisaNome& limite : limites) {
         TPesquisaNome pesquisa(dm_->ABSDatabase1, limite);
         int pelosPedacos = 0;
@@ -437,27 +440,36 @@ TEST_F(PesquisaNomeTest, ExistingFileGetsItsIndexInTheBackgroundAndIsSearchedMea
 // shop a batch committing on a slow disk) costs a keystroke a short wait: the search answers
 // with what it read, as partial, instead of waiting out the connection's long lock wait.
 TEST_F(PesquisaNomeTest, SearchWhileTheBuildRunsWaitsBrieflyForALockedFile) {
-    const std::string arquivo = home_.File("Dados/outro.abs");
-    CriarBancoDeDados(arquivo, "senha", false);
-    ConexaoAlheia outro(arquivo, "senha");
-    outro.Exec("BEGIN");
-    for (int i = 0; i < 30000; ++i)
-        outro.Exec("INSERT INTO PR (NOME) VALUES ('FEIJÃO " + std::to_string(i) + "')");
-    outro.Exec("COMMIT");
-    TDatabase db;
-    db.SetDatabaseFileName(arquivo);
-    db.SetPassword("senha");
-    db.Open();  // starts the build
-    ASSERT_NE(db.ConstrucaoIndiceNomes(), nullptr);
-    ConstrutorIndiceNomes& construtor = *db.ConstrucaoIndiceNomes();
-    while (construtor.Total() == 0 && !construtor.Terminado()) std::this_thread::yield();
-    outro.Exec("PRAGMA busy_timeout = 60000; BEGIN EXCLUSIVE");
-    TPesquisaNome pesquisa(db, {.esperaPendentes = kSemPrazo});
+    // The lock must be taken while the build still has rows to do; on a busy machine the
+    // build may finish first, and the scene is set again on a new file.
+    std::unique_ptr<ConexaoAlheia> outro;
+    std::unique_ptr<TDatabase> db;
+    for (int tentativa = 0;; ++tentativa) {
+        ASSERT_LT(tentativa, 5) << "the build always ended before the lock was taken";
+        const std::string arquivo = home_.File("Dados/outro" + std::to_string(tentativa) + ".abs");
+        CriarBancoDeDados(arquivo, "senha", false);
+        outro = std::make_unique<ConexaoAlheia>(arquivo, "senha");
+        outro->Exec("BEGIN");
+        for (int i = 0; i < 30000; ++i)
+            outro->Exec("INSERT INTO PR (NOME) VALUES ('FEIJÃO " + std::to_string(i) + "')");
+        outro->Exec("COMMIT");
+        db = std::make_unique<TDatabase>();
+        db->SetDatabaseFileName(arquivo);
+        db->SetPassword("senha");
+        db->Open();  // starts the build
+        ASSERT_NE(db->ConstrucaoIndiceNomes(), nullptr);
+        ConstrutorIndiceNomes& construtor = *db->ConstrucaoIndiceNomes();
+        while (construtor.Total() == 0 && !construtor.Terminado()) std::this_thread::yield();
+        outro->Exec("PRAGMA busy_timeout = 60000; BEGIN EXCLUSIVE");
+        if (construtor.Construindo()) break;  // held mid-way by the lock
+        outro->Exec("COMMIT");
+    }
+    TPesquisaNome pesquisa(*db, {.esperaPendentes = kSemPrazo});
     pesquisa.Abrir("feijao 2999", true);
     EXPECT_TRUE(pesquisa.Parcial());
     EXPECT_TRUE(pesquisa.Aberta());
-    outro.Exec("COMMIT");
-    db.ConstrucaoIndiceNomes()->Esperar();
+    outro->Exec("COMMIT");
+    db->ConstrucaoIndiceNomes()->Esperar();
     pesquisa.Abrir("feijao 2999", true);
     EXPECT_FALSE(pesquisa.Parcial());
     EXPECT_EQ(Nomes(pesquisa).size(), 11u);  // 2999 and 29990 .. 29999
@@ -473,7 +485,7 @@ TEST_F(PesquisaNomeTest, CompactedCopyLeavesTheIndexOutAndRebuildsIt) {
     TDatabase db;
     db.SetDatabaseFileName(copia);
     db.SetPassword(senha);
-    TPesquisaNome pesquisa(db);
+    TPesquisaNome pesquisa(db, {.esperaPendentes = kSemPrazo});
     pesquisa.Abrir("EITE 9", true);
     EXPECT_EQ(Nomes(pesquisa), std::vector<std::string>{"LEITE 9"});
     ASSERT_NE(db.ConstrucaoIndiceNomes(), nullptr);
@@ -497,7 +509,8 @@ TEST_P(PesquisaNomeMotoresTest, PagesJoinIntoTheScansRowsForRareAndFrequentTexts
     } casos[] = {{"arroz", 40, true},   {"feijão", 40, true},    {"feijão", 1, false},
                  {"d'água", 40, false}, {"feijão 3", 40, false}, {"9", 2, false}};
     for (const Caso& caso : casos) {
-        TPesquisaNome pesquisa(dm_->ABSDatabase1, {.janelaServidor = caso.janela});
+        TPesquisaNome pesquisa(dm_->ABSDatabase1,
+                               {.janelaServidor = caso.janela, .esperaPendentes = kSemPrazo});
         pesquisa.Abrir(caso.texto, true);
         const bool primeiraPeloIndice = pesquisa.UsaIndiceTrigramas();
         while (pesquisa.CarregarMais() > 0) {
