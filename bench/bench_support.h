@@ -26,9 +26,10 @@ inline const char* kSenha = "senha-de-benchmark";
 // The reference for the name index of every row of PR: its postings and counts by one
 // set-based statement each, sorted by the engine (inside the caller's transaction).
 inline const char* kIndiceNomesEmLote =
-    "INSERT INTO PR_PEDACOS (B, T, ID) SELECT DISTINCT ID >> 12, substr(U, P, 3), ID "
+    "INSERT INTO PR_PEDACOS (B, T, S, ID) SELECT DISTINCT ID >> 12, substr(U, P, 3), "
+    "substr(U, P + 3, 3), ID "
     "FROM (SELECT rowid AS ID, DOBRA(NOME) AS U FROM PR LIMIT -1), "
-    "PR_PEDACOS_POSICOES WHERE P <= length(U) ORDER BY 1, 2, 3; "
+    "PR_PEDACOS_POSICOES WHERE P <= length(U) ORDER BY 1, 2, 3, 4; "
     "INSERT INTO PR_PEDACOS_CONTAGEM (T, N) SELECT T, count(*) FROM PR_PEDACOS "
     "GROUP BY T; UPDATE PR_PEDACOS_ESTADO SET ATE = (SELECT max(rowid) FROM PR)";
 

@@ -135,9 +135,11 @@ void TDatabase::OpenFile() {
 // version of the program, a compacted copy) gets it in the background; the searches do
 // without it meanwhile.
 void TDatabase::IniciarIndiceNomes() {
-    if (!ConstruirIndiceNomes) return;
     try {
-        if (LerEstadoIndiceNomes(db_).Completo()) return;
+        // Rows renumbered by another tool leave the index pointing at other rows: the
+        // searches stop using it at once.
+        ConferirIndiceNomes(db_);
+        if (!ConstruirIndiceNomes || LerEstadoIndiceNomes(db_).Completo()) return;
     } catch (const EDatabaseError&) {
         return;  // no products table: nothing to index
     }

@@ -9,32 +9,33 @@
 namespace zorv {
 namespace {
 
-// The form of the index this program writes; another one is dropped and made anew, except
-// the one before, whose pieces stay (only its triggers change).
-constexpr int kVersaoIndice = 3;
-constexpr int kVersaoGatilhosDobra = 2;
+// The form of the index this program writes; another one is dropped and made anew (the
+// background build fills it again). A form of 0 marks an index found out of step with PR.
+constexpr int kVersaoIndice = 4;
 
 // Names are cut into pieces up to this many characters; the names of the registry are far
 // shorter (60 characters at most).
 constexpr int kMaiorNomeIndexado = 512;
 
-// The folded name `nome` of the row `id` of a FROM clause cut into its pieces (T, ID), the
-// folded name once per row (LIMIT keeps the sub-select from being merged into the join,
+// The folded name `nome` of the row `id` of a FROM clause cut into its pieces (T, S, ID),
+// S being the piece three characters on (shorter or empty at the name's end), the folded name
+// once per row (LIMIT keeps the sub-select from being merged into the join,
 // which would fold it again for every position).
 std::string PedacosDasLinhas(const std::string& linhas, const char* id, const char* nome) {
-    return std::string("SELECT substr(U, P, 3) AS T, ID FROM (SELECT ") + id + " AS ID, DOBRA(" +
-           nome + ") AS U FROM " + linhas + " AND " + nome +
+    return std::string("SELECT substr(U, P, 3) AS T, substr(U, P + 3, 3) AS S, ID FROM (SELECT ") +
+           id + " AS ID, DOBRA(" + nome + ") AS U FROM " + linhas + " AND " + nome +
            " IS NOT NULL LIMIT -1) CROSS JOIN PR_PEDACOS_POSICOES WHERE P <= length(U)";
 }
 
 constexpr char kSqlTabelas[] =
     "CREATE TABLE PR_PEDACOS_POSICOES (P INTEGER PRIMARY KEY);"
-    "CREATE TABLE PR_PEDACOS (B INTEGER NOT NULL, T TEXT NOT NULL, ID INTEGER NOT NULL, "
-    "PRIMARY KEY (B, T, ID)) WITHOUT ROWID;"
+    "CREATE TABLE PR_PEDACOS (B INTEGER NOT NULL, T TEXT NOT NULL, S TEXT NOT NULL, ID "
+    "INTEGER NOT NULL, PRIMARY KEY (B, T, S, ID)) WITHOUT ROWID;"
     "CREATE TABLE PR_PEDACOS_CONTAGEM (T TEXT NOT NULL PRIMARY KEY, N INTEGER NOT NULL) "
     "WITHOUT ROWID;"
     "CREATE TABLE PR_PEDACOS_ESTADO (VERSAO INTEGER NOT NULL, ATE INTEGER NOT NULL, "
-    "PAUSA INTEGER NOT NULL);";
+    "PAUSA INTEGER NOT NULL);"
+    "CREATE TABLE PR_PEDACOS_AMOSTRA (ID INTEGER PRIMARY KEY, NOME TEXT);";
 
 // Built-in SQL alone, so that every program writing PR runs them: an indexed row inserted,
 // renamed (or given another row id) or deleted is noted once, with the name its pieces came
@@ -62,7 +63,8 @@ constexpr char kSqlDescartarGatilhos[] =
 // What an interrupted or older preparation may have left, dropped before creating it anew.
 constexpr char kSqlDescartar[] =
     "DROP TABLE IF EXISTS PR_PEDACOS; DROP TABLE IF EXISTS PR_PEDACOS_POSICOES; "
-    "DROP TABLE IF EXISTS PR_PEDACOS_CONTAGEM; DROP TABLE IF EXISTS PR_PEDACOS_ESTADO;";
+    "DROP TABLE IF EXISTS PR_PEDACOS_CONTAGEM; DROP TABLE IF EXISTS PR_PEDACOS_ESTADO; "
+    "DROP TABLE IF EXISTS PR_PEDACOS_AMOSTRA;";
 
 bool TemTabela(sqlite3* db, const char* nome) {
     sql::Statement existe(db,
@@ -122,12 +124,6 @@ void CriarIndiceNomes(sqlite3* db) {
         const int64_t versao = VersaoIndice(db);
         if (versao == kVersaoIndice) return 0;
         sql::Exec(db, kSqlDescartarGatilhos);
-        if (versao == kVersaoGatilhosDobra) {
-            sql::Exec(db, kSqlGatilhos);
-            sql::Exec(db, "UPDATE PR_PEDACOS_ESTADO SET VERSAO = " + std::to_string(kVersaoIndice) +
-                              ", PAUSA = 0");
-            return 0;
-        }
         sql::Exec(db, kSqlDescartar);
         sql::Exec(db, kSqlTabelas);
         sql::Exec(db, kSqlGatilhos);
@@ -148,7 +144,8 @@ int64_t IndexarSujas(sqlite3* db, int linhas) {
         sql::Exec(db,
                   "CREATE TEMP TABLE IF NOT EXISTS PR_PEDACOS_REVER (ID INTEGER PRIMARY KEY, "
                   "NOME TEXT); CREATE TEMP TABLE IF NOT EXISTS PR_PEDACOS_TROCA (T TEXT NOT "
-                  "NULL, ID INTEGER NOT NULL, PRIMARY KEY (T, ID)) WITHOUT ROWID; DELETE FROM "
+                  "NULL, S TEXT NOT NULL, ID INTEGER NOT NULL, PRIMARY KEY (T, S, ID)) WITHOUT "
+                  "ROWID; DELETE FROM "
                   "temp.PR_PEDACOS_REVER");
         sql::Statement tomar(db,
                              "INSERT INTO temp.PR_PEDACOS_REVER (ID, NOME) SELECT ID, NOME FROM "
@@ -163,28 +160,29 @@ int64_t IndexarSujas(sqlite3* db, int linhas) {
         auto trocar = [&](const std::string& pedacos, const char* sqlPosting, int64_t passo) {
             sql::Exec(db,
                       "DELETE FROM temp.PR_PEDACOS_TROCA; INSERT OR IGNORE INTO "
-                      "temp.PR_PEDACOS_TROCA (T, ID) " +
+                      "temp.PR_PEDACOS_TROCA (T, S, ID) " +
                           pedacos);
-            sql::Statement ler(db, "SELECT T, ID FROM temp.PR_PEDACOS_TROCA");
+            sql::Statement ler(db, "SELECT T, S, ID FROM temp.PR_PEDACOS_TROCA");
             sql::Statement posting(db, sqlPosting);
             while (ler.Step()) {
                 const std::string pedaco = ler.ColumnText(0);
-                const int64_t id = ler.ColumnInt(1);
+                const int64_t id = ler.ColumnInt(2);
                 posting.BindInt(1, id >> kBitsBlocoIndice);
                 posting.BindText(2, pedaco);
-                posting.BindInt(3, id);
+                posting.BindText(3, ler.ColumnText(1));
+                posting.BindInt(4, id);
                 posting.Step();
                 if (sqlite3_changes(db) > 0) contagens[pedaco] += passo;
                 posting.Reset();
             }
         };
         trocar(PedacosDasLinhas("temp.PR_PEDACOS_REVER WHERE 1", "ID", "NOME"),
-               "DELETE FROM PR_PEDACOS WHERE B = ? AND T = ? AND ID = ?", -1);
+               "DELETE FROM PR_PEDACOS WHERE B = ? AND T = ? AND S = ? AND ID = ?", -1);
         // The present name of each row still there and among the indexed ones.
         trocar(PedacosDasLinhas("temp.PR_PEDACOS_REVER AS R CROSS JOIN PR ON PR.rowid = R.ID "
                                 "WHERE R.ID <= (SELECT ATE FROM PR_PEDACOS_ESTADO)",
                                 "PR.rowid", "PR.NOME"),
-               "INSERT OR IGNORE INTO PR_PEDACOS (B, T, ID) VALUES (?, ?, ?)", +1);
+               "INSERT OR IGNORE INTO PR_PEDACOS (B, T, S, ID) VALUES (?, ?, ?, ?)", +1);
 
         sql::Statement contar(db,
                               "INSERT OR REPLACE INTO PR_PEDACOS_CONTAGEM (T, N) VALUES (?1, "
@@ -196,6 +194,13 @@ int64_t IndexarSujas(sqlite3* db, int linhas) {
             contar.Step();
             contar.Reset();
         }
+        // The rows kept as a sample of PR follow their names, or go with their rows.
+        sql::Exec(db,
+                  "UPDATE PR_PEDACOS_AMOSTRA SET NOME = (SELECT NOME FROM PR WHERE PR.rowid = "
+                  "PR_PEDACOS_AMOSTRA.ID) WHERE ID IN (SELECT ID FROM temp.PR_PEDACOS_REVER); "
+                  "DELETE FROM PR_PEDACOS_AMOSTRA WHERE ID IN (SELECT ID FROM "
+                  "temp.PR_PEDACOS_REVER) AND NOT EXISTS (SELECT 1 FROM PR WHERE PR.rowid = "
+                  "PR_PEDACOS_AMOSTRA.ID)");
         sql::Exec(db,
                   "DELETE FROM PR_PEDACOS_CONTAGEM WHERE N <= 0; DELETE FROM PR_PEDACOS_SUJOS "
                   "WHERE ID IN (SELECT ID FROM temp.PR_PEDACOS_REVER); DELETE FROM "
@@ -223,17 +228,19 @@ int64_t IndexarProximoLote(sqlite3* db, int linhas) {
         const int64_t ate = ultima.Step() ? ultima.ColumnInt(0) : fimDoBloco;
 
         sql::Exec(db,
-                  "CREATE TEMP TABLE IF NOT EXISTS PR_PEDACOS_LOTE (T TEXT NOT NULL, ID INTEGER "
-                  "NOT NULL, PRIMARY KEY (T, ID)) WITHOUT ROWID; DELETE FROM temp.PR_PEDACOS_LOTE");
+                  "CREATE TEMP TABLE IF NOT EXISTS PR_PEDACOS_LOTE (T TEXT NOT NULL, S TEXT NOT "
+                  "NULL, ID INTEGER NOT NULL, PRIMARY KEY (T, S, ID)) WITHOUT ROWID; DELETE FROM "
+                  "temp.PR_PEDACOS_LOTE");
         sql::Statement cortar(
-            db, "INSERT OR IGNORE INTO temp.PR_PEDACOS_LOTE (T, ID) " +
+            db, "INSERT OR IGNORE INTO temp.PR_PEDACOS_LOTE (T, S, ID) " +
                     PedacosDasLinhas("PR WHERE rowid > ? AND rowid <= ?", "rowid", "NOME"));
         cortar.BindInt(1, de);
         cortar.BindInt(2, ate);
         cortar.Step();
-        // In key order at the end of the index: one block, read in (T, ID) order.
-        sql::Statement gravar(
-            db, "INSERT INTO PR_PEDACOS (B, T, ID) SELECT ?, T, ID FROM temp.PR_PEDACOS_LOTE");
+        // In key order at the end of the index: one block, read in (T, S, ID) order.
+        sql::Statement gravar(db,
+                              "INSERT INTO PR_PEDACOS (B, T, S, ID) SELECT ?, T, S, ID FROM "
+                              "temp.PR_PEDACOS_LOTE");
         gravar.BindInt(1, bloco);
         gravar.Step();
         sql::Exec(db,
@@ -241,6 +248,15 @@ int64_t IndexarProximoLote(sqlite3* db, int linhas) {
                   "IFNULL((SELECT C.N FROM PR_PEDACOS_CONTAGEM AS C WHERE C.T = X.T), 0) FROM "
                   "(SELECT T, count(*) AS N FROM temp.PR_PEDACOS_LOTE GROUP BY T) AS X; "
                   "DELETE FROM temp.PR_PEDACOS_LOTE");
+        // The batch's last row and its name, to tell at the next opening whether the rows
+        // kept their ids (a rebuild of PR by another tool gives them new ones).
+        sql::Statement amostra(db,
+                               "INSERT OR REPLACE INTO PR_PEDACOS_AMOSTRA (ID, NOME) SELECT rowid, "
+                               "NOME FROM PR WHERE rowid > ? AND rowid <= ? ORDER BY rowid DESC "
+                               "LIMIT 1");
+        amostra.BindInt(1, de);
+        amostra.BindInt(2, ate);
+        amostra.Step();
         sql::Statement avancar(db, "UPDATE PR_PEDACOS_ESTADO SET ATE = ?");
         avancar.BindInt(1, ate);
         avancar.Step();
@@ -291,39 +307,79 @@ void SuspensaoIndiceNomes::EsvaziarJunto() {
     if (!ativa_) return;
     sql::Exec(db_,
               "DELETE FROM PR_PEDACOS; DELETE FROM PR_PEDACOS_CONTAGEM; DELETE FROM "
-              "PR_PEDACOS_SUJOS; UPDATE PR_PEDACOS_ESTADO SET ATE = 0");
+              "PR_PEDACOS_SUJOS; DELETE FROM PR_PEDACOS_AMOSTRA; UPDATE PR_PEDACOS_ESTADO SET "
+              "ATE = 0");
     completoAntes_ = true;
 }
 
+bool ConferirIndiceNomes(sqlite3* db) {
+    if (!TemIndiceAtual(db)) return true;
+    // A sample row not noted as written since, whose id now holds another name or none.
+    const char* kDesalinhada =
+        "SELECT count(*) FROM (SELECT 1 FROM PR_PEDACOS_AMOSTRA AS A LEFT JOIN PR ON PR.rowid "
+        "= A.ID WHERE A.ID NOT IN (SELECT ID FROM PR_PEDACOS_SUJOS) AND (PR.rowid IS NULL OR "
+        "PR.NOME IS NOT A.NOME) LIMIT 1)";
+    if (Valor(db, kDesalinhada) == 0) return true;
+    NaTransacao(db, [db, kDesalinhada] {
+        // Under the write lock: another workstation may have found it first.
+        if (TemIndiceAtual(db) && Valor(db, kDesalinhada) > 0)
+            sql::Exec(db, "UPDATE PR_PEDACOS_ESTADO SET VERSAO = 0");
+        return 0;
+    });
+    return false;
+}
+
+namespace {
+
+// The literal runs of a folded LIKE pattern ("%" and "_" split them), character by character.
+std::vector<std::vector<std::string>> TrechosDoPadrao(std::string_view padrao) {
+    std::vector<std::vector<std::string>> trechos(1);
+    for (size_t pos = 0; pos < padrao.size();) {
+        size_t inicio = pos;
+        char32_t c = NextUtf8CodePoint(padrao, pos);
+        if (c != U'%' && c != U'_')
+            trechos.back().emplace_back(padrao.substr(inicio, pos - inicio));
+        else if (!trechos.back().empty())
+            trechos.emplace_back();
+    }
+    return trechos;
+}
+
+std::string PedacoDoTrecho(const std::vector<std::string>& trecho, size_t i) {
+    return trecho[i] + trecho[i + 1] + trecho[i + 2];
+}
+
+}  // namespace
+
 std::vector<PedacoPadrao> PedacosDoPadrao(std::string_view padrao) {
     std::vector<PedacoPadrao> pedacos;
-    std::vector<std::string> trecho;  // characters of the current literal run
     auto acrescentar = [&](std::string texto, bool prefixo) {
         for (const PedacoPadrao& p : pedacos)
             if (p.texto == texto && p.prefixo == prefixo) return;
         pedacos.push_back({std::move(texto), prefixo});
     };
-    auto fecharTrecho = [&] {
+    for (const std::vector<std::string>& trecho : TrechosDoPadrao(padrao)) {
         if (trecho.size() >= 3) {
             for (size_t i = 0; i + 3 <= trecho.size(); ++i)
-                acrescentar(trecho[i] + trecho[i + 1] + trecho[i + 2], false);
+                acrescentar(PedacoDoTrecho(trecho, i), false);
         } else if (!trecho.empty()) {
             std::string curto;
             for (const std::string& c : trecho) curto += c;
             acrescentar(curto, true);
         }
-        trecho.clear();
-    };
-    for (size_t pos = 0; pos < padrao.size();) {
-        size_t inicio = pos;
-        char32_t c = NextUtf8CodePoint(padrao, pos);
-        if (c == U'%' || c == U'_')
-            fecharTrecho();
-        else
-            trecho.emplace_back(padrao.substr(inicio, pos - inicio));
     }
-    fecharTrecho();
     return pedacos;
+}
+
+std::vector<ParPedacos> ParesDoPadrao(std::string_view padrao) {
+    std::vector<ParPedacos> pares;
+    for (const std::vector<std::string>& trecho : TrechosDoPadrao(padrao))
+        for (size_t i = 0; i + 6 <= trecho.size(); ++i) {
+            ParPedacos par{PedacoDoTrecho(trecho, i), PedacoDoTrecho(trecho, i + 3)};
+            if (std::find(pares.begin(), pares.end(), par) == pares.end())
+                pares.push_back(std::move(par));
+        }
+    return pares;
 }
 
 std::string FimDoPrefixo(const std::string& prefixo) {

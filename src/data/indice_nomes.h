@@ -3,7 +3,10 @@
 // of rows holding each piece, so that a search reads the rows holding its rarest piece
 // instead of every name. A piece is the three characters from each position of a name,
 // shorter at its end, so a text of one or two characters is the start of pieces. Used by
-// the name search; the compacted copy leaves it out and the copy builds it again.
+// the name search; the compacted copy leaves it out and the copy builds it again. Each
+// piece is kept with the piece three characters on, so a text of frequent pieces reads the
+// rows holding two of its pieces in place (six characters of it) instead of every row
+// holding one.
 //
 // The rows are indexed in the order of their row ids: every row up to ATE of the state
 // table has its pieces, the rows after it wait for the next batch (an existing file is
@@ -50,6 +53,13 @@ EstadoIndiceNomes LerEstadoIndiceNomes(sqlite3* db);
 // Raises EDatabaseError.
 void CriarIndiceNomes(sqlite3* db);
 
+// Whether the rows of PR still have the ids the index was made with: a sample of the indexed
+// rows (the last of each batch) still holds the names noted. Another tool rebuilding PR (a
+// VACUUM gives its rows new ids) leaves the index pointing at other rows: it is then marked
+// as of another form, so the searches do without it and the background build makes it anew.
+// Cheap enough for every opening. Returns false when it was out of step.
+bool ConferirIndiceNomes(sqlite3* db);
+
 // Indexes again up to `linhas` of the rows noted by the triggers: the pieces of the name
 // noted go, the pieces of the present name come, and the counts follow. Returns how many
 // rows it took (0: none was noted). Inside the caller's transaction, or in one of its own.
@@ -92,6 +102,16 @@ struct PedacoPadrao {
 // The distinct pieces of the literal runs of a folded LIKE pattern: "%" and "_" split the
 // runs; a run of three characters or more gives its pieces, a shorter one itself as a prefix.
 std::vector<PedacoPadrao> PedacosDoPadrao(std::string_view padrao);
+
+// Two pieces of a text three characters apart: the postings of a row holding the first
+// followed by the second (six characters of the text).
+struct ParPedacos {
+    std::string primeiro, seguinte;
+    bool operator==(const ParPedacos&) const = default;
+};
+
+// The distinct pairs of the literal runs of six characters or more of a folded LIKE pattern.
+std::vector<ParPedacos> ParesDoPadrao(std::string_view padrao);
 
 // The end of the range of the pieces that begin with `prefixo` (exclusive): a text after
 // every piece that begins with it.

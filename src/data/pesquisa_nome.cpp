@@ -108,6 +108,7 @@ void TPesquisaNome::Fechar() {
     fim_ = true;
     exato_ = false;
     candidatos_.clear();
+    par_.reset();
     emPreparo_ = false;
     pelosPedacos_ = false;
     parcial_ = false;
@@ -191,6 +192,22 @@ void TPesquisaNome::EscolherPlano() {
     } else {
         for (PedacoPadrao& pedaco : pedacos) contagens.emplace_back(0, std::move(pedaco));
     }
+    // The pair of pieces to read a text of frequent pieces by: the one whose pieces are
+    // rarest together, as if they came independently.
+    par_.reset();
+    double menorProduto = std::numeric_limits<double>::max();
+    for (ParPedacos& par : ParesDoPadrao(padrao_)) {
+        auto contagem = [&](const std::string& texto) {
+            for (const auto& [n, pedaco] : contagens)
+                if (!pedaco.prefixo && pedaco.texto == texto) return static_cast<double>(n);
+            return 0.0;
+        };
+        const double produto = contagem(par.primeiro) * contagem(par.seguinte);
+        if (produto < menorProduto) {
+            menorProduto = produto;
+            par_ = std::move(par);
+        }
+    }
     std::stable_sort(contagens.begin(), contagens.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [n, pedaco] : contagens) candidatos_.push_back(std::move(pedaco));
@@ -200,23 +217,29 @@ void TPesquisaNome::EscolherPlano() {
     // so the engine's steps say little of the time a statement takes.
     const int64_t pendentes = maiorId_ - indexadasAte_ + sujas_;
     emPreparo_ = pendentes > kLinhasPorLoteIndice;
-    if (contagens.front().first + pendentes < limites_.pedacoRaro)
+    if (contagens.front().first + pendentes < limites_.pedacoRaro) {
+        par_.reset();  // a rare piece has few rows to read already
         LerPelosPedacos();
-    else
+    } else {
         tentarVarredura_ = true;
+    }
 }
 
 // Every row of the text, read through its rarest piece for the indexed rows and by row id
 // for the rest and for the rows written since they were indexed (a row met twice counts
 // once), then put in name order for the pages.
 //
-// The rarest piece's postings alone: looking a row up among another piece's postings costs
-// about as much as confirming its name, and the other pieces of a text seldom leave a row out
-// (pieces overlap: "L S" comes with "SAL", "A A" of "AGUA AGUA" with " AG"); reading the
-// postings is cheap beside either.
+// The rarest piece's postings alone, or for a text of frequent pieces the postings of its
+// chosen pair (six characters of the text, kept together in the index): looking a row up
+// among another piece's postings costs about as much as confirming its name, and the other
+// pieces of a text seldom leave a row out (pieces overlap: "L S" comes with "SAL", "A A" of
+// "AGUA AGUA" with " AG"); reading the postings is cheap beside either.
 void TPesquisaNome::LerPelosPedacos() {
     pelosPedacos_ = true;
     const PedacoPadrao& raro = candidatos_[0];
+    const char* filtro = par_           ? " AND P.T = :T AND P.S = :S"
+                         : raro.prefixo ? " AND P.T >= :T AND P.T < :FIM"
+                                        : " AND P.T = :T";
     // The blocks of the index one by one (the key starts with the block), the rows of the
     // rarest piece in each.
     const std::string sql =
@@ -224,14 +247,14 @@ void TPesquisaNome::LerPelosPedacos() {
         "SELECT " +
         std::string(kColunas) +
         " FROM K CROSS JOIN PR_PEDACOS AS P CROSS JOIN PR ON PR.rowid = P.ID WHERE P.B = K.B" +
-        (raro.prefixo ? " AND P.T >= :T AND P.T < :FIM" : " AND P.T = :T") +
-        " AND DOBRA(PR.NOME) LIKE :PADRAO";
+        filtro + " AND DOBRA(PR.NOME) LIKE :PADRAO";
     std::vector<LinhaProduto> lidas;
     if (indexadasAte_ > 0) {
         auto comando = database_.Motor().Preparar(sql);
         TComandoBanco& s = *comando;
         Vincular(s, ":ULTIMO", indexadasAte_ >> kBitsBlocoIndice);
-        Vincular(s, ":T", raro.texto);
+        Vincular(s, ":T", par_ ? par_->primeiro : raro.texto);
+        Vincular(s, ":S", par_ ? par_->seguinte : std::string());
         Vincular(s, ":FIM", FimDoPrefixo(raro.texto));
         Vincular(s, ":PADRAO", padrao_);
         Limite limite{.relogio = RelogioDoPreparo(), .prazo = prazo_};

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ class TPesquisaNome {
 
     // How the open search reads: by a piece of the name index, or in name order.
     bool UsaIndicePedacos() const { return pelosPedacos_; }
+    // Whether it reads the rows holding a pair of the text's pieces, its pieces being frequent.
+    bool UsaParDePedacos() const { return pelosPedacos_ && par_.has_value(); }
     // Whether rows may be missing: the name index is still being built and the scan of the
     // rows it does not hold yet spent its budget.
     bool Parcial() const { return parcial_; }
@@ -93,6 +96,7 @@ class TPesquisaNome {
     const MonotonicClock* relogio_;  // null: the program's clock at each reading
     std::string padrao_;
     std::vector<PedacoPadrao> candidatos_;  // every piece of the text, rarest first
+    std::optional<ParPedacos> par_;         // read by, when its pieces are all frequent
     int64_t indexadasAte_ = 0;              // rows up to this row id are in the name index
     int64_t maiorId_ = 0;
     int64_t sujas_ = 0;       // indexed rows written since

@@ -19,20 +19,22 @@ inline int64_t ContarNoBanco(sqlite3* db, const std::string& sql) {
     return s.ColumnInt(0);
 }
 
-// The postings a rebuild would write: every piece of every folded name, block by row id.
+// The postings a rebuild would write: every piece of every folded name with the piece three
+// characters on, block by row id.
 constexpr char kPedacosReconstruidos[] =
-    "SELECT DISTINCT PR.rowid >> 12 AS B, substr(DOBRA(NOME), P, 3) AS T, PR.rowid AS ID FROM PR, "
+    "SELECT DISTINCT PR.rowid >> 12 AS B, substr(DOBRA(NOME), P, 3) AS T, substr(DOBRA(NOME), "
+    "P + 3, 3) AS S, PR.rowid AS ID FROM PR, "
     "PR_PEDACOS_POSICOES WHERE NOME IS NOT NULL AND P <= length(DOBRA(NOME))";
 
 // The index holds exactly the postings and counts of a rebuild, and is complete.
 inline void EsperarIndiceIgualAReconstrucao(sqlite3* db) {
     EXPECT_TRUE(LerEstadoIndiceNomes(db).Completo());
     const std::string reconstruidos = kPedacosReconstruidos;
-    EXPECT_EQ(ContarNoBanco(db, "SELECT count(*) FROM (SELECT B, T, ID FROM PR_PEDACOS EXCEPT " +
+    EXPECT_EQ(ContarNoBanco(db, "SELECT count(*) FROM (SELECT B, T, S, ID FROM PR_PEDACOS EXCEPT " +
                                     reconstruidos + ")"),
               0);
     EXPECT_EQ(ContarNoBanco(db, "SELECT count(*) FROM (" + reconstruidos +
-                                    " EXCEPT SELECT B, T, ID FROM PR_PEDACOS)"),
+                                    " EXCEPT SELECT B, T, S, ID FROM PR_PEDACOS)"),
               0);
     EXPECT_EQ(ContarNoBanco(db,
                             "SELECT count(*) FROM (SELECT T, N FROM PR_PEDACOS_CONTAGEM "

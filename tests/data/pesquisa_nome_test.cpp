@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/monotonic_clock.h"
+#include "core/text_codec.h"
 #include "data/construtor_indice_nomes.h"
 #include "data/indice_nomes.h"
 #include "data/pesquisa_nome.h"
@@ -232,6 +233,63 @@ TEST_F(PesquisaNomeTest, RandomTextsGiveTheScansRowsWhileTheIndexIsBeingBuilt) {
     EsperarIndiceIgualAReconstrucao(construtor.get());
 }
 
+// A slice of 6 to 10 characters of `nome`, often across a space, as a cashier types part of it.
+std::string Trecho(const std::string& nome, TextosAleatorios& aleatorio) {
+    std::vector<std::string> letras;
+    for (size_t pos = 0; pos < nome.size();) {
+        size_t inicio = pos;
+        NextUtf8CodePoint(nome, pos);
+        letras.push_back(nome.substr(inicio, pos - inicio));
+    }
+    const size_t tamanho = std::min(letras.size(), static_cast<size_t>(6 + aleatorio.Ate(5)));
+    const size_t inicio = aleatorio.Ate(static_cast<int>(letras.size() - tamanho) + 1);
+    std::string trecho;
+    for (size_t i = inicio; i < inicio + tamanho; ++i) trecho += letras[i];
+    return trecho;
+}
+
+// Names of few frequent words: every piece of a longer text is frequent, so past the name
+// order's budget the text is read by a pair of its pieces, also while rows wait for the index
+// or were renamed since, and gives the scan's rows.
+TEST_F(PesquisaNomeTest, LongTextsOfFrequentPiecesReadByAPairOfPiecesGiveTheScansRows) {
+    static const char* kPalavras[] = {"ÁGUA", "SAL", "ARROZ", "AÇÚCAR", "agua", "SAL'", "A"};
+    TextosAleatorios aleatorio;
+    std::vector<std::string> nomes;
+    auto novoNome = [&] {
+        std::string nome;
+        for (int p = 1 + aleatorio.Ate(4); p > 0; --p)
+            nome +=
+                std::string(kPalavras[aleatorio.Ate(std::size(kPalavras))]) + (p > 1 ? " " : "");
+        nomes.push_back(nome);
+        return nome;
+    };
+    dm_->ABSDatabase1.StartTransaction();
+    for (int i = 0; i < 1500; ++i) Add(novoNome(), std::to_string(i));
+    dm_->ABSDatabase1.Commit();
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    dm_->ABSDatabase1.ConstruirIndiceNomes = false;  // the rows written below stay noted
+    dm_->ABSDatabase1.StartTransaction();
+    for (int i = 0; i < 40; ++i) Add(novoNome(), "n" + std::to_string(i));
+    dm_->ABSDatabase1.Commit();
+    sql::Exec(dm_->ABSDatabase1.Handle(),
+              "UPDATE PR SET NOME = 'AGUA SAL ARROZ' WHERE rowid % 97 = 0");
+    nomes.push_back("AGUA SAL ARROZ");
+
+    TPesquisaNome pesquisa(dm_->ABSDatabase1, {0, 1, 40, kSemPrazo});
+    int porPar = 0;
+    for (int i = 0; i < 150; ++i) {
+        std::string digitado =
+            Trecho(nomes[aleatorio.Ate(static_cast<int>(nomes.size()))], aleatorio);
+        if (i % 5 == 0) digitado += aleatorio.Texto(1);  // seldom or never there
+        const bool qualquerParte = i % 3 != 0;
+        pesquisa.Abrir(digitado, qualquerParte);
+        EXPECT_EQ(Ids(pesquisa), Varredura((qualquerParte ? "%" : "") + digitado + "%"))
+            << "'" << digitado << "' " << qualquerParte;
+        porPar += pesquisa.UsaParDePedacos();
+    }
+    EXPECT_GT(porPar, 100);
+}
+
 // Another program's connection: the key applied through the engine's own calls, none of
 // this program's functions registered. Every statement must succeed on it.
 class ConexaoAlheia {
@@ -357,9 +415,9 @@ TEST_F(PesquisaNomeTest, RowsAnotherProgramWritesWhileConnectedAreIndexedInTheBa
     EXPECT_EQ(Nomes(pesquisa_), std::vector<std::string>{"FEIJÃO CARIOCA"});
 }
 
-// A file of the earlier form, whose triggers folded the names with the program's function:
-// it gets the present triggers and keeps its pieces, and other programs may then write PR.
-TEST_F(PesquisaNomeTest, EarlierIndexGetsTriggersOtherProgramsCanRunAndKeepsItsPieces) {
+// A file of an earlier form, whose pieces were kept without the piece three characters on:
+// the index is made anew in the present form, and other programs may then write PR.
+TEST_F(PesquisaNomeTest, EarlierIndexFormIsMadeAnewAndOtherProgramsCanWriteThen) {
     for (int i = 0; i < 50; ++i) Add("LEITE " + std::to_string(i));
     EsperarIndiceEmDia(dm_->ABSDatabase1);
     const std::string arquivo = dm_->ABSDatabase1.DatabaseFileName();
@@ -368,20 +426,88 @@ TEST_F(PesquisaNomeTest, EarlierIndexGetsTriggersOtherProgramsCanRunAndKeepsItsP
     {
         sql::Connection antigo(sql::OpenKeyed(arquivo, senha, false));
         sql::Exec(antigo.get(),
-                  "DROP TRIGGER PR_PEDACOS_AI; DROP TABLE PR_PEDACOS_SUJOS; CREATE TRIGGER "
-                  "PR_PEDACOS_AI AFTER INSERT ON PR BEGIN SELECT DOBRA(NEW.NOME); END; UPDATE "
-                  "PR_PEDACOS_ESTADO SET VERSAO = 2");
+                  "DROP TABLE PR_PEDACOS; CREATE TABLE PR_PEDACOS (B INTEGER NOT NULL, T TEXT "
+                  "NOT NULL, ID INTEGER NOT NULL, PRIMARY KEY (B, T, ID)) WITHOUT ROWID; INSERT "
+                  "INTO PR_PEDACOS SELECT rowid >> 12, 'LEI', rowid FROM PR; UPDATE "
+                  "PR_PEDACOS_ESTADO SET VERSAO = 3");
     }
     sql::Connection programa(sql::OpenKeyed(arquivo, senha, false));
     RegisterTextFunctions(programa.get());
-    const int64_t postings = ContarNoBanco(programa.get(), "SELECT count(*) FROM PR_PEDACOS");
-    CriarIndiceNomes(programa.get());
-    EXPECT_EQ(ContarNoBanco(programa.get(), "SELECT count(*) FROM PR_PEDACOS"), postings);
+    EXPECT_FALSE(LerEstadoIndiceNomes(programa.get()).existe);
+    GarantirIndiceNomes(programa.get());
     EsperarIndiceIgualAReconstrucao(programa.get());
     ConexaoAlheia outro(arquivo, senha);
     outro.Exec("INSERT INTO PR (NOME) VALUES ('LEITE EM PÓ')");
     GarantirIndiceNomes(programa.get());
     EsperarIndiceIgualAReconstrucao(programa.get());
+}
+
+// Another tool's VACUUM gives the rows of PR new row ids: at the next opening the program
+// stops using the index at once, builds it again in the background, and its searches give
+// the plain folded scan's rows meanwhile and after.
+TEST_F(PesquisaNomeTest, RowsRenumberedByAnotherToolsVacuumAreIndexedAgain) {
+    for (int i = 0; i < 400; ++i)
+        Add((i % 2 ? "FEIJÃO " : "AÇÚCAR ") + std::to_string(i), std::to_string(i));
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    const std::string arquivo = dm_->ABSDatabase1.DatabaseFileName();
+    const std::string senha = dm_->ABSDatabase1.Password();
+    dm_->ABSDatabase1.Close();
+    {
+        // Without PR's indexes (a tool that drops them first) the engine's VACUUM gives the
+        // rows after a deleted one new row ids.
+        ConexaoAlheia outro(arquivo, senha);
+        std::vector<std::string> nomes, indices;
+        {
+            sql::Connection leitura(sql::OpenKeyed(arquivo, senha, false));
+            sql::Statement s(leitura.get(),
+                             "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                             "tbl_name = 'PR' AND sql IS NOT NULL");
+            while (s.Step()) {
+                nomes.push_back(s.ColumnText(0));
+                indices.push_back(s.ColumnText(1));
+            }
+        }
+        for (const std::string& nome : nomes) outro.Exec("DROP INDEX \"" + nome + "\"");
+        outro.Exec("DELETE FROM PR WHERE rowid % 3 = 0");
+        outro.Exec("VACUUM");
+        for (const std::string& indice : indices) outro.Exec(indice);
+    }
+    {
+        // The rows did move: a row id now names another product.
+        sql::Connection plano(sql::OpenKeyed(arquivo, senha, false));
+        sql::Statement s(plano.get(), "SELECT CODIGO1 FROM PR WHERE rowid = 5");
+        ASSERT_TRUE(s.Step());
+        ASSERT_NE(s.ColumnText(0), "4");
+    }
+    dm_->ABSDatabase1.Open();
+    EXPECT_FALSE(LerEstadoIndiceNomes(dm_->ABSDatabase1.Handle()).existe);
+    for (const char* texto : {"acucar", "feijao 1", "o 2", "UCAR 3"}) {
+        pesquisa_.Abrir(texto, true);
+        EXPECT_EQ(Ids(pesquisa_), Varredura(std::string("%") + texto + "%")) << texto;
+    }
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    EXPECT_TRUE(ConferirIndiceNomes(dm_->ABSDatabase1.Handle()));
+    for (const char* texto : {"acucar", "feijao 1", "o 2", "UCAR 3"}) {
+        pesquisa_.Abrir(texto, true);
+        EXPECT_TRUE(pesquisa_.UsaIndicePedacos() || !pesquisa_.Parcial());
+        EXPECT_EQ(Ids(pesquisa_), Varredura(std::string("%") + texto + "%")) << texto;
+    }
+    // Rows renamed, deleted and added by the program and by another one keep the sample in
+    // step: no rebuild at the next opening.
+    Add("ARROZ NOVO", "novo");
+    sql::Exec(dm_->ABSDatabase1.Handle(),
+              "UPDATE PR SET NOME = 'SAL ' || rowid WHERE rowid % 5 = 0");
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    dm_->ABSDatabase1.Close();
+    {
+        ConexaoAlheia outro(arquivo, senha);
+        outro.Exec(
+            "DELETE FROM PR WHERE rowid % 7 = 0; UPDATE PR SET NOME = 'OLEO' WHERE rowid % 11 = 0");
+    }
+    dm_->ABSDatabase1.Open();
+    EXPECT_TRUE(LerEstadoIndiceNomes(dm_->ABSDatabase1.Handle()).existe);
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    EXPECT_TRUE(ConferirIndiceNomes(dm_->ABSDatabase1.Handle()));
 }
 
 TEST_F(PesquisaNomeTest, IndexFollowsInsertsAlterationsAndDeletions) {
