@@ -80,6 +80,7 @@ inline void EnsureProducts(const std::string& file, int64_t rows, int words, boo
         RegisterTextFunctions(db.get());
         sql::Statement count(db.get(), "SELECT count(*) FROM PR");
         if (count.Step() && count.ColumnInt(0) == rows) {
+            count = sql::Statement();  // an index of an earlier form is dropped
             if (indexed) GarantirIndiceNomes(db.get());
             return;
         }
