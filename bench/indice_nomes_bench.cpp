@@ -1,12 +1,14 @@
 // The background build of the name index of a file written by another tool (100,000 and,
 // with ZORV_BENCH_1M set, 1,000,000 products): how long it takes, the peak memory of the
 // process meanwhile, and the searches typed meanwhile on the window's connection (the
-// longest and the median, and how many came back partial). The reference is the same index
+// longest, the 99th percentile, the median, how many took over 100 ms, the longest in CPU
+// time of the window's thread, and how many came back partial). The reference is the same index
 // written by one set-based statement in key order on a copy of the same file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 
 #include "bench_support.h"
@@ -37,6 +39,14 @@ std::string Copia(int64_t rows) {
     return copia;
 }
 
+// The CPU time of the calling thread: on a machine shared with other work a search's wall
+// time also holds the time the thread waited for a core.
+double CpuDaThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double PicoMemoriaMB() {
     std::ifstream status("/proc/self/status");
     for (std::string linha; std::getline(status, linha);)
@@ -46,7 +56,7 @@ double PicoMemoriaMB() {
 
 void BM_IndiceNomes_Construcao_Programa(benchmark::State& state) {
     using Relogio = std::chrono::steady_clock;
-    std::vector<double> tempos;
+    std::vector<double> tempos, cpu;
     int parciais = 0;
     double pico = 0;
     for (auto _ : state) {
@@ -60,9 +70,11 @@ void BM_IndiceNomes_Construcao_Programa(benchmark::State& state) {
         TPesquisaNome pesquisa(dm->ABSDatabase1);
         for (size_t i = 0; construtor && !construtor->Ocioso(); ++i) {
             auto inicio = Relogio::now();
+            const double cpuInicio = CpuDaThreadMs();
             pesquisa.Abrir(kTextos[i % std::size(kTextos)], true);
             tempos.push_back(
                 std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count());
+            cpu.push_back(CpuDaThreadMs() - cpuInicio);
             parciais += pesquisa.Parcial();
         }
         if (construtor && !construtor->Erro().empty())
@@ -70,12 +82,17 @@ void BM_IndiceNomes_Construcao_Programa(benchmark::State& state) {
         pico = std::max(pico, PicoMemoriaMB());
     }
     std::sort(tempos.begin(), tempos.end());
+    std::sort(cpu.begin(), cpu.end());
     state.counters["peak_rss_mb"] = pico;
     state.counters["searches"] = static_cast<double>(tempos.size());
     state.counters["partial"] = parciais;
     if (!tempos.empty()) {
         state.counters["search_median_ms"] = tempos[tempos.size() / 2];
         state.counters["search_max_ms"] = tempos.back();
+        state.counters["search_p99_ms"] = tempos[tempos.size() * 99 / 100];
+        state.counters["search_over_100ms"] = static_cast<double>(
+            tempos.end() - std::upper_bound(tempos.begin(), tempos.end(), 100.0));
+        state.counters["search_cpu_max_ms"] = cpu.back();
     }
 }
 
