@@ -368,7 +368,8 @@ TEST(BematechDesligada, APortThatOpensButDoesNotAnswerIsAPrinterOffNotABusyPort)
               "[Portas]\nCOM1=" + parada.link + "\nCOM2=" + semNinguem.SlavePath() + "\n");
 
     for (const char* porta : {"COM1", "COM2"}) {
-        const std::string descricao = SerialPortDescription(porta);
+        const std::string descricao =
+            SerialPortDescription(porta, PortasConfiguradas(TConfiguracao()));
         test::ManualClockScope manual(std::chrono::milliseconds(50));
         TFiscECF ecf;
         test::PreparaECF(ecf, porta);
