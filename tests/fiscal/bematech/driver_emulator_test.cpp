@@ -391,6 +391,7 @@ TEST(BematechDesligada, APortThatOpensButDoesNotAnswerIsAPrinterOffNotABusyPort)
             EXPECT_FALSE(ecf.Device().Ativo());
         }
         TFiscDevice outro;  // the port is free for the next try or another program
+        outro.SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
         outro.SetPorta(porta);
         EXPECT_NO_THROW(outro.Ativar()) << porta;
 
