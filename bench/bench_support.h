@@ -45,8 +45,8 @@ inline std::unique_ptr<TDM1> OpenDM1(const std::string& file) {
     setenv("ZORVECF_KEY_FILE", (folder + "/secret.key").c_str(), 1);
     ConfiguracaoDM1 configuracao;
     configuracao.FonteDados = file;
-    configuracao.ArquivoIni = folder + "/ZorvECF.ini";
-    GravarSenhaConfiguracao(configuracao.ArquivoIni, "Banco", kSenha, "Senha");
+    configuracao.Ini = folder + "/ZorvECF.ini";
+    GravarSenhaConfiguracao(configuracao.Ini.Arquivo(), "Banco", kSenha, "Senha");
     return std::make_unique<TDM1>(configuracao);
 }
 

@@ -28,9 +28,9 @@ void BM_CalcularCodigo_Adapter(benchmark::State& state) {
     setenv("ZORVECF_KEY_FILE", (folder + "/secret.key").c_str(), 1);
     ConfiguracaoDM1 configuracao;
     configuracao.FonteDados = FreshFile(shared ? "cd-adapter-wal.abs" : "cd-adapter.abs");
-    configuracao.ArquivoIni = folder + "/ZorvECF.ini";
+    configuracao.Ini = folder + "/ZorvECF.ini";
     configuracao.MultiUsuario = shared ? "S" : "N";
-    GravarSenhaConfiguracao(configuracao.ArquivoIni, "Banco", kSenha, "Senha");
+    GravarSenhaConfiguracao(configuracao.Ini.Arquivo(), "Banco", kSenha, "Senha");
     TDM1 dm(configuracao);
     dm.PrepararProximosCodigos();
     for (auto _ : state)

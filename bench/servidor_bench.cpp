@@ -45,8 +45,8 @@ std::unique_ptr<TDM1> AbrirDM1(const std::string& banco) {
     setenv("ZORVECF_KEY_FILE", (BenchFolder() + "/secret.key").c_str(), 1);
     ConfiguracaoDM1 configuracao;
     configuracao.FonteDados = pasta + "/nao-usado.abs";
-    configuracao.ArquivoIni = pasta + "/ZorvECF.ini";
-    test::ConfigurarServidorNoIni(configuracao.ArquivoIni, Servidor().Conexao(), banco);
+    configuracao.Ini = pasta + "/ZorvECF.ini";
+    test::ConfigurarServidorNoIni(configuracao.Ini.Arquivo(), Servidor().Conexao(), banco);
     return std::make_unique<TDM1>(configuracao);
 }
 

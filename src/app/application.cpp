@@ -11,7 +11,7 @@
 #include "app/enter_aciona_botao.h"
 #include "app/qt_ui_services.h"
 #include "app/traducoes_qt.h"
-#include "core/config_store.h"
+#include "configuracao/secao_config.h"
 #include "core/paths.h"
 #include "core/ui_services.h"
 #include "data/aviso_somente_leitura.h"
@@ -19,7 +19,6 @@
 #include "data/diario_servidor.h"
 #include "data/diario_vendas.h"
 #include "data/dm1.h"
-#include "sale/main_settings.h"
 #include "ui/exibir_modal.h"
 #include "ui/frm_aguarde.h"
 #include "ui/frm_assistente.h"
@@ -48,9 +47,9 @@ void MakeSecondary(QWidget* window) {
 // Said before the main window reads its settings: otherwise a settings file that cannot be
 // read shows only as default settings and, later, as a database that does not open. A
 // missing file is a first start and says nothing.
-void AvisarConfiguracaoIlegivel() {
+void AvisarConfiguracaoIlegivel(const TConfiguracao& ini) {
     try {
-        VerificarArquivoConfiguracao(kArquivoConfiguracao);
+        ini.Verificar();
     } catch (const std::exception& e) {
         UI().MessageBox(
             std::string(e.what()) + "\nO programa continua com as configurações padrão.",
@@ -98,12 +97,12 @@ void AbrirTabelas(TDM1& dm) {
 // file yet, runs the first-run assistant, which writes it; a cancelled assistant leaves a file
 // with every default, so the shop finds it where the program keeps its data. A folder that
 // cannot be made is said here; the program goes on and fails later where it writes.
-void PrepararPastaPrograma() {
+void PrepararPastaPrograma(const TConfiguracao& ini) {
     try {
         CreateProgramFolders();
-        if (std::filesystem::exists(ResolveProgramFile(kArquivoConfiguracao))) return;
-        TFrmAssistente assistente;
-        if (ExibirModal(assistente) != QDialog::Accepted) TMainSettings().Save();
+        if (ini.Existe()) return;
+        TFrmAssistente assistente(nullptr, ini);
+        if (ExibirModal(assistente) != QDialog::Accepted) TMainSettings().Save(ini);
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
@@ -115,7 +114,10 @@ bool DisplayAvailable() {
     return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
 }
 
-TApplication::TApplication(QtUIServices* services) : services_(services) {}
+TApplication::TApplication(QtUIServices* services, TConfiguracao configuracao)
+    : services_(services) {
+    contexto_.Configuracao = std::move(configuracao);
+}
 
 TApplication::~TApplication() {
     if (services_) {
@@ -131,14 +133,15 @@ TApplication::~TApplication() {
 }
 
 void TApplication::CreateInstances() {
-    AvisarConfiguracaoIlegivel();
+    AvisarConfiguracaoIlegivel(contexto_.Configuracao);
     frmZorvECF_ = std::make_unique<TFrmZorvECF>(contexto_);
     FrmZorvECF = frmZorvECF_.get();
     if (services_) services_->SetMainWindow(FrmZorvECF);
 
     CreateDataModule();
 
-    frmConfig_ = std::make_unique<TFrmConfig>(FrmZorvECF->Settings);
+    frmConfig_ =
+        std::make_unique<TFrmConfig>(FrmZorvECF->Settings, nullptr, contexto_.Configuracao);
     FrmConfig = frmConfig_.get();
     contexto_.Config = FrmConfig;
     MakeSecondary(FrmConfig);
@@ -169,6 +172,7 @@ void TApplication::CreateDataModule() {
     configuracao.MultiUsuario = settings.MultiUsuario;
     configuracao.FonteDados = settings.FonteDados;
     configuracao.UsuarioAtual = settings.Empresa_UsuarioAtual;
+    configuracao.Ini = contexto_.Configuracao;
     dm1_ = std::make_unique<TDM1>(configuracao);
     DM1 = dm1_.get();
     contexto_.Dados = DM1;
@@ -214,8 +218,10 @@ int RunProgram(int argc, char** argv) {
     SetUI(&services);
     int result = 1;
     try {
-        PrepararPastaPrograma();
-        TApplication application(&services);
+        // The settings file, made once here and handed to everything that reads it.
+        const TConfiguracao configuracao;
+        PrepararPastaPrograma(configuracao);
+        TApplication application(&services, configuracao);
         application.CreateInstances();
         result = application.Run();
     } catch (const std::exception& e) {

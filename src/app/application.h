@@ -33,7 +33,8 @@ class TApplication {
   public:
     // `services` learns the main and please-wait windows as they come; it may be null when
     // other UI services are installed (tests).
-    explicit TApplication(QtUIServices* services);
+    // `configuracao` is the settings file the instances read and write.
+    explicit TApplication(QtUIServices* services, TConfiguracao configuracao = TConfiguracao());
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;

@@ -8,7 +8,6 @@
 
 #include "core/abort.h"
 #include "core/acentos.h"
-#include "core/config_store.h"
 #include "core/file_lock.h"
 #include "core/hexadecimal.h"
 #include "core/paths.h"
@@ -67,32 +66,35 @@ TDM1::~TDM1() {
 }
 
 std::string TDM1::ArquivoConfiguracao() const {
-    return Configuracao.ArquivoIni.empty() ? ResolveProgramFile("ZorvECF.ini")
-                                           : Configuracao.ArquivoIni;
+    return Configuracao.Ini.Caminho();
+}
+
+TConfiguracao TDM1::Ini() const {
+    return TConfiguracao(ArquivoConfiguracao());  // the messages name the file by its path
 }
 
 namespace {
 
 // [Banco] Senha as stored; "" when the settings file or the key is missing.
-std::string SenhaConfigurada(const std::string& ini) {
+std::string SenhaConfigurada(const TConfiguracao& ini) {
     try {
-        return LerSenhaConfiguracao(ini, "Banco", "Senha");
+        return ini.LerSenha(chaves::kBancoSenha);
     } catch (const std::exception& e) {
         throw EDatabaseError(e.what());  // already names the file and the problem
     }
 }
 
-[[noreturn]] void SenhaNaoConfigurada(const std::string& ini) {
+[[noreturn]] void SenhaNaoConfigurada(const TConfiguracao& ini) {
     throw EDatabaseError(
         "A senha do banco de dados não está configurada (chave Senha da seção "
         "[Banco] de " +
-        ini + ")");
+        ini.Arquivo() + ")");
 }
 
 // A new file and its password, decided once under the lock beside the file: of two programs
 // starting together on a new folder, the first stores the password and creates the file;
 // the other waits, then finds both and uses them.
-std::string CriarArquivoOuLerSenha(const std::string& arquivo, const std::string& ini) {
+std::string CriarArquivoOuLerSenha(const std::string& arquivo, const TConfiguracao& ini) {
     std::unique_ptr<FileLock> lock;
     try {
         lock = std::make_unique<FileLock>(LockFileFor(arquivo));
@@ -107,7 +109,7 @@ std::string CriarArquivoOuLerSenha(const std::string& arquivo, const std::string
     if (senha.empty()) {
         senha = NovaSenha();
         try {
-            GravarSenhaConfiguracao(ini, "Banco", senha, "Senha");
+            ini.GravarSenha(chaves::kBancoSenha, senha);
         } catch (const std::exception& e) {
             throw EDatabaseError(
                 std::string("Não foi possível gravar a senha do banco de dados: ") + e.what());
@@ -127,10 +129,10 @@ std::string CriarArquivoOuLerSenha(const std::string& arquivo, const std::string
 
 // A password typed in the clear into the settings file (the server's or the file's) is stored
 // protected in its place the first time it is read.
-void ProtegerSenhaEscrita(const std::string& ini, const std::string& senha) {
-    if (senha.empty() || IsProtectedSecret(LerConfiguracao(ini, "Banco", "", "Senha"))) return;
+void ProtegerSenhaEscrita(const TConfiguracao& ini, const std::string& senha) {
+    if (senha.empty() || IsProtectedSecret(ini.Ler(chaves::kBancoSenha))) return;
     try {
-        GravarSenhaConfiguracao(ini, "Banco", senha, "Senha");
+        ini.GravarSenha(chaves::kBancoSenha, senha);
     } catch (const std::exception& e) {
         throw EDatabaseError(std::string("Não foi possível proteger a senha do banco de dados: ") +
                              e.what());
@@ -144,7 +146,7 @@ void ProtegerSenhaEscrita(const std::string& ini, const std::string& senha) {
 // opened as it is, never replaced.
 void TDM1::PrepararArquivo(TDatabase& database) {
     const std::string& arquivo = database.DatabaseFileName();
-    std::string ini = ArquivoConfiguracao();
+    const TConfiguracao ini = Ini();
     // A server named in the settings takes the place of the file; it keeps its own tables.
     std::optional<TServidorBanco> servidor = LerServidorBanco(ini);
     database.SetServidor(servidor);
@@ -168,7 +170,7 @@ void TDM1::PrepararArquivo(TDatabase& database) {
 void TDM1::AbrirDiarioVendas() {
     if (DiarioVendas) return;
     const std::string arquivo = ResolveProgramFile(kArquivoDiarioVendas);
-    const std::string ini = ArquivoConfiguracao();
+    const TConfiguracao ini = Ini();
     std::unique_ptr<FileLock> lock;
     try {
         lock = std::make_unique<FileLock>(LockFileFor(arquivo));
@@ -177,15 +179,15 @@ void TDM1::AbrirDiarioVendas() {
     }
     std::string senha;
     try {
-        senha = LerSenhaConfiguracao(ini, "Banco", "SenhaDiario");
+        senha = ini.LerSenha(chaves::kBancoSenhaDiario);
         if (senha.empty()) {
             if (std::filesystem::exists(arquivo))
                 throw EDatabaseError(
                     "A senha do diário de vendas não está configurada (chave SenhaDiario da "
                     "seção [Banco] de " +
-                    ini + ")");
+                    ini.Arquivo() + ")");
             senha = NovaSenha();
-            GravarSenhaConfiguracao(ini, "Banco", senha, "SenhaDiario");
+            ini.GravarSenha(chaves::kBancoSenhaDiario, senha);
         }
     } catch (const EDatabaseError&) {
         throw;

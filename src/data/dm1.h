@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "configuracao/configuracao.h"
 #include "data/database.h"
 #include "data/product_code.h"
 #include "data/query.h"
@@ -31,7 +32,7 @@ struct ConfiguracaoDM1 {
     // relative name is taken from it.
     std::string FonteDados = R"(C:\Zorv\ZorvECF\Dados\ZorvECF.abs)";
     std::string UsuarioAtual;  // the operator confirmed at start
-    std::string ArquivoIni;    // the settings file; empty: ZorvECF.ini in the program's folder
+    TConfiguracao Ini;         // the settings file, ZorvECF.ini in the program's folder
 };
 
 class TDM1 {
@@ -141,8 +142,9 @@ class TDM1 {
     int64_t ProximoContadorServidor();
 
   public:
-    // The settings file in use.
+    // The settings file in use: its path, and the settings read through it.
     std::string ArquivoConfiguracao() const;
+    TConfiguracao Ini() const;
 };
 
 }  // namespace zorv

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/config_store.h"
+#include "configuracao/secao_portas.h"
 #include "core/paths.h"
 #include "core/ui_services.h"
 #include "data/dm1.h"
@@ -58,6 +58,8 @@ void TDM1::ConfigurarFiscECF1() {
     TFiscECF& f = FiscECF1;
     // "procurar" makes the activation search the serial ports until a port is configured.
     f.SetPorta("procurar");
+    const TConfiguracao ini = Ini();
+    f.SetPortasConfiguradas(PortasConfiguradas(ini));
     // A printer that stops answering asks the operator whether to wait one more period;
     // without the question a command could only fail or wait without end.
     f.SetReTentar(true);
@@ -80,13 +82,12 @@ void TDM1::ConfigurarFiscECF1() {
 
     // The printer maker's library: its folder, and the key pair it is handed (the private
     // key kept protected in the file, like the passwords).
-    const std::string ini = ArquivoConfiguracao();
-    const std::string pastaDLL = LerConfiguracao(ini, "BibliotecaECF", "", "Pasta");
+    const std::string pastaDLL = ini.Ler(chaves::kBibliotecaPasta);
     // Without a folder set, an installed program uses the library of its package.
     f.PathDLL = pastaDLL.empty() ? PackageLibraryFolder() : ResolveProgramFile(pastaDLL);
-    f.ChavePublica = LerConfiguracao(ini, "BibliotecaECF", "", "ChavePublica");
+    f.ChavePublica = ini.Ler(chaves::kBibliotecaChavePublica);
     try {
-        f.ChavePrivada = LerSenhaConfiguracao(ini, "BibliotecaECF", "ChavePrivada");
+        f.ChavePrivada = ini.LerSenha(chaves::kBibliotecaChavePrivada);
     } catch (const std::runtime_error&) {  // unreadable: the library gets no key
     }
 
@@ -99,9 +100,7 @@ void TDM1::ConfigurarFiscECF1() {
 
     // The private key that signs the generated fiscal files: a PEM file of the shop's own,
     // never part of the program. A relative name is taken from the program's folder.
-    const std::string chave =
-        LerConfiguracao(ArquivoConfiguracao(), "Assinatura", "", "ChavePrivada");
-    f.ArquivoChaveRSA = chave.empty() ? "" : ResolveProgramFile(chave);
+    f.ArquivoChaveRSA = ini.LerCaminho(chaves::kAssinaturaChavePrivada);
 }
 
 void TDM1::FiscECF1ErrorAbreCupom(bool&) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "core/config_store.h"
 #include "core/paths.h"
 #include "core/trim.h"
 #include "data/database_error.h"
@@ -48,18 +47,18 @@ void LerEnderecoServidor(const std::string& endereco, TServidorBanco& servidor) 
     }
 }
 
-std::optional<TServidorBanco> LerServidorBanco(const std::string& arquivoIni) {
-    std::string endereco = Trim(LerConfiguracao(arquivoIni, "Banco", "", "Servidor"));
+std::optional<TServidorBanco> LerServidorBanco(const TConfiguracao& ini) {
+    std::string endereco = Trim(ini.Ler(chaves::kBancoServidor));
     if (endereco.empty()) return std::nullopt;
     TServidorBanco servidor;
     LerEnderecoServidor(endereco, servidor);
-    std::string nome = Trim(LerConfiguracao(arquivoIni, "Banco", "", "Nome"));
+    std::string nome = Trim(ini.Ler(chaves::kBancoNome));
     if (!nome.empty()) servidor.Nome = nome;
-    servidor.Usuario = Trim(LerConfiguracao(arquivoIni, "Banco", "", "Usuario"));
-    std::string ca = Trim(LerConfiguracao(arquivoIni, "Banco", "", "ArquivoCA"));
+    servidor.Usuario = Trim(ini.Ler(chaves::kBancoUsuario));
+    std::string ca = Trim(ini.Ler(chaves::kBancoArquivoCA));
     if (!ca.empty()) servidor.ArquivoCA = ResolveProgramFile(ca);
     try {
-        servidor.Senha = LerSenhaConfiguracao(arquivoIni, "Banco", "Senha");
+        servidor.Senha = ini.LerSenha(chaves::kBancoSenha);
     } catch (const std::exception& e) {
         throw EDatabaseError(e.what());  // already names the key, the section and the file
     }

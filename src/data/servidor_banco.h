@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "configuracao/configuracao.h"
+
 namespace zorv {
 
 constexpr int kPortaPadraoServidor = 5432;
@@ -28,7 +30,7 @@ struct TServidorBanco {
 
 // The server named by the settings file, or nothing when [Banco] Servidor is empty. A
 // malformed address or a protected password that cannot be opened raises EDatabaseError.
-std::optional<TServidorBanco> LerServidorBanco(const std::string& arquivoIni);
+std::optional<TServidorBanco> LerServidorBanco(const TConfiguracao& ini);
 
 // "host", "host:porta" or "[endereço IPv6]:porta" into the host and port.
 void LerEnderecoServidor(const std::string& endereco, TServidorBanco& servidor);

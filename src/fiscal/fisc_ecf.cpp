@@ -37,6 +37,12 @@ TFiscECF::~TFiscECF() {
 std::string TFiscECF::Porta() const {
     return fpDevice->Porta();
 }
+void TFiscECF::SetPortasConfiguradas(TPortasConfiguradas portas) {
+    fpDevice->SetPortasConfiguradas(std::move(portas));
+}
+const TPortasConfiguradas& TFiscECF::PortasConfiguradas() const {
+    return fpDevice->PortasConfiguradas();
+}
 void TFiscECF::SetPorta(const std::string& Value) {
     fpDevice->SetPorta(Value);
 }
@@ -283,8 +289,9 @@ bool TFiscECF::TestaPorta(const std::string& porta) {
             fpDevice->Purge();
         } catch (const std::exception&) {  // a closed port has nothing to purge
         }
-        std::string msg = FormatOuTexto("Procurando por ECF: %s na porta: %s ",
-                                        {ModeloStr(), SerialPortDescription(Porta())});
+        std::string msg =
+            FormatOuTexto("Procurando por ECF: %s na porta: %s ",
+                          {ModeloStr(), SerialPortDescription(Porta(), PortasConfiguradas())});
         if (ExibeMensagem() || BloqueiaMouseTeclado()) msg += " Pressione <C> para cancelar";
         fpDriver->FormMsgPinta(msg);
         if (fpDriver->FormMsgEstado() != 1) return false;

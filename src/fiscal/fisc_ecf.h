@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fiscal/device/fisc_ecf_config_barras.h"
+#include "fiscal/device/port_names.h"
 #include "fiscal/driver/fisc_ecf_class.h"
 #include "fiscal/driver/fisc_ecf_rodape.h"
 #include "fiscal/driver/listas_ecf.h"
@@ -49,6 +50,10 @@ class TFiscECF : public TFiscComponent {
     void SetModelo(TFiscECFModelo Value);
     std::string Porta() const;
     void SetPorta(const std::string& Value);
+    // The devices the shop set for the COMn and LPTn names, handed by whoever owns the
+    // settings; without them COMn is the machine's n-th serial device.
+    void SetPortasConfiguradas(TPortasConfiguradas portas);
+    const TPortasConfiguradas& PortasConfiguradas() const;
     bool ReTentar() const { return fpDriver->ReTentar; }
     void SetReTentar(bool v) { fpDriver->ReTentar = v; }
     bool ControlePorta() const { return fpDriver->ControlePorta; }

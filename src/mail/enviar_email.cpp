@@ -4,9 +4,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "configuracao/secao_email.h"
 #include "core/text_codec.h"
 #include "core/ui_services.h"
-#include "mail/config_email.h"
 
 namespace zorv {
 namespace {
@@ -24,7 +24,8 @@ void Anexar(TFiscMail& mail, const std::string& arquivo) {
 TFiscMail PrepararEmail(const std::string& host, const std::string& porta, const std::string& conta,
                         const std::string& senha, const std::string& destinatario,
                         const std::string& assunto, const std::string& corpo,
-                        const std::string& anexo, const std::string& anexo2) {
+                        const std::string& anexo, const std::string& anexo2,
+                        const TConfiguracao& ini) {
     TFiscMail mail;
     const std::string html = CorpoEmailHtml(corpo);
     mail.From = conta;
@@ -43,8 +44,8 @@ TFiscMail PrepararEmail(const std::string& host, const std::string& porta, const
     mail.IsHTML = true;
     mail.Body = html;
     mail.AltBody = CorpoEmailTexto(corpo);
-    mail.SetSSL = LerRequerConexaoSegura();
-    mail.CertificadoCA = LerCertificadoCA();
+    mail.SetSSL = LerRequerConexaoSegura(ini);
+    mail.CertificadoCA = LerCertificadoCA(ini);
     Anexar(mail, anexo);
     Anexar(mail, anexo2);
     mail.Verificar();
@@ -104,11 +105,11 @@ std::string CorpoEmailHtml(const std::string& corpo) {
 void EnviarEmail(const std::string& host, const std::string& porta, const std::string& conta,
                  const std::string& senha, const std::string& destinatario,
                  const std::string& assunto, const std::string& corpo, const std::string& anexo,
-                 const std::string& anexo2) {
+                 const std::string& anexo2, const TConfiguracao& ini) {
     TFiscMail mail;
     try {
-        mail =
-            PrepararEmail(host, porta, conta, senha, destinatario, assunto, corpo, anexo, anexo2);
+        mail = PrepararEmail(host, porta, conta, senha, destinatario, assunto, corpo, anexo, anexo2,
+                             ini);
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Information, MsgButtons::OK);
         return;

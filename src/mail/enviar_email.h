@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "configuracao/configuracao.h"
 #include "mail/fisc_mail.h"
 
 namespace zorv {
@@ -19,12 +20,14 @@ std::string CorpoEmailHtml(const std::string& corpo);
 // "</div>", the other tags (and a head with its title) dropped, the common entities decoded.
 std::string CorpoEmailTexto(const std::string& corpo);
 
-// The client filled from the arguments and the settings, as EnviarEmail sends it; raises
-// std::invalid_argument (in Portuguese) for what cannot make a message.
+// The client filled from the arguments and the settings `ini` (RequerConexaoSegura and
+// CertificadoCA of section "Email"), as EnviarEmail sends it; raises std::invalid_argument (in
+// Portuguese) for what cannot make a message.
 TFiscMail PrepararEmail(const std::string& host, const std::string& porta, const std::string& conta,
                         const std::string& senha, const std::string& destinatario,
                         const std::string& assunto, const std::string& corpo,
-                        const std::string& anexo, const std::string& anexo2);
+                        const std::string& anexo, const std::string& anexo2,
+                        const TConfiguracao& ini = TConfiguracao());
 
 // `host` may still carry ":port"; the port argument, when not empty, wins over it, and
 // without either the port is 587. `anexo` and `anexo2` are file paths, skipped when empty or
@@ -32,6 +35,6 @@ TFiscMail PrepararEmail(const std::string& host, const std::string& porta, const
 void EnviarEmail(const std::string& host, const std::string& porta, const std::string& conta,
                  const std::string& senha, const std::string& destinatario,
                  const std::string& assunto, const std::string& corpo, const std::string& anexo,
-                 const std::string& anexo2 = "");
+                 const std::string& anexo2 = "", const TConfiguracao& ini = TConfiguracao());
 
 }  // namespace zorv

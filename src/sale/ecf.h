@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "sale/main_settings.h"
+#include "configuracao/secao_config.h"
 #include "sale/sale_items.h"
 
 namespace zorv {

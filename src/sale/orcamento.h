@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "configuracao/secao_config.h"
 #include "core/date_time.h"
 #include "sale/fabricante.h"
-#include "sale/main_settings.h"
 #include "sale/sale_items.h"
 
 namespace zorv {

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "configuracao/secao_config.h"
 #include "data/registro_venda.h"
 #include "sale/ecf.h"
-#include "sale/main_settings.h"
 #include "sale/orcamento.h"
 #include "sale/sale_items.h"
 

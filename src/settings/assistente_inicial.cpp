@@ -3,12 +3,12 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "configuracao/secao_config.h"
+#include "configuracao/secao_portas.h"
 #include "core/caixa_ascii.h"
-#include "core/config_store.h"
 #include "core/trim.h"
 #include "data/verifica_cnpj_cpf.h"
 #include "fiscal/ecf.h"
-#include "sale/main_settings.h"
 #include "settings/chave_assinatura.h"
 
 namespace zorv {
@@ -34,7 +34,7 @@ std::string VerificarDadosAssistente(const TDadosAssistente& dados) {
     return "";
 }
 
-void GravarDadosAssistente(const TDadosAssistente& dados) {
+void GravarDadosAssistente(const TConfiguracao& ini, const TDadosAssistente& dados) {
     if (std::string erro = VerificarDadosAssistente(dados); !erro.empty())
         throw std::invalid_argument(erro);
     TMainSettings s;
@@ -52,15 +52,16 @@ void GravarDadosAssistente(const TDadosAssistente& dados) {
         s.ImprFiscal = dados.ImprFiscal;
         s.ECF_Porta = dados.Porta;
     }
-    s.Save();
+    s.Save(ini);
     if (!dados.ChavePrivada.empty())
-        GravarConfiguracao(kArquivoConfiguracao, kSecaoAssinatura, dados.ChavePrivada,
-                           kChaveChavePrivada);
-    if (dados.ComEmail) GravarCfgEmail(dados.Email);
+        ini.Gravar(chaves::kAssinaturaChavePrivada, dados.ChavePrivada);
+    if (dados.ComEmail) GravarCfgEmail(ini, dados.Email);
 }
 
-TImpressoraTestada TestarImpressora(const std::string& modelo, const std::string& porta) {
+TImpressoraTestada TestarImpressora(const TConfiguracao& ini, const std::string& modelo,
+                                    const std::string& porta) {
     TFiscECF ecf;
+    ecf.SetPortasConfiguradas(PortasConfiguradas(ini));
     bool conhecido = false;
     for (int i = 0; i < kQuantidadeModelos; ++i) {
         const auto m = static_cast<TFiscECFModelo>(i);

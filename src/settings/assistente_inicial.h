@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "mail/config_email.h"
+#include "configuracao/secao_email.h"
 
 namespace zorv {
 
@@ -32,7 +32,7 @@ std::string VerificarDadosAssistente(const TDadosAssistente& dados);
 // it does not ask take their defaults), the key file under [Assinatura] and, when asked, the
 // e-mail account. Raises std::invalid_argument with VerificarDadosAssistente's message
 // before anything is written.
-void GravarDadosAssistente(const TDadosAssistente& dados);
+void GravarDadosAssistente(const TConfiguracao& ini, const TDadosAssistente& dados);
 
 // What the printer test found.
 struct TImpressoraTestada {
@@ -41,7 +41,9 @@ struct TImpressoraTestada {
 };
 
 // Activates the printer of the model named as in the list on COMn, reads its model and serial
-// number and releases it. Raises the component's error (in Portuguese) when it does not answer.
-TImpressoraTestada TestarImpressora(const std::string& modelo, const std::string& porta);
+// number and releases it; COMn is the device `ini` sets for it ([Portas]). Raises the
+// component's error (in Portuguese) when it does not answer.
+TImpressoraTestada TestarImpressora(const TConfiguracao& ini, const std::string& modelo,
+                                    const std::string& porta);
 
 }  // namespace zorv

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "sale/main_settings.h"
+#include "configuracao/secao_config.h"
 
 namespace zorv {
 

@@ -8,12 +8,10 @@
 
 namespace zorv {
 
-// The files "Gerar chave" writes in the program's folder, and the INI key that names the
-// private one (a relative name is taken from the program's folder).
+// The files "Gerar chave" writes in the program's folder; [Assinatura] ChavePrivada of the
+// settings names the private one (a relative name is taken from the program's folder).
 constexpr char kArquivoChavePrivada[] = "chave-assinatura.pem";
 constexpr char kArquivoChavePublica[] = "chave-assinatura-publica.pem";
-constexpr char kSecaoAssinatura[] = "Assinatura";
-constexpr char kChaveChavePrivada[] = "ChavePrivada";
 
 struct TChaveGerada {
     std::string ArquivoPrivada;  // full paths of the written files

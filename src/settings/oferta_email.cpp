@@ -1,8 +1,6 @@
 #include "settings/oferta_email.h"
 
-#include "core/config_store.h"
 #include "core/ui_services.h"
-#include "mail/config_email.h"
 #include "mail/enviar_email.h"
 #include "sale/fabricante.h"
 
@@ -50,32 +48,25 @@ void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string
     porta = doisPontos == std::string::npos ? "" : smtp.substr(doisPontos + 1, 5);
 }
 
-std::string DestinatarioProposto(const std::string& arquivoIni) {
-    const std::string contador = LerConfiguracao(arquivoIni, kSecaoEmail, "", kChaveEmailContador);
-    if (!contador.empty()) return contador;
-    return LerConfiguracao(arquivoIni, kSecaoEmail, "", "UltmEmailEnviado");
-}
-
 void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
-                        const TEmpresaEmail& empresa, const std::string& arquivoIni,
+                        const TEmpresaEmail& empresa, const TConfiguracao& ini,
                         const TEnviarEmail& enviar) {
     if (UI().MessageBox("Deseja enviar os arquivos gerados por email?", MsgIcon::Confirmation,
                         MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     const std::string destinatario = UI().InputBox(
-        "Enviar email para", "Informe o email do destinatário", DestinatarioProposto(arquivoIni));
+        "Enviar email para", "Informe o email do destinatário", DestinatarioProposto(ini));
     if (destinatario.empty()) {
         // Nobody to send to: the files are sent to no one by mistake.
         UI().MessageBox(kMsgSemDestinatario, MsgIcon::Information);
         return;
     }
-    GravarConfiguracao(arquivoIni, kSecaoEmail, destinatario, "UltmEmailEnviado");
+    GravarUltimoDestinatario(ini, destinatario);
 
     TEmailArquivo email;
-    SepararServidorSMTP(LerConfiguracao(arquivoIni, kSecaoEmail, kSMTPPadraoEnvio, "SMTP"),
-                        email.Host, email.Porta);
-    email.Conta = LerConfiguracao(arquivoIni, kSecaoEmail, kContaPadraoEnvio, "Conta");
-    email.Senha = LerSenhaEmail(arquivoIni);
+    SepararServidorSMTP(ini.Ler(chaves::kEmailSMTPEnvio), email.Host, email.Porta);
+    email.Conta = ini.Ler(chaves::kEmailContaEnvio);
+    email.Senha = LerSenhaEmail(ini);
     email.Destinatario = destinatario;
     email.Assunto = "Arquivos ECF";
     email.Corpo = CorpoEmailArquivo(tipo, empresa);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "configuracao/secao_email.h"
+
 namespace zorv {
 
 // The shop as the settings window's company fields stand when the offer is made.
@@ -25,15 +27,7 @@ using TEnviarEmail = std::function<void(const TEmailArquivo&)>;
 // The program's sender: SMTP with the settings of section "Email".
 void EnviarEmailArquivo(const TEmailArquivo& email);
 
-// Section "Email" values used when nothing was configured: the maker's server, account and
-// support mailbox.
-constexpr char kSMTPPadraoEnvio[] = "smtp.zorvcomercio.com.br:587";
-constexpr char kContaPadraoEnvio[] = "arquivos@zorvcomercio.com.br";
 constexpr char kMsgSemDestinatario[] = "Nenhum destinatário informado: o email não foi enviado.";
-
-// The recipient offered: the accountant's address once the shop set it, else the last one
-// typed, else nothing (the files never go to anyone by default).
-std::string DestinatarioProposto(const std::string& arquivoIni);
 
 // The HTML body: the introduction of the file kind, the shop, and the signature block.
 std::string CorpoEmailArquivo(TArquivoEnviado tipo, const TEmpresaEmail& empresa);
@@ -42,11 +36,11 @@ std::string CorpoEmailArquivo(TArquivoEnviado tipo, const TEmpresaEmail& empresa
 void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string& porta);
 
 // Asks whether to send; then the recipient, proposed by DestinatarioProposto and stored into
-// UltmEmailEnviado of `arquivoIni` (none typed: nothing is sent); then sends through `enviar`
+// UltmEmailEnviado of `ini` (none typed: nothing is sent); then sends through `enviar`
 // (EnviarEmailArquivo when empty) and says "Processo concluído." whatever the outcome, which the
 // sender has already told.
 void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
-                        const TEmpresaEmail& empresa, const std::string& arquivoIni,
+                        const TEmpresaEmail& empresa, const TConfiguracao& ini,
                         const TEnviarEmail& enviar);
 
 }  // namespace zorv

@@ -62,11 +62,9 @@ void AguardandoCom(const std::string& titulo, Trabalho&& trabalho) {
 
 }  // namespace
 
-TOperacoesFiscais::TOperacoesFiscais(TFiscECF& FiscECF1, std::string arquivoIni,
+TOperacoesFiscais::TOperacoesFiscais(TFiscECF& FiscECF1, TConfiguracao ini,
                                      std::string pastaPrograma)
-    : fisc_(FiscECF1),
-      arquivoIni_(std::move(arquivoIni)),
-      pastaPrograma_(std::move(pastaPrograma)) {}
+    : fisc_(FiscECF1), ini_(std::move(ini)), pastaPrograma_(std::move(pastaPrograma)) {}
 
 template <class Acao>
 void TOperacoesFiscais::Executar(Acao&& acao) {
@@ -187,7 +185,7 @@ void TOperacoesFiscais::GerarArquivoAssinado(const TArquivoAssinado& arquivo) {
         AguardandoCom(arquivo.espera,
                       [&] { (Impressora().*arquivo.gerar)(nome, periodo.Inicial, periodo.Final); });
         Sucesso(nome);
-        OferecerEnvioEmail(arquivo.tipo, nome, Empresa ? Empresa() : TEmpresaEmail{}, arquivoIni_,
+        OferecerEnvioEmail(arquivo.tipo, nome, Empresa ? Empresa() : TEmpresaEmail{}, ini_,
                            EnviarEmail);
     });
 }

@@ -16,8 +16,8 @@ class TFiscECF;
 
 class TOperacoesFiscais {
   public:
-    // `arquivoIni` is ZorvECF.ini (section "Email"); `pastaPrograma` holds "Arquivos/".
-    TOperacoesFiscais(TFiscECF& FiscECF1, std::string arquivoIni, std::string pastaPrograma);
+    // `ini` is the settings (section "Email"); `pastaPrograma` holds "Arquivos/".
+    TOperacoesFiscais(TFiscECF& FiscECF1, TConfiguracao ini, std::string pastaPrograma);
 
     // The company fields as the settings window shows them, for the e-mail body.
     std::function<TEmpresaEmail()> Empresa;
@@ -65,7 +65,8 @@ class TOperacoesFiscais {
     TFiscECF& Impressora();
 
     TFiscECF& fisc_;
-    std::string arquivoIni_, pastaPrograma_;
+    TConfiguracao ini_;
+    std::string pastaPrograma_;
 };
 
 // The component, activated first when it was never connected or was let go.

@@ -13,6 +13,7 @@
 #include <exception>
 #include <optional>
 
+#include "configuracao/secao_portas.h"
 #include "core/paths.h"
 #include "core/ui_services.h"
 #include "fiscal/ecf.h"
@@ -60,7 +61,8 @@ constexpr char kAssuntoTeste[] = "ZorvECF: e-mail de teste";
 
 }  // namespace
 
-TFrmAssistente::TFrmAssistente(QWidget* parent) : QDialog(parent) {
+TFrmAssistente::TFrmAssistente(QWidget* parent, TConfiguracao ini)
+    : QDialog(parent), ini_(std::move(ini)) {
     setObjectName("FrmAssistente");
     setWindowTitle("ZorvECF — Primeira configuração");
     auto* principal = new QVBoxLayout(this);
@@ -106,8 +108,9 @@ TFrmAssistente::TFrmAssistente(QWidget* parent) : QDialog(parent) {
     CmbBxPorta = new QComboBox(this);
     CmbBxPorta->setObjectName("CmbBxPorta");
     for (int i = 1; i <= 4; ++i)
-        CmbBxPorta->addItem(Q(SerialPortDescription("COM" + std::to_string(i))),
-                            QString::number(i));
+        CmbBxPorta->addItem(
+            Q(SerialPortDescription("COM" + std::to_string(i), PortasConfiguradas(ini_))),
+            QString::number(i));
     auto* rotuloPorta = new QLabel("Porta", this);
     rotuloPorta->setBuddy(CmbBxPorta);
     CmbBxPorta->setAccessibleName("Porta");
@@ -206,7 +209,7 @@ void TFrmAssistente::BttnTestarClick() {
     LblImpressora->setText("Testando...");
     UI().SetHourglass(true);
     try {
-        const TImpressoraTestada achada = TestarImpressora(d.ImprFiscal, d.Porta);
+        const TImpressoraTestada achada = TestarImpressora(ini_, d.ImprFiscal, d.Porta);
         UI().SetHourglass(false);
         LblImpressora->setText(
             Q("Impressora " + achada.Modelo + ", número de série " + achada.NumSerie));
@@ -244,7 +247,7 @@ void TFrmAssistente::BttnConcluirClick() {
         return;
     }
     try {
-        GravarDadosAssistente(d);
+        GravarDadosAssistente(ini_, d);
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return;

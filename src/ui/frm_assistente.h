@@ -24,7 +24,8 @@ class TFrmAssistente : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TFrmAssistente(QWidget* parent = nullptr);
+    // Writes the settings into `ini`.
+    explicit TFrmAssistente(QWidget* parent = nullptr, TConfiguracao ini = TConfiguracao());
 
     // What the fields hold now.
     TDadosAssistente Dados() const;
@@ -39,6 +40,7 @@ class TFrmAssistente : public QDialog {
     QLineEdit* Campo(const char* nome) const { return campos_.at(nome); }
     void AtualizarHabilitados();
 
+    TConfiguracao ini_;
     std::map<std::string, QLineEdit*> campos_;
     QComboBox* CmbBxModelo;
     QComboBox* CmbBxPorta;

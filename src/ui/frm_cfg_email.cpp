@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "configuracao/secao_email.h"
 #include "core/ui_services.h"
-#include "mail/config_email.h"
 #include "ui/estilos.h"
 #include "ui/exibir_modal.h"
 
@@ -31,8 +31,8 @@ std::string S(const QString& text) {
 
 }  // namespace
 
-TFrmCfgEmail::TFrmCfgEmail(QWidget* parent, const std::string& arquivo)
-    : QDialog(parent), arquivo_(arquivo) {
+TFrmCfgEmail::TFrmCfgEmail(QWidget* parent, TConfiguracao ini)
+    : QDialog(parent), ini_(std::move(ini)) {
     setObjectName("FrmCfgEmail");
     setWindowTitle("Zorv: Configuração de Email");
     setModal(true);
@@ -100,7 +100,7 @@ TFrmCfgEmail::TFrmCfgEmail(QWidget* parent, const std::string& arquivo)
     setTabOrder(EdtEmailContador, BttnAplicar);
     setTabOrder(BttnAplicar, BttnFechar);
 
-    const TCfgEmail cfg = LerCfgEmail(arquivo_);
+    const TCfgEmail cfg = LerCfgEmail(ini_);
     EdtRemetente->setText(Q(cfg.Remetente));
     EdtEndereco->setText(Q(cfg.Endereco));
     EdtSMTP->setText(Q(cfg.SMTP));
@@ -127,7 +127,7 @@ void TFrmCfgEmail::BttnAplicarClick() {
         return;
     }
     try {
-        GravarCfgEmail(cfg, arquivo_);
+        GravarCfgEmail(ini_, cfg);
     } catch (const std::exception& e) {
         // A file that cannot be written or a refused value: said, and nothing is lost.
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
@@ -138,8 +138,8 @@ void TFrmCfgEmail::BttnFecharClick() {
     reject();
 }
 
-void AbrirCfgEmail(QWidget* parent, const std::string& arquivo) {
-    TFrmCfgEmail janela(parent, arquivo);
+void AbrirCfgEmail(QWidget* parent, TConfiguracao ini) {
+    TFrmCfgEmail janela(parent, std::move(ini));
     ExibirModal(janela);
 }
 

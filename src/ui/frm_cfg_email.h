@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <string>
 
-#include "core/config_store.h"
+#include "configuracao/configuracao.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -18,9 +18,8 @@ class TFrmCfgEmail : public QDialog {
     Q_OBJECT
 
   public:
-    // Reads the keys of `arquivo` (with the window's defaults) into the fields.
-    explicit TFrmCfgEmail(QWidget* parent = nullptr,
-                          const std::string& arquivo = kArquivoConfiguracao);
+    // Reads the keys of `ini` (with the window's defaults) into the fields.
+    explicit TFrmCfgEmail(QWidget* parent = nullptr, TConfiguracao ini = TConfiguracao());
 
     // Writes the six keys, unless the server names no port; the window stays open.
     void BttnAplicarClick();
@@ -28,7 +27,7 @@ class TFrmCfgEmail : public QDialog {
     void BttnFecharClick();
 
   private:
-    std::string arquivo_;
+    TConfiguracao ini_;
     QLineEdit* EdtRemetente;
     QLineEdit* EdtEndereco;
     QLineEdit* EdtSMTP;
@@ -41,6 +40,6 @@ class TFrmCfgEmail : public QDialog {
 };
 
 // Shows the e-mail settings window modally over `parent` and frees it when it closes.
-void AbrirCfgEmail(QWidget* parent, const std::string& arquivo = kArquivoConfiguracao);
+void AbrirCfgEmail(QWidget* parent, TConfiguracao ini = TConfiguracao());
 
 }  // namespace zorv

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "configuracao/secao_portas.h"
 #include "fiscal/ecf.h"
 #include "settings/operacoes_fiscais.h"
 #include "ui/estilos.h"
@@ -40,8 +41,8 @@ QLabel* Rotulo(const char* texto, QWidget* controle, QWidget* pai) {
 
 }  // namespace
 
-TFrmConfig::TFrmConfig(TMainSettings& settings, QWidget* parent)
-    : QDialog(parent), settings_(settings) {
+TFrmConfig::TFrmConfig(TMainSettings& settings, QWidget* parent, TConfiguracao ini)
+    : QDialog(parent), settings_(settings), ini_(std::move(ini)) {
     setObjectName("FrmConfig");
     setWindowTitle("Configuração");
     setModal(true);
@@ -144,7 +145,7 @@ void TFrmConfig::CriarControles() {
         if (AbrirConfigEmail) AbrirConfigEmail();
     });
     esquerda->addWidget(email, 0, Qt::AlignLeft);
-    painelChave_ = new TPainelChaveAssinatura(this);
+    painelChave_ = new TPainelChaveAssinatura(ini_, this);
     esquerda->addWidget(painelChave_);
 
     // The pop-up menu from the keyboard too, wherever the focus: Shift+F10 here, the menu
@@ -278,7 +279,8 @@ void TFrmConfig::showEvent(QShowEvent* event) {
 // may have been plugged in since the last time).
 void TFrmConfig::MostrarDispositivosPortas() {
     for (int i = 0; i < 4; ++i)
-        portas_[i]->setText(Q(SerialPortDescription("COM" + std::to_string(i + 1))));
+        portas_[i]->setText(
+            Q(SerialPortDescription("COM" + std::to_string(i + 1), PortasConfiguradas(ini_))));
 }
 
 void TFrmConfig::Restaurar() {

@@ -27,7 +27,10 @@ class TFrmConfig : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TFrmConfig(TMainSettings& settings, QWidget* parent = nullptr);
+    // `ini` is the settings file the window reads besides `settings`: the devices of the COM
+    // ports and the signing key.
+    explicit TFrmConfig(TMainSettings& settings, QWidget* parent = nullptr,
+                        TConfiguracao ini = TConfiguracao());
 
     // Windows reached from here; an unset one does nothing.
     std::function<void()> AbrirPrecos;       // "&Diversos"
@@ -65,6 +68,7 @@ class TFrmConfig : public QDialog {
     void BttnFazerOutrasOpcoesClick();
 
     TMainSettings& settings_;
+    TConfiguracao ini_;
     std::map<std::string, QLineEdit*> textos_;
     std::map<std::string, QCheckBox*> marcados_;
     QComboBox* CmbBxImprFiscal = nullptr;

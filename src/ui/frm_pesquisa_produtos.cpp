@@ -14,10 +14,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "configuracao/secao_config.h"
 #include "core/number_format.h"
 #include "core/ui_services.h"
 #include "data/dm1.h"
-#include "sale/main_settings.h"
 #include "ui/conferir_campo.h"
 #include "ui/executar_passo.h"
 #include "ui/frm_zorvecf.h"
@@ -162,7 +162,7 @@ void TFrmPesquisaProdutos::showEvent(QShowEvent* event) {
 }
 
 void TFrmPesquisaProdutos::FormShow() {
-    (PesquisaEmQualquerParte() ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
+    (PesquisaEmQualquerParte(dm_.Ini()) ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
     EdtNomeProduto->setFocus();
     // A text that is no number stays as typed, for the registration to refuse with its message.
     double valor = 0;
@@ -186,7 +186,7 @@ void TFrmPesquisaProdutos::CarregarAliquotasImpressora() {
 }
 
 void TFrmPesquisaProdutos::done(int result) {
-    GravarPesquisaEmQualquerParte(RdBttnQualquerParte->isChecked());
+    GravarPesquisaEmQualquerParte(dm_.Ini(), RdBttnQualquerParte->isChecked());
     QDialog::done(result);
 }
 

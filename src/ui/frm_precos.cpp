@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "configuracao/secao_config.h"
 #include "core/number_format.h"
 #include "core/ui_services.h"
 #include "data/campos_produto.h"
 #include "data/dm1.h"
-#include "sale/main_settings.h"
 #include "ui/conferir_campo.h"
 #include "ui/executar_passo.h"
 #include "ui/exibir_modal.h"
@@ -168,7 +168,7 @@ TFrmPrecos::~TFrmPrecos() = default;
 
 void TFrmPrecos::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    (PesquisaEmQualquerParte() ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
+    (PesquisaEmQualquerParte(dm_.Ini()) ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
     ExecutarPasso([this] {
         dm_.TbProdutos.Open();
         MostrarRegistro();
@@ -177,7 +177,7 @@ void TFrmPrecos::showEvent(QShowEvent* event) {
 }
 
 void TFrmPrecos::done(int result) {
-    GravarPesquisaEmQualquerParte(RdBttnQualquerParte->isChecked());
+    GravarPesquisaEmQualquerParte(dm_.Ini(), RdBttnQualquerParte->isChecked());
     if (dm_.TbProdutos.Active() && dm_.TbProdutos.State() != TDataSetState::dsBrowse)
         dm_.TbProdutos.Cancel();
     QDialog::done(result);

@@ -61,7 +61,7 @@ void TFrmZorvECF::FormCreate() {
     ECFTemporarioCarregado = false;
     AliquotasCarregadas = false;
 
-    Settings.Load();
+    Settings.Load(contexto_.Configuracao);
 
     // Cancelling the box keeps the stored name, since the proposed text comes back.
     Settings.Empresa_UsuarioAtual = UI().InputBox(
@@ -189,7 +189,7 @@ void TFrmZorvECF::FormClose() {
         if (Hooks.DesativarECF) Hooks.DesativarECF();
     });
     // Saved before the backup question, so the settings survive a failed copy.
-    ExecutarPasso([this] { Settings.Save(); });
+    ExecutarPasso([this] { Settings.Save(contexto_.Configuracao); });
 
     if (UI().MessageBox("Deseja fazer a cópia de segurança automática agora?",
                         MsgIcon::Confirmation, MsgButtons::YesNo) == MsgAnswer::Yes)

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "configuracao/secao_config.h"
 #include "core/monotonic_clock.h"
 #include "sale/leitor_codigo_barras.h"
-#include "sale/main_settings.h"
 #include "sale/sale_items.h"
 #include "sale/sale_keys.h"
 #include "sale/venda_finalizacao.h"

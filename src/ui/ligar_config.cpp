@@ -13,8 +13,7 @@
 namespace zorv {
 
 std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm) {
-    auto operacoes =
-        std::make_unique<TOperacoesFiscais>(dm.FiscECF1, dm.ArquivoConfiguracao(), ProgramFolder());
+    auto operacoes = std::make_unique<TOperacoesFiscais>(dm.FiscECF1, dm.Ini(), ProgramFolder());
     TFrmConfig* config = &janela;
     operacoes->Empresa = [config] { return config->EmpresaNaTela(); };
     operacoes->AbrirUltimaReducaoZ = [config, &dm] {
@@ -22,7 +21,7 @@ std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm) {
         ExibirModal(relatorio);
     };
     janela.Operacoes = operacoes.get();
-    const std::string ini = dm.ArquivoConfiguracao();
+    const TConfiguracao ini = dm.Ini();
     janela.AbrirConfigEmail = [config, ini] { AbrirCfgEmail(config, ini); };
     janela.AbrirPrecos = [config, &dm] { AbrirFrmPrecos(dm, config); };
     janela.PreencherMenuManutencao = [config, &dm](QMenu& menu) {

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <optional>
 
-#include "core/config_store.h"
 #include "core/paths.h"
 #include "settings/chave_assinatura.h"
 
@@ -15,14 +14,10 @@ namespace {
 
 constexpr char kRotuloChave[] = "Chave de assinatura (arquivo PEM)";
 
-std::string ChaveGravada() {
-    return LerConfiguracao(kArquivoConfiguracao, kSecaoAssinatura, "", kChaveChavePrivada);
-}
-
 }  // namespace
 
-TPainelChaveAssinatura::TPainelChaveAssinatura(QWidget* parent)
-    : QGroupBox(" Dados e assinatura ", parent) {
+TPainelChaveAssinatura::TPainelChaveAssinatura(TConfiguracao ini, QWidget* parent)
+    : QGroupBox(" Dados e assinatura ", parent), ini_(std::move(ini)) {
     setObjectName("GrpBxChaveAssinatura");
     auto* g = new QGridLayout(this);
     LblPastaDados = new QLabel(this);
@@ -47,6 +42,10 @@ TPainelChaveAssinatura::TPainelChaveAssinatura(QWidget* parent)
     connect(BttnGerarChave, &QPushButton::clicked, this, [this] { BttnGerarChaveClick(); });
 }
 
+std::string TPainelChaveAssinatura::ChaveGravada() const {
+    return ini_.Ler(chaves::kAssinaturaChavePrivada);
+}
+
 void TPainelChaveAssinatura::Restaurar() {
     LblPastaDados->setText(QString::fromStdString("Pasta de dados: " + ProgramFolder()));
     EdtChavePrivada->setText(QString::fromStdString(ChaveGravada()));
@@ -55,8 +54,7 @@ void TPainelChaveAssinatura::Restaurar() {
 
 void TPainelChaveAssinatura::Aplicar() {
     const std::string chave = EdtChavePrivada->text().trimmed().toStdString();
-    if (chave != ChaveGravada())
-        GravarConfiguracao(kArquivoConfiguracao, kSecaoAssinatura, chave, kChaveChavePrivada);
+    if (chave != ChaveGravada()) ini_.Gravar(chaves::kAssinaturaChavePrivada, chave);
 }
 
 void TPainelChaveAssinatura::BttnGerarChaveClick() {

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <string>
 
+#include "configuracao/configuracao.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,7 +18,7 @@ class TPainelChaveAssinatura : public QGroupBox {
     Q_OBJECT
 
   public:
-    explicit TPainelChaveAssinatura(QWidget* parent = nullptr);
+    explicit TPainelChaveAssinatura(TConfiguracao ini, QWidget* parent = nullptr);
 
     // The key name as the settings file holds it.
     void Restaurar();
@@ -26,6 +28,9 @@ class TPainelChaveAssinatura : public QGroupBox {
     void BttnGerarChaveClick();
 
   private:
+    std::string ChaveGravada() const;
+
+    TConfiguracao ini_;
     QLabel* LblPastaDados;
     QLineEdit* EdtChavePrivada;
     QPushButton* BttnGerarChave;

@@ -2,7 +2,7 @@
 // the same receipt number) under the shop's header of today's settings.
 #pragma once
 
-#include "sale/main_settings.h"
+#include "configuracao/secao_config.h"
 #include "sale/orcamento.h"
 
 namespace zorv {

@@ -38,7 +38,7 @@ class DataTest : public ::testing::Test {
     ConfiguracaoDM1 Configuracao() const {
         ConfiguracaoDM1 configuracao;
         configuracao.FonteDados = DatabaseFile();
-        configuracao.ArquivoIni = IniFile();
+        configuracao.Ini = IniFile();
         configuracao.UsuarioAtual = "OPERADOR";
         return configuracao;
     }

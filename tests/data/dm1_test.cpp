@@ -331,7 +331,7 @@ TEST_F(DM1Test, ProgramsStartingTogetherOnANewFolderShareOneFileAndOnePassword) 
         ConfiguracaoDM1 configuracao = Configuracao();
         std::string pasta = home_.File("loja" + std::to_string(round));
         configuracao.FonteDados = pasta + "/Dados/ZorvECF.abs";
-        configuracao.ArquivoIni = pasta + "/ZorvECF.ini";
+        configuracao.Ini = pasta + "/ZorvECF.ini";
         auto start = [&](const std::string& nome) {
             TDM1 dm(configuracao);
             dm.AbrirProdutosEClientes();

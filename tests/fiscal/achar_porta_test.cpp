@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "configuracao/secao_portas.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/device/serial_devices.h"
 #include "fiscal/driver/driver_teste.h"
@@ -30,6 +31,7 @@ class AcharPorta : public ::testing::Test {
     }
     void SetUp() override {
         ecf.FabricaDriver = FabricaTeste;
+        ecf.SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
         ecf.SetModelo(ecfDaruma);
         ecf.SetTimeOut(1);
     }

@@ -1,4 +1,4 @@
-#include "mail/config_email.h"
+#include "configuracao/secao_email.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,15 @@ using test::ScratchKeyFile;
 TEST(CfgEmail, MissingKeysTakeTheWindowDefaults) {
     ScratchHome home;
     ScratchKeyFile chave;
-    const TCfgEmail cfg = LerCfgEmail();
+    const TCfgEmail cfg = LerCfgEmail(TConfiguracao());
     EXPECT_EQ(cfg.Remetente, "Coloque aqui o nome Fantasia ou Razão Social");
     EXPECT_EQ(cfg.Conta, "voce");
     EXPECT_EQ(cfg.Senha, "");
     EXPECT_TRUE(SMTPTemPorta(cfg.SMTP)) << cfg.SMTP;
     EXPECT_NE(cfg.Endereco.find('@'), std::string::npos);
     EXPECT_TRUE(cfg.RequerConexaoSegura);
-    EXPECT_TRUE(LerRequerConexaoSegura());
-    EXPECT_EQ(LerCertificadoCA(), "");
+    EXPECT_TRUE(LerRequerConexaoSegura(TConfiguracao()));
+    EXPECT_EQ(LerCertificadoCA(TConfiguracao()), "");
 }
 
 TEST(CfgEmail, WritesTheSixKeysWithThePasswordProtectedAndReadsThemBack) {
@@ -39,7 +39,7 @@ TEST(CfgEmail, WritesTheSixKeysWithThePasswordProtectedAndReadsThemBack) {
                   false,
                   "",
                   ""};
-    GravarCfgEmail(cfg);
+    GravarCfgEmail(TConfiguracao(), cfg);
 
     const std::string ini = home.Read("ZorvECF.ini");
     EXPECT_EQ(ini.find("segredo-123"), std::string::npos) << ini;
@@ -53,12 +53,12 @@ TEST(CfgEmail, WritesTheSixKeysWithThePasswordProtectedAndReadsThemBack) {
     EXPECT_LT(senha, seguro);
     EXPECT_NE(seguro, std::string::npos);
 
-    const TCfgEmail lido = LerCfgEmail();
+    const TCfgEmail lido = LerCfgEmail(TConfiguracao());
     EXPECT_EQ(lido.Remetente, cfg.Remetente);
     EXPECT_EQ(lido.SMTP, cfg.SMTP);
     EXPECT_EQ(lido.Senha, "segredo-123");
     EXPECT_FALSE(lido.RequerConexaoSegura);
-    EXPECT_FALSE(LerRequerConexaoSegura());
+    EXPECT_FALSE(LerRequerConexaoSegura(TConfiguracao()));
 }
 
 TEST(CfgEmail, ServerWithoutPortIsRefusedAndNothingIsWritten) {
@@ -68,7 +68,7 @@ TEST(CfgEmail, ServerWithoutPortIsRefusedAndNothingIsWritten) {
     const std::string antes = home.Read("ZorvECF.ini");
     TCfgEmail cfg{"Novo", "a@b.com", "smtp.b.com", "a@b.com", "x", true, "", ""};
     try {
-        GravarCfgEmail(cfg);
+        GravarCfgEmail(TConfiguracao(), cfg);
         FAIL() << "aceitou um servidor sem porta";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), kMsgPortaSMTP);
@@ -81,17 +81,18 @@ TEST(CfgEmail, DamagedPasswordReadsEmptyWithTheReasonAndTheOtherKeysStay) {
     ScratchKeyFile chave;
     GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "ENC1:AAAAdanificada==", "Senha");
     GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "smtp.loja.test:587", "SMTP");
-    const TCfgEmail cfg = LerCfgEmail();
+    const TCfgEmail cfg = LerCfgEmail(TConfiguracao());
     EXPECT_EQ(cfg.Senha, "");
     EXPECT_NE(cfg.ErroSenha.find("danificada"), std::string::npos) << cfg.ErroSenha;
     EXPECT_EQ(cfg.SMTP, "smtp.loja.test:587");
-    EXPECT_THROW(LerSenhaEmail(), std::runtime_error);
+    EXPECT_THROW(LerSenhaEmail(TConfiguracao()), std::runtime_error);
 }
 
 TEST(CfgEmail, CertificateAuthorityFileIsResolvedAgainstTheProgramFolder) {
     ScratchHome home;
-    GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "ca-da-loja.pem", kChaveCertificadoCA);
-    EXPECT_EQ(LerCertificadoCA(), home.File("ca-da-loja.pem"));
+    GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "ca-da-loja.pem",
+                       chaves::kEmailCertificadoCA.chave);
+    EXPECT_EQ(LerCertificadoCA(TConfiguracao()), home.File("ca-da-loja.pem"));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <atomic>
 #include <thread>
 
+#include "configuracao/secao_email.h"
 #include "core/config_store.h"
-#include "mail/config_email.h"
 #include "mail/servidor_smtp.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
@@ -34,7 +34,7 @@ class EnviarEmailTest : public ::testing::Test {
                            "RequerConexaoSegura");
         if (confiavel)
             GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, confiavel->Certificado(),
-                               kChaveCertificadoCA);
+                               chaves::kEmailCertificadoCA.chave);
     }
 
     void Enviar(const std::string& host, const std::string& porta, const std::string& senha,

@@ -1,4 +1,4 @@
-#include "sale/main_settings.h"
+#include "configuracao/secao_config.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(MainSettings, KeyTablesAgree) {
 TEST(MainSettings, WithoutFileEveryKeyTakesItsDefault) {
     ScratchHome home;
     TMainSettings s;
-    s.Load();
+    s.Load(TConfiguracao());
     EXPECT_EQ(s.ECF_Porta, "1");
     EXPECT_EQ(s.AliqPadrECF, "II");
     EXPECT_EQ(s.ImprFiscal, "Bematech");
@@ -69,8 +69,8 @@ TEST(MainSettings, WithoutFileEveryKeyTakesItsDefault) {
 TEST(MainSettings, SaveWritesTheHeldKeysInCloseOrderWithoutPesquisa) {
     ScratchHome home;
     TMainSettings s;
-    s.Load();
-    s.Save();
+    s.Load(TConfiguracao());
+    s.Save(TConfiguracao());
     std::vector<std::string> expected(kConfigSaveOrder.begin(), kConfigSaveOrder.end());
     EXPECT_EQ(ConfigKeysInFile(home.Read("ZorvECF.ini")), expected);
     EXPECT_EQ(Ler("UtilizaImpressoraFiscal"), "S");
@@ -84,8 +84,8 @@ TEST(MainSettings, SaveLeavesPesquisaAsTheProductWindowWroteIt) {
     ScratchHome home;
     home.Write("ZorvECF.ini", "[Config]\r\nPesquisa=N\r\n");
     TMainSettings s;
-    s.Load();
-    s.Save();
+    s.Load(TConfiguracao());
+    s.Save(TConfiguracao());
     EXPECT_EQ(Ler("Pesquisa"), "N");
 }
 
@@ -100,12 +100,12 @@ TEST(MainSettings, ChangedValuesSurviveSaveAndLoad) {
     s.Empresa_RazaoSocial = "Padaria São João";
     s.Empresa_QtdeDecimais = 4;
     s.Empresa_UsuarioAtual = "Maria";
-    s.Save();
+    s.Save(TConfiguracao());
     EXPECT_EQ(Ler("UtilizaImpressoraFiscal"), "N");
     EXPECT_EQ(Ler("Empresa_QtdeDecimais"), "4");
 
     TMainSettings again;
-    again.Load();
+    again.Load(TConfiguracao());
     EXPECT_EQ(again.ECF_Porta, "3");
     EXPECT_FALSE(again.UtilizaImpressoraFiscal);
     EXPECT_FALSE(again.CupomVinculado);
@@ -128,7 +128,7 @@ TEST(MainSettings, OnlyCapitalSCountsAsYes) {
         home.Write("ZorvECF.ini", std::string("[Config]\nUtilizaImpressoraFiscal=") + c.stored +
                                       "\nCupomVinculado=" + c.stored + "\n");
         TMainSettings s;
-        s.Load();
+        s.Load(TConfiguracao());
         EXPECT_EQ(s.UtilizaImpressoraFiscal, c.expected) << "'" << c.stored << "'";
         EXPECT_EQ(s.CupomVinculado, c.expected) << "'" << c.stored << "'";
         EXPECT_TRUE(s.VisualizarCupomNaoFiscal);  // missing key keeps its default
@@ -139,10 +139,10 @@ TEST(MainSettings, MultiUsuarioAndAbreCadProdutosKeepTheirText) {
     ScratchHome home;
     home.Write("ZorvECF.ini", "[Config]\nMultiUsuario=s\nAbreCadProdutos=x\n");
     TMainSettings s;
-    s.Load();
+    s.Load(TConfiguracao());
     EXPECT_EQ(s.MultiUsuario, "s");
     EXPECT_EQ(s.AbreCadProdutos, "x");
-    s.Save();
+    s.Save(TConfiguracao());
     EXPECT_EQ(Ler("MultiUsuario"), "s");
     EXPECT_EQ(Ler("AbreCadProdutos"), "x");
 }
@@ -163,9 +163,9 @@ TEST(MainSettings, NonNumericDecimalsLoadAsTwoAndAreRewrittenAsTwo) {
     ScratchHome home;
     home.Write("ZorvECF.ini", "[Config]\nEmpresa_QtdeDecimais=três\n");
     TMainSettings s;
-    s.Load();
+    s.Load(TConfiguracao());
     EXPECT_EQ(s.Empresa_QtdeDecimais, 2);
-    s.Save();
+    s.Save(TConfiguracao());
     EXPECT_EQ(Ler("Empresa_QtdeDecimais"), "2");
 }
 
@@ -182,8 +182,8 @@ TEST(MainSettings, MalformedFileNeverThrows) {
         ScratchHome home;
         home.Write("ZorvECF.ini", content);
         TMainSettings s;
-        EXPECT_NO_THROW(s.Load()) << content;
-        EXPECT_NO_THROW(s.Save()) << content;
+        EXPECT_NO_THROW(s.Load(TConfiguracao())) << content;
+        EXPECT_NO_THROW(s.Save(TConfiguracao())) << content;
     }
 }
 
@@ -191,22 +191,22 @@ TEST(MainSettings, Cp1252CompanyNameReadsAsText) {
     ScratchHome home;
     home.Write("ZorvECF.ini", "[Config]\r\nEmpresa_RazaoSocial=Padaria S\xE3o Jo\xE3o\r\n");
     TMainSettings s;
-    s.Load();
+    s.Load(TConfiguracao());
     EXPECT_EQ(s.Empresa_RazaoSocial, "Padaria São João");
 }
 
 TEST(MainSettings, SearchAnywhereIsTheDefaultAndOnlyAnUpperSSelectsIt) {
     ScratchHome home;
-    EXPECT_TRUE(PesquisaEmQualquerParte());  // no file
+    EXPECT_TRUE(PesquisaEmQualquerParte(TConfiguracao()));  // no file
     for (auto [stored, anywhere] : {std::pair{"S", true}, std::pair{"N", false},
                                     std::pair{"s", false}, std::pair{"", false}}) {
         GravarConfiguracao(kArquivoConfiguracao, kSecaoConfig, stored, "Pesquisa");
-        EXPECT_EQ(PesquisaEmQualquerParte(), anywhere) << stored;
+        EXPECT_EQ(PesquisaEmQualquerParte(TConfiguracao()), anywhere) << stored;
     }
     GravarConfiguracao(kArquivoConfiguracao, kSecaoConfig, "123", "ECF_Porta");
-    GravarPesquisaEmQualquerParte(true);
+    GravarPesquisaEmQualquerParte(TConfiguracao(), true);
     EXPECT_EQ(Ler("Pesquisa"), "S");
-    GravarPesquisaEmQualquerParte(false);
+    GravarPesquisaEmQualquerParte(TConfiguracao(), false);
     EXPECT_EQ(Ler("Pesquisa"), "N");
     EXPECT_EQ(Ler("ECF_Porta"), "123");  // the other keys stay
 }

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "configuracao/secao_email.h"
 #include "core/config_store.h"
 #include "core/secret_env.h"
-#include "mail/config_email.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
 #include "ui/exibir_modal.h"
@@ -129,7 +129,7 @@ TEST_F(FrmCfgEmailTest, AplicarWritesTheKeysWithThePasswordProtectedAndStaysOpen
     EXPECT_EQ(Ler("EmailContador"), "fiscal@contabil.test");
     EXPECT_EQ(Ler("Remetente"), "Coloque aqui o nome Fantasia ou Razão Social");
     EXPECT_EQ(home.Read("ZorvECF.ini").find("segredo-da-loja"), std::string::npos);
-    EXPECT_EQ(LerSenhaEmail(), "segredo-da-loja");
+    EXPECT_EQ(LerSenhaEmail(TConfiguracao()), "segredo-da-loja");
 
     TFrmCfgEmail denovo;
     EXPECT_EQ(Achar<QLineEdit>(denovo, "EdtSenha")->text(), "segredo-da-loja");

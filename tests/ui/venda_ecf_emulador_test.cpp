@@ -184,7 +184,7 @@ TEST_F(VendaECFEmulador, OProgramaVendeNoEmulador) {
 class PonteECF : public VendaECFEmulador {
   protected:
     PonteECF() {
-        settings.Load();
+        settings.Load(TConfiguracao());
         lado.Settings = &settings;
         lado.IndicesAliquotas = &indices;
         lado.LbelConexaoImpressora = [this](const std::string& t) { rotulo = t; };

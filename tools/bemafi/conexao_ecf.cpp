@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "configuracao/secao_portas.h"
 #include "core/monotonic_clock.h"
 #include "ecf-emulator/command_table.h"
 #include "ecf-emulator/fiscal_state_json.h"
@@ -25,6 +26,8 @@ void ConexaoECF::Abrir(const std::string& porta) {
     Fechar();
     auto device = std::make_unique<TFiscDevice>();
     device->SetProcessMessages(false);  // the library has no window of its own to keep alive
+    // COMn is the device the program's settings set for it ([Portas]).
+    device->SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
     try {
         device->SetPorta(porta);
         if (!device->IsSerialPort()) throw ErroBiblioteca(kErroAbrirPorta, "porta " + porta);

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/config_store.h"
+#include "configuracao/secao_config.h"
 #include "core/paths.h"
 #include "data/dm1.h"
 #include "data/verifica_cnpj_cpf.h"
@@ -145,10 +145,10 @@ std::string Cpf(const std::string& base) {
     return cpf;
 }
 
-void GravarConfiguracaoInicial(const std::string& ini) {
+void GravarConfiguracaoInicial(const TConfiguracao& ini) {
     std::vector<ChaveValor> valores;
     for (const ConfigDemo& c : kConfig) valores.push_back({c.chave, c.valor});
-    GravarConfiguracoes(ini, "Config", valores);  // one write of the file
+    ini.GravarVarias(kSecaoConfig, valores);  // one write of the file
     std::ofstream formas(ResolveProgramFile("FormaPgt.opc"), std::ios::trunc);
     for (const char* forma : kFormasPagamento) formas << forma << "\r\n";
 }
@@ -178,23 +178,24 @@ void CadastrarProdutosEClientes(TDM1& dm) {
 }
 
 int Executar(const std::string& link, const std::string& pastaBiblioteca) {
-    const std::string ini = ResolveProgramFile("ZorvECF.ini");
-    const bool primeiraVez = !std::filesystem::exists(ini);
+    const TConfiguracao ini(TConfiguracao().Caminho());
+    const bool primeiraVez = !ini.Existe();
     if (primeiraVez) GravarConfiguracaoInicial(ini);
-    GravarConfiguracao(ini, "Portas", link, "COM1");
+    ini.Gravar({chaves::kSecaoPortas, "COM1", "", TConversao::Texto}, link);
     // The demo's signing key for the generated fiscal files, made by demo-run; a shop sets its
     // own.
-    if (LerConfiguracao(ini, "Assinatura", "", "ChavePrivada").empty() &&
+    if (ini.Ler(chaves::kAssinaturaChavePrivada).empty() &&
         std::filesystem::exists(ResolveProgramFile(kChaveDemo)))
-        GravarConfiguracao(ini, "Assinatura", kChaveDemo, "ChavePrivada");
+        ini.Gravar(chaves::kAssinaturaChavePrivada, kChaveDemo);
 
     // The maker's library of the tree, for the legal files of the settings window.
-    if (!pastaBiblioteca.empty())
-        GravarConfiguracao(ini, "BibliotecaECF", pastaBiblioteca, "Pasta");
+    if (!pastaBiblioteca.empty()) ini.Gravar(chaves::kBibliotecaPasta, pastaBiblioteca);
 
+    TMainSettings settings;
+    settings.Load(ini);
     ConfiguracaoDM1 configuracao;
-    configuracao.FonteDados = LerConfiguracao(ini, "Config", configuracao.FonteDados, "FonteDados");
-    configuracao.ArquivoIni = ini;
+    configuracao.FonteDados = settings.FonteDados;
+    configuracao.Ini = ini;
     TDM1 dm(configuracao);
     dm.AbrirProdutosEClientes();  // creates the database file when it is missing
     if (dm.TbProdutos.IsEmpty()) {

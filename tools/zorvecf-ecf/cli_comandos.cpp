@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "configuracao/secao_portas.h"
 #include "core/date_time.h"
 #include "core/number_format.h"
 #include "core/text_codec.h"
@@ -200,6 +201,8 @@ TFiscECFModelo LeModelo(const std::string& nome) {
 
 void ConfiguraECF(TFiscECF& ecf, const OpcoesCLI& o) {
     ecf.SetModelo(LeModelo(o.Modelo));
+    // COMn is the device the program's settings set for it ([Portas]), as for the program.
+    ecf.SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
     ecf.SetPorta(ResolvePorta(o.Porta));
     ecf.SetTimeOut(o.TimeOut);
     ecf.SetTimeOutMaximo(o.TimeOutInformado ? o.TimeOut : 0);

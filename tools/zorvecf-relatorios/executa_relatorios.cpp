@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/config_store.h"
+#include "configuracao/secao_config.h"
 #include "core/paths.h"
 #include "data/dm1.h"
 #include "data/servidor_banco.h"
@@ -19,11 +19,13 @@ namespace {
 // The program's database as the settings name it. A missing file is reported, not created
 // as the program would.
 std::unique_ptr<TDM1> AbrirBanco() {
-    std::string ini = ResolveProgramFile(kArquivoConfiguracao);
+    const TConfiguracao ini(TConfiguracao().Caminho());
+    TMainSettings settings;
+    settings.Load(ini);
     ConfiguracaoDM1 configuracao;
-    configuracao.FonteDados = LerConfiguracao(ini, "Config", configuracao.FonteDados, "FonteDados");
-    configuracao.MultiUsuario = LerConfiguracao(ini, "Config", "N", "MultiUsuario");
-    configuracao.ArquivoIni = ini;
+    configuracao.FonteDados = settings.FonteDados;
+    configuracao.MultiUsuario = settings.MultiUsuario;
+    configuracao.Ini = ini;
     if (!LerServidorBanco(ini)) {
         std::string arquivo = ResolveProgramFile(configuracao.FonteDados);
         if (!std::filesystem::exists(arquivo))

@@ -280,10 +280,10 @@ void TFiscECFBematech::Ativar() {
         if (fpACK != 0) throw;
         // The port opened and not one byte came back: the printer is off or its cable is
         // out, which the operator mends at the printer, not at the port.
-        throw EFiscECFSemResposta("Impressora " + ModeloStr() +
-                                  " desconectada ou desligada: não respondeu na porta " +
-                                  SerialPortDescription(Device()->Porta()) +
-                                  "\r\nLigue a impressora, confira o cabo e tente de novo.");
+        throw EFiscECFSemResposta(
+            "Impressora " + ModeloStr() + " desconectada ou desligada: não respondeu na porta " +
+            SerialPortDescription(Device()->Porta(), Device()->PortasConfiguradas()) +
+            "\r\nLigue a impressora, confira o cabo e tente de novo.");
     } catch (...) {
         Desativar();
         throw;

@@ -252,7 +252,7 @@ void TFiscDevice::Ativar() {
         // The hooks need nothing opened.
     } else {
         if (IsTXTFilePort()) {
-            const std::string path = PrinterDevicePath(porta_);
+            const std::string path = PrinterDevicePath(porta_, portas_);
             if (FileExists(path) && ::unlink(path.c_str()) != 0)
                 throw EFiscDeviceErro("Erro ao apagar " + path + ": " + std::strerror(errno),
                                       errno);
@@ -294,7 +294,7 @@ void TFiscDevice::EnviaString(const std::string& bytes) {
         return;
     }
 
-    const std::string path = PrinterDevicePath(porta_);
+    const std::string path = PrinterDevicePath(porta_, portas_);
     const bool append = IsTXTFilePort() && FileExists(path);
     std::FILE* file = std::fopen(path.c_str(), append ? "ab" : "wb");
     if (file == nullptr)
@@ -381,12 +381,14 @@ void TFiscDevice::ListarPortas(std::vector<std::string>& lista, int count) {
     try {
         std::unique_ptr<SerialPort> probe = CreateSerialPort();
         probe->SetRaiseExcept(false);
+        probe->SetPortasConfiguradas(portas_);
         // The machine's devices and the ports [Portas] sets; a built-in /dev/ttySn without a
         // UART is left out, as the search would only wait on it.
         const std::vector<std::string> devices = ListSerialDevices();
         for (int i = 1; i <= count; ++i) {
             const std::string name = "COM" + std::to_string(i);
-            if (static_cast<size_t>(i) > devices.size() && !SerialPortConfigured(name)) continue;
+            if (static_cast<size_t>(i) > devices.size() && !SerialPortConfigured(name, portas_))
+                continue;
             probe->Open(name);
             // A port in use exists too: only "not found" leaves it out.
             if (probe->LastError() != 2) lista.push_back(name);
@@ -450,6 +452,11 @@ void TFiscDevice::AtribuiParamsTexto(const std::string& text) {
     if (ParseInt(ValueOf(params, "MAXBANDWIDTH"), number)) SetMaxBandwidth(number);
 }
 
+void TFiscDevice::SetPortasConfiguradas(TPortasConfiguradas portas) {
+    portas_ = std::move(portas);
+    serial_->SetPortasConfiguradas(portas_);
+}
+
 void TFiscDevice::Assign(const TFiscDevice& other) {
     SetBaud(other.Baud());
     SetData(other.Data());
@@ -465,6 +472,7 @@ void TFiscDevice::Assign(const TFiscDevice& other) {
     SetOnStatus(other.OnStatus());
     SetHookEnviaString(other.HookEnviaString());
     SetHookLeString(other.HookLeString());
+    SetPortasConfiguradas(other.PortasConfiguradas());
 }
 
 }  // namespace zorv

@@ -112,6 +112,9 @@ class TFiscDevice {
     std::string ParamsTexto(bool OnlyChanged = false) const;
     // The reverse of ParamsTexto; line settings missing from the text go back to defaults.
     void AtribuiParamsTexto(const std::string& text);
+    // The devices the shop set for the COMn and LPTn names (from the settings); none by default.
+    const TPortasConfiguradas& PortasConfiguradas() const { return portas_; }
+    void SetPortasConfiguradas(TPortasConfiguradas portas);
     // Copies the settings (not Porta, TimeOut or the state) of another device.
     void Assign(const TFiscDevice& other);
 
@@ -135,6 +138,7 @@ class TFiscDevice {
     TFiscDeviceHookLeString hookLeString_;
 
     std::string porta_;
+    TPortasConfiguradas portas_;
     int timeOut_ = 3;
     bool ativo_ = false;
     std::string tcpIP_;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/caixa_ascii.h"
-#include "core/config_store.h"
 #include "core/paths.h"
 #include "core/trim.h"
 #include "fiscal/device/serial_devices.h"
@@ -12,9 +11,6 @@
 namespace zorv {
 
 namespace {
-
-constexpr const char* kConfigFile = "ZorvECF.ini";
-constexpr const char* kPortsSection = "Portas";
 
 // The number n of a "<prefix>n" name (n ≥ 1), or 0 when the name is not one.
 int PortNumber(const std::string& upperName, const std::string& prefix) {
@@ -29,8 +25,9 @@ int PortNumber(const std::string& upperName, const std::string& prefix) {
     return number;
 }
 
-std::string MappedPort(const std::string& key, const std::string& defaultPath) {
-    return LerConfiguracao(kConfigFile, kPortsSection, defaultPath, key);
+std::string MappedPort(const TPortasConfiguradas& portas, const std::string& key,
+                       const std::string& defaultPath) {
+    return portas ? portas(key, defaultPath) : defaultPath;
 }
 
 // The name without a leading \\.\ .
@@ -38,18 +35,18 @@ std::string WithoutDevicePrefix(const std::string& porta) {
     return porta.rfind("\\\\.\\", 0) == 0 ? porta.substr(4) : porta;
 }
 
-// The device [Portas] names for COMn, "" when the key is missing or empty.
-std::string ConfiguredSerialPort(int n) {
-    return Trim(MappedPort("COM" + std::to_string(n), ""));
+// The device set for COMn, "" when none.
+std::string ConfiguredSerialPort(const TPortasConfiguradas& portas, int n) {
+    return Trim(MappedPort(portas, "COM" + std::to_string(n), ""));
 }
 
 }  // namespace
 
-std::string SerialDevicePath(const std::string& porta) {
+std::string SerialDevicePath(const std::string& porta, const TPortasConfiguradas& portas) {
     const std::string name = WithoutDevicePrefix(porta);
     const std::string upper = AsciiUpper(name);
     if (int n = PortNumber(upper, "COM"); n > 0) {
-        if (std::string configured = ConfiguredSerialPort(n); !configured.empty())
+        if (std::string configured = ConfiguredSerialPort(portas, n); !configured.empty())
             return configured;
         // Not set: the machine's n-th serial device, else the n-th built-in port.
         const std::vector<std::string> devices = ListSerialDevices();
@@ -59,22 +56,22 @@ std::string SerialDevicePath(const std::string& porta) {
     return name;
 }
 
-bool SerialPortConfigured(const std::string& porta) {
+bool SerialPortConfigured(const std::string& porta, const TPortasConfiguradas& portas) {
     const std::string name = WithoutDevicePrefix(porta);
     const int n = PortNumber(AsciiUpper(name), "COM");
-    return n > 0 && !ConfiguredSerialPort(n).empty();
+    return n > 0 && !ConfiguredSerialPort(portas, n).empty();
 }
 
-std::string SerialPortDescription(const std::string& porta) {
-    const std::string path = SerialDevicePath(porta);
+std::string SerialPortDescription(const std::string& porta, const TPortasConfiguradas& portas) {
+    const std::string path = SerialDevicePath(porta, portas);
     return path == porta ? porta : porta + " (" + path + ")";
 }
 
-std::string PrinterDevicePath(const std::string& porta) {
+std::string PrinterDevicePath(const std::string& porta, const TPortasConfiguradas& portas) {
     std::string upper = AsciiUpper(porta);
     if (upper == "PRN") upper = "LPT1";
     if (int n = PortNumber(upper, "LPT"); n > 0)
-        return MappedPort(upper, "/dev/lp" + std::to_string(n - 1));
+        return MappedPort(portas, upper, "/dev/lp" + std::to_string(n - 1));
     if (porta.find(":\\") != std::string::npos) return TranslatePath(porta);
     return porta;
 }

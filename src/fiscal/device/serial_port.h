@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/device/port_names.h"
+
 namespace zorv {
 
 // What a status callback is told about: the port opened or closed, bytes written or read,
@@ -18,9 +20,9 @@ class SerialPort {
   public:
     virtual ~SerialPort() = default;
 
-    // Opens a port by its name: COM1, COM2 … (mapped to devices through section [Portas]
-    // of ZorvECF.ini), \\.\COMn, or a device path. Raises EFiscDeviceErro; Codigo() is 2
-    // when the device does not exist.
+    // Opens a port by its name: COM1, COM2 … (mapped to devices through the ports the shop
+    // set, SetPortasConfiguradas), \\.\COMn, or a device path. Raises EFiscDeviceErro;
+    // Codigo() is 2 when the device does not exist.
     virtual void Open(const std::string& name) = 0;
     // Purges, lowers RTS and DTR, closes. Nothing when not open.
     virtual void Close() = 0;
@@ -62,6 +64,13 @@ class SerialPort {
     virtual bool RaiseExcept() const = 0;
 
     virtual void SetOnStatus(THookSerialStatus hook) = 0;
+
+    // The devices the shop set for the COMn names, used by the next Open.
+    void SetPortasConfiguradas(TPortasConfiguradas portas) { portas_ = std::move(portas); }
+    const TPortasConfiguradas& PortasConfiguradas() const { return portas_; }
+
+  private:
+    TPortasConfiguradas portas_;
 };
 
 // The platform's serial port object.

@@ -104,7 +104,7 @@ void SerialPortPosix::RequireOpen() const {
 void SerialPortPosix::Open(const std::string& name) {
     if (fd_ >= 0) Close();
     Guarded([&] {
-        const std::string path = SerialDevicePath(name);
+        const std::string path = SerialDevicePath(name, PortasConfiguradas());
         const std::string porta = path == name ? name : name + " (" + path + ")";
         const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {

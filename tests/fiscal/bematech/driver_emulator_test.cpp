@@ -368,7 +368,8 @@ TEST(BematechDesligada, APortThatOpensButDoesNotAnswerIsAPrinterOffNotABusyPort)
               "[Portas]\nCOM1=" + parada.link + "\nCOM2=" + semNinguem.SlavePath() + "\n");
 
     for (const char* porta : {"COM1", "COM2"}) {
-        const std::string descricao = SerialPortDescription(porta);
+        const std::string descricao =
+            SerialPortDescription(porta, PortasConfiguradas(TConfiguracao()));
         test::ManualClockScope manual(std::chrono::milliseconds(50));
         TFiscECF ecf;
         test::PreparaECF(ecf, porta);
@@ -390,6 +391,7 @@ TEST(BematechDesligada, APortThatOpensButDoesNotAnswerIsAPrinterOffNotABusyPort)
             EXPECT_FALSE(ecf.Device().Ativo());
         }
         TFiscDevice outro;  // the port is free for the next try or another program
+        outro.SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
         outro.SetPorta(porta);
         EXPECT_NO_THROW(outro.Ativar()) << porta;
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "configuracao/secao_portas.h"
 #include "fiscal/bematech/fisc_ecf_bematech.h"
 #include "fiscal/fisc_ecf.h"
 #include "support/scripted_ui_services.h"
@@ -15,6 +16,8 @@ namespace zorv::test {
 
 inline void PreparaECF(TFiscECF& ecf, const std::string& porta) {
     ecf.SetModelo(ecfBematech);
+    ecf.SetPortasConfiguradas(
+        PortasConfiguradas(TConfiguracao()));  // [Portas] of the test's folder
     ecf.SetPorta(porta);
     ecf.SetTimeOut(1);
     ecf.SetReTentar(false);

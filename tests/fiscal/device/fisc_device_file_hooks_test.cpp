@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "configuracao/secao_portas.h"
 #include "fiscal/device/fisc_device.h"
 #include "support/manual_clock.h"
 #include "support/pty_pair.h"
@@ -47,6 +48,7 @@ TEST(FiscDeviceFile, PrinterDeviceIsRewrittenOnEverySend) {
     home.Write("ZorvECF.ini", "[Portas]\nLPT1=" + home.File("lpt1.prn") + "\n");
     home.Write("lpt1.prn", "antes");
     TFiscDevice device;
+    device.SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
     device.SetPorta("lpt1");
     EXPECT_EQ(device.Porta(), "LPT1");
     device.Ativar();
@@ -120,6 +122,7 @@ TEST(FiscDeviceListarPortas, ListsTheMappedPortsThatExist) {
     holder.SetPorta(pty1.SlavePath());
     holder.Ativar();
     TFiscDevice device;
+    device.SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
     std::vector<std::string> portas{"antiga"};
     device.ListarPortas(portas, 4);
     EXPECT_EQ(portas, (std::vector<std::string>{"COM1", "COM3"}));

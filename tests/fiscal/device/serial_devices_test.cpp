@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "configuracao/secao_portas.h"
 #include "fiscal/device/device_error.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/device/port_names.h"
@@ -72,6 +73,7 @@ TEST_F(SerialDevices, ComNamesTakeTheDevicesUnlessThePortsSectionSetsThem) {
     Link("ttyUSB0", a.SlavePath());
     Link("ttyACM0", b.SlavePath());
     home.Write("ZorvECF.ini", "[Portas]\nCOM2=/dev/ttyS7\nCOM3=\n");
+    const TPortasConfiguradas configuradas = PortasConfiguradas(TConfiguracao());
     const std::string d = dev() + "/";
     struct Case {
         const char* porta;
@@ -86,16 +88,17 @@ TEST_F(SerialDevices, ComNamesTakeTheDevicesUnlessThePortsSectionSetsThem) {
         {"/dev/ttyUSB5", "/dev/ttyUSB5", "/dev/ttyUSB5"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SerialDevicePath(c.porta), c.caminho) << c.porta;
-        EXPECT_EQ(SerialPortDescription(c.porta), c.descricao) << c.porta;
+        EXPECT_EQ(SerialDevicePath(c.porta, configuradas), c.caminho) << c.porta;
+        EXPECT_EQ(SerialPortDescription(c.porta, configuradas), c.descricao) << c.porta;
     }
-    EXPECT_FALSE(SerialPortConfigured("COM1"));
-    EXPECT_TRUE(SerialPortConfigured("COM2"));
-    EXPECT_FALSE(SerialPortConfigured("COM3"));
+    EXPECT_FALSE(SerialPortConfigured("COM1", configuradas));
+    EXPECT_TRUE(SerialPortConfigured("COM2", configuradas));
+    EXPECT_FALSE(SerialPortConfigured("COM3", configuradas));
 
     // The search's list: the devices and what [Portas] sets to a device that exists.
     home.Write("ZorvECF.ini", "[Portas]\nCOM5=" + a.SlavePath() + "\nCOM6=/dev/zorvecf-nada\n");
     TFiscDevice device;
+    device.SetPortasConfiguradas(configuradas);
     std::vector<std::string> portas;
     device.ListarPortas(portas, 64);
     EXPECT_EQ(portas, (std::vector<std::string>{"COM1", "COM2", "COM5"}));

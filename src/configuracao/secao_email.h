@@ -1,22 +1,16 @@
 // Section "Email" of ZorvECF.ini: the six keys the e-mail settings window edits, with the
 // defaults it proposes, and the check that lets it write them. Read and written at the moment
-// of use, never held for the run. Used by TFrmCfgEmail and by EnviarEmail.
+// of use, never held for the run. Used by TFrmCfgEmail, by EnviarEmail and by the offer to
+// mail the fiscal files.
 #pragma once
 
 #include <string>
 
-#include "core/config_store.h"
+#include "configuracao/configuracao.h"
 
 namespace zorv {
 
 constexpr char kSecaoEmail[] = "Email";
-
-// Optional key, not shown by the window: a PEM file of certificate authorities trusted besides
-// the system's, for a shop whose mail server has a certificate of a private authority.
-constexpr char kChaveCertificadoCA[] = "CertificadoCA";
-
-// The accountant's address: the recipient offered for the fiscal files once the shop sets it.
-constexpr char kChaveEmailContador[] = "EmailContador";
 
 // The refusal of a server without ":port" by "&Aplicar"; each "\r" breaks the line.
 constexpr char kMsgPortaSMTP[] =
@@ -38,11 +32,11 @@ struct TCfgEmail {
 
 // The six keys with the window's defaults. A protected password that cannot be opened reads as
 // empty, with the reason in ErroSenha; the other keys are read all the same.
-TCfgEmail LerCfgEmail(const std::string& arquivo = kArquivoConfiguracao);
+TCfgEmail LerCfgEmail(const TConfiguracao& ini);
 
 // The account password in the clear, for the sending ("" when missing). Raises
 // std::runtime_error, naming key and file, when the protected value cannot be opened.
-std::string LerSenhaEmail(const std::string& arquivo = kArquivoConfiguracao);
+std::string LerSenhaEmail(const TConfiguracao& ini);
 
 // Whether the server names its port after a ":", the condition for writing the settings.
 bool SMTPTemPorta(const std::string& smtp);
@@ -50,12 +44,17 @@ bool SMTPTemPorta(const std::string& smtp);
 // Writes Remetente, Endereco, SMTP, Conta, Senha (protected), RequerConexaoSegura ("S" or
 // "N") and EmailContador in one write of the file. Refuses a server without ":" (SMTPTemPorta):
 // nothing is written and std::invalid_argument carries kMsgPortaSMTP.
-void GravarCfgEmail(const TCfgEmail& cfg, const std::string& arquivo = kArquivoConfiguracao);
+void GravarCfgEmail(const TConfiguracao& ini, const TCfgEmail& cfg);
 
 // RequerConexaoSegura as the sending reads it (default "S").
-bool LerRequerConexaoSegura(const std::string& arquivo = kArquivoConfiguracao);
+bool LerRequerConexaoSegura(const TConfiguracao& ini);
 
-// The extra CA file of kChaveCertificadoCA resolved against the program's folder; "" when unset.
-std::string LerCertificadoCA(const std::string& arquivo = kArquivoConfiguracao);
+// The extra CA file of CertificadoCA resolved against the program's folder; "" when unset.
+std::string LerCertificadoCA(const TConfiguracao& ini);
+
+// The recipient offered for the fiscal files: the accountant's address once the shop set it,
+// else the last one typed, else nothing (the files never go to anyone by default).
+std::string DestinatarioProposto(const TConfiguracao& ini);
+void GravarUltimoDestinatario(const TConfiguracao& ini, const std::string& destinatario);
 
 }  // namespace zorv

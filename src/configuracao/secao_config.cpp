@@ -1,10 +1,9 @@
-#include "sale/main_settings.h"
+#include "configuracao/secao_config.h"
 
 #include <charconv>
 #include <stdexcept>
 #include <vector>
 
-#include "core/config_store.h"
 #include "core/trim.h"
 
 namespace zorv {
@@ -31,6 +30,10 @@ std::string ValueOf(const TMainSettings& settings, const ConfigKey& k) {
     return std::to_string(settings.*k.number);
 }
 
+TChave ChaveDe(const ConfigKey& k) {
+    return {kSecaoConfig, k.key, k.defaultValue, k.yesNo ? TConversao::SimNao : TConversao::Texto};
+}
+
 bool Held(const ConfigKey& k) {
     return k.text || k.yesNo || k.number;
 }
@@ -54,14 +57,12 @@ TMainSettings::TMainSettings() {
         if (Held(k)) Assign(*this, k, k.defaultValue);
 }
 
-void TMainSettings::Load() {
+void TMainSettings::Load(const TConfiguracao& ini) {
     for (const ConfigKey& k : kConfigKeys)
-        if (Held(k))
-            Assign(*this, k,
-                   LerConfiguracao(kArquivoConfiguracao, kSecaoConfig, k.defaultValue, k.key));
+        if (Held(k)) Assign(*this, k, ini.Ler(ChaveDe(k)));
 }
 
-void TMainSettings::Save() const {
+void TMainSettings::Save(const TConfiguracao& ini) const {
     std::vector<ChaveValor> valores;
     valores.reserve(kConfigSaveOrder.size());
     for (std::string_view key : kConfigSaveOrder) {
@@ -69,16 +70,15 @@ void TMainSettings::Save() const {
         valores.push_back({k.key, ValueOf(*this, k)});
     }
     // One read-modify-write of the file: the keys another program wrote meanwhile stay.
-    GravarConfiguracoes(kArquivoConfiguracao, kSecaoConfig, valores);
+    ini.GravarVarias(kSecaoConfig, valores);
 }
 
-bool PesquisaEmQualquerParte() {
-    const ConfigKey& k = KeyNamed("Pesquisa");
-    return LerConfiguracao(kArquivoConfiguracao, kSecaoConfig, k.defaultValue, k.key) == "S";
+bool PesquisaEmQualquerParte(const TConfiguracao& ini) {
+    return ini.LerSimNao(ChaveDe(KeyNamed("Pesquisa")));
 }
 
-void GravarPesquisaEmQualquerParte(bool qualquerParte) {
-    GravarConfiguracao(kArquivoConfiguracao, kSecaoConfig, qualquerParte ? "S" : "N", "Pesquisa");
+void GravarPesquisaEmQualquerParte(const TConfiguracao& ini, bool qualquerParte) {
+    ini.GravarSimNao(ChaveDe(KeyNamed("Pesquisa")), qualquerParte);
 }
 
 }  // namespace zorv

@@ -1,13 +1,13 @@
-// The settings of section "Config" of ZorvECF.ini as the main window holds them for the run:
-// loaded once when it is created, changed in memory by the settings window, written back
-// once when it closes. Yes/no keys are booleans, except MultiUsuario and AbreCadProdutos.
+// The settings of section "Config" of ZorvECF.ini as the sale holds them for the run: loaded
+// once at start-up, changed in memory by the settings window, written back once when the main
+// window closes. Yes/no keys are booleans, except MultiUsuario and AbreCadProdutos.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "core/config_store.h"
+#include "configuracao/configuracao.h"
 
 namespace zorv {
 
@@ -51,12 +51,12 @@ struct TMainSettings {
 
     TMainSettings();  // every key at its default
 
-    // Reads every held key from ZorvECF.ini, in the order of the key table; a missing file
-    // or key gives the default.
-    void Load();
+    // Reads every held key from the settings file, in the order of the key table; a missing
+    // file or key gives the default.
+    void Load(const TConfiguracao& ini);
 
     // Writes every held key back, in the close order, in one write of the file.
-    void Save() const;
+    void Save(const TConfiguracao& ini) const;
 };
 
 // One key of section "Config". Exactly one of the member pointers is set for a key held in
@@ -141,7 +141,7 @@ int QtdeDecimaisDoTexto(const std::string& text);
 // The name search of the product and price windows, key Pesquisa (never held in memory): "S",
 // the default, finds the text anywhere in the name; any other value only at its start. Read
 // from the file at each showing and written back at each close of those windows.
-bool PesquisaEmQualquerParte();
-void GravarPesquisaEmQualquerParte(bool qualquerParte);
+bool PesquisaEmQualquerParte(const TConfiguracao& ini);
+void GravarPesquisaEmQualquerParte(const TConfiguracao& ini, bool qualquerParte);
 
 }  // namespace zorv
