@@ -343,11 +343,24 @@ void TFrmRelatorios::BttnReimprimirClick() {
     }
 }
 
+TDadosZDia TFrmRelatorios::DadosDaImpressora() {
+    // The printer's wait window belongs to the sale screen, and its closing brings that screen
+    // to the front: this window comes back in front once the printer answered or failed.
+    struct AFrente {
+        QWidget& janela;
+        ~AFrente() {
+            janela.raise();
+            janela.activateWindow();
+        }
+    } aFrente{*this};
+    return acoes_.DadosImpressora();
+}
+
 void TFrmRelatorios::BttnConferirClick() {
     if (!acoes_.DadosImpressora) return;
     try {
         Ampulheta ampulheta;
-        TConciliacaoDia dia = servico_.Conciliar(acoes_.DadosImpressora());
+        TConciliacaoDia dia = servico_.Conciliar(DadosDaImpressora());
         std::string texto = "Dia " + DateToStr(dia.Dia) + "\n";
         texto += "Venda bruta: impressora " + Reais(dia.Impressora.VendaBruta) + ", gravado " +
                  Reais(dia.VendaBrutaGravada) + ", diferença " + Reais(dia.DiferencaVendaBruta) +

@@ -55,6 +55,7 @@ class TFrmRelatorios : public QWidget {
     void MostrarTotais();
     void MostrarGraficos();
     void MostrarVendas();
+    TDadosZDia DadosDaImpressora();
     std::optional<std::string> PedirArquivo(const char* titulo, const char* extensao);
 
     TServicoRelatorios& servico_;

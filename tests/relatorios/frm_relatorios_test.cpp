@@ -1,6 +1,7 @@
 // The "Relatórios" window offscreen over the week of known sales.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -156,6 +158,42 @@ TEST_F(FrmRelatoriosTest, ABadDateIsRefusedAndTheFiguresStay) {
     Periodo("32/12/2026", "13/12/2026");
     EXPECT_EQ(ui_.LastMessage(), "Data inicial inválida: \"32/12/2026\" (use DD/MM/AAAA).");
     EXPECT_EQ(Texto("LbelVendas"), "7");
+}
+
+// Whether `janela` is the application's active window once the window system's events are
+// in (they come asynchronously, from the window manager where there is one).
+bool JanelaAtiva(QWidget* janela) {
+    for (int i = 0; i < 100 && QApplication::activeWindow() != janela; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return QApplication::activeWindow() == janela;
+}
+
+// The printer's wait window belongs to the sale screen and its closing brings that screen
+// to the front: once the printer answered, the check of the day puts this window back there.
+// Offscreen a parent counts as active with its child; under a window manager (xcb on Xvfb
+// with openbox) the sale screen really takes the front, and this test tells the difference.
+TEST_F(FrmRelatoriosTest, StaysInFrontAfterAskingThePrinter) {
+    QWidget telaVenda;
+    telaVenda.setObjectName("TelaVenda");
+    telaVenda.show();
+    TAcoesRelatorios acoes;
+    acoes.DadosImpressora = [&] {
+        telaVenda.activateWindow();  // as the wait window's closing does
+        EXPECT_TRUE(JanelaAtiva(&telaVenda));
+        TDadosZDia z;
+        z.Dia = EncodeDate(2026, 12, 10);
+        z.VendaBruta = 40.90;
+        z.TotalCancelamentos = 0;
+        return z;
+    };
+    auto* janela = new TFrmRelatorios(*servico_, std::move(acoes), relogio_, &telaVenda);
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(JanelaAtiva(janela));
+
+    janela->BttnConferirClick();
+    EXPECT_TRUE(JanelaAtiva(janela));
+    EXPECT_NE(janela->findChild<QPlainTextEdit*>()->toPlainText().indexOf("confere"), -1);
 }
 
 }  // namespace
