@@ -8,8 +8,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "relatorios/calculo_relatorios.h"
 #include "relatorios/servico_relatorios.h"
 
 class QChartView;
@@ -41,6 +43,8 @@ class TFrmRelatorios : public QWidget {
 
     // The report on the screen (after the last Atualizar).
     const TRelatorioVendas& Relatorio() const { return relatorio_; }
+    // Whether the report of the last period asked for is still being computed.
+    bool Calculando() const { return recebido_ != pedido_; }
 
     void CmbBxPeriodoChange();
     void BttnAtualizarClick();
@@ -55,6 +59,7 @@ class TFrmRelatorios : public QWidget {
     void MostrarTotais();
     void MostrarGraficos();
     void MostrarVendas();
+    void ReceberRelatorio(TResultadoRelatorio r);
     TDadosZDia DadosDaImpressora();
     std::optional<std::string> PedirArquivo(const char* titulo, const char* extensao);
 
@@ -64,6 +69,10 @@ class TFrmRelatorios : public QWidget {
     TRelatorioVendas relatorio_;
     std::vector<TVendaListada> vendas_;
     std::vector<TConciliacaoDia> conciliacoes_;
+    // The report is computed off the window's thread; the results of superseded requests
+    // are dropped.
+    std::unique_ptr<TCalculoRelatorios> calculo_;
+    long long pedido_ = 0, recebido_ = 0;
 
     QComboBox* CmbBxPeriodo = nullptr;
     QLineEdit *EdtDataInicial = nullptr, *EdtDataFinal = nullptr;
@@ -74,6 +83,7 @@ class TFrmRelatorios : public QWidget {
                *GrfFormasPagamento = nullptr;
     QTableWidget *TbVendasLista = nullptr, *TbItensVenda = nullptr;
     QPlainTextEdit* MemConferencia = nullptr;
+    QLabel* LbelSituacao = nullptr;
 };
 
 }  // namespace zorv

@@ -37,6 +37,12 @@ class FrmRelatoriosTest : public DataTest {
         acoes.ReimprimirOrcamento = [this](long long id) { reimpressos_.push_back(id); };
         janela_ = std::make_unique<TFrmRelatorios>(*servico_, acoes, relogio_);
         janela_->show();
+        Esperar();
+    }
+
+    // Lets the report of the last period asked for arrive from its worker.
+    void Esperar() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !janela_->Calculando(); }, 30000));
     }
 
     template <class T>
@@ -51,6 +57,7 @@ class FrmRelatoriosTest : public DataTest {
         Controle<QLineEdit>("EdtDataInicial")->setText(de);
         Controle<QLineEdit>("EdtDataFinal")->setText(ate);
         QTest::mouseClick(Controle<QPushButton>("BttnAtualizar"), Qt::LeftButton);
+        Esperar();
     }
     void Selecionar(int venda) {
         auto* lista = Controle<QTableWidget>("TbVendasLista");
@@ -70,6 +77,7 @@ TEST_F(FrmRelatoriosTest, OpensOnTodayAndProposesThePeriods) {
     EXPECT_EQ(Texto("LbelVendas"), "1");
     EXPECT_EQ(Texto("LbelTotalLiquido"), "R$ 40,90");
     Controle<QComboBox>("CmbBxPeriodo")->setCurrentIndex(2);  // "Esta semana"
+    Esperar();
     EXPECT_EQ(Controle<QLineEdit>("EdtDataInicial")->text(), "07/12/2026");
     EXPECT_EQ(Controle<QLineEdit>("EdtDataFinal")->text(), "10/12/2026");
     EXPECT_EQ(Texto("LbelVendas"), "5");
@@ -153,6 +161,27 @@ TEST_F(FrmRelatoriosTest, ExportsTheCsvWhereTheOwnerSays) {
     EXPECT_EQ(ui_.messages.size(), mensagens);
 }
 
+// The report is computed off the window's thread: the window says so and keeps the figures
+// it shows until the new ones come; a newer period asked for meanwhile is the one shown.
+TEST_F(FrmRelatoriosTest, ComputesOffTheWindowAndShowsTheLastPeriodAskedFor) {
+    Controle<QComboBox>("CmbBxPeriodo")->setCurrentIndex(4);  // "Entre as datas"
+    Controle<QLineEdit>("EdtDataInicial")->setText("07/12/2026");
+    Controle<QLineEdit>("EdtDataFinal")->setText("13/12/2026");
+    QTest::mouseClick(Controle<QPushButton>("BttnAtualizar"), Qt::LeftButton);
+    EXPECT_TRUE(janela_->Calculando());
+    EXPECT_EQ(Texto("LbelSituacao"),
+              QString::fromUtf8("Calculando o relatório de 07/12/2026 a 13/12/2026…"));
+    EXPECT_EQ(Texto("LbelVendas"), "1");  // today's, until the week's arrive
+    Controle<QLineEdit>("EdtDataInicial")->setText("08/12/2026");
+    Controle<QLineEdit>("EdtDataFinal")->setText("08/12/2026");
+    QTest::mouseClick(Controle<QPushButton>("BttnAtualizar"), Qt::LeftButton);
+    Esperar();
+    EXPECT_EQ(Texto("LbelVendas"), "2");
+    EXPECT_EQ(Texto("LbelTotalLiquido"), "R$ 52,00");
+    EXPECT_EQ(janela_->Relatorio().Periodo.Texto(), "08/12/2026");
+    EXPECT_EQ(Texto("LbelSituacao"), "");
+}
+
 TEST_F(FrmRelatoriosTest, ABadDateIsRefusedAndTheFiguresStay) {
     Periodo("07/12/2026", "13/12/2026");
     Periodo("32/12/2026", "13/12/2026");
@@ -163,9 +192,7 @@ TEST_F(FrmRelatoriosTest, ABadDateIsRefusedAndTheFiguresStay) {
 // Whether `janela` is the application's active window once the window system's events are
 // in (they come asynchronously, from the window manager where there is one).
 bool JanelaAtiva(QWidget* janela) {
-    for (int i = 0; i < 100 && QApplication::activeWindow() != janela; ++i)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return QApplication::activeWindow() == janela;
+    return QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela; }, 5000);
 }
 
 // The printer's wait window belongs to the sale screen and its closing brings that screen
