@@ -373,7 +373,7 @@ void TFrmRelatorios::BttnReimprimirClick() {
     }
 }
 
-TDadosZDia TFrmRelatorios::DadosDaImpressora() {
+std::vector<TDadosZDia> TFrmRelatorios::DadosDaImpressora() {
     // The printer's wait window belongs to the sale screen, and its closing brings that screen
     // to the front: this window comes back in front once the printer answered or failed.
     struct AFrente {
@@ -383,26 +383,46 @@ TDadosZDia TFrmRelatorios::DadosDaImpressora() {
             janela.activateWindow();
         }
     } aFrente{*this};
-    return acoes_.DadosImpressora();
+    std::vector<TDadosZDia> dias{acoes_.DadosImpressora()};
+    if (acoes_.DadosUltimaReducaoZ) {
+        // The day of the last Z as the printer keeps it; none before the first Z.
+        TDadosZDia ultimaZ = acoes_.DadosUltimaReducaoZ();
+        if (ultimaZ.Dia.value >= 1 && ultimaZ.VendaBruta >= 0 &&
+            DateToStr(ultimaZ.Dia) != DateToStr(dias[0].Dia))
+            dias.push_back(ultimaZ);
+    }
+    return dias;
 }
+
+namespace {
+
+std::string TextoConciliacao(const TConciliacaoDia& dia) {
+    std::string texto = "Dia " + DateToStr(dia.Dia) + "\n";
+    texto += "Venda bruta: impressora " + Reais(dia.Impressora.VendaBruta) + ", gravado " +
+             Reais(dia.VendaBrutaGravada) + ", diferença " + Reais(dia.DiferencaVendaBruta) + "\n";
+    texto += "Cancelamentos: impressora " + Reais(dia.Impressora.TotalCancelamentos) +
+             ", gravado " + Reais(dia.CancelamentosGravados) + ", diferença " +
+             Reais(dia.DiferencaCancelamentos) + "\n";
+    for (const auto& d : dia.Diferencas) texto += d.Descricao + "\n";
+    texto += dia.Confere() ? "O dia confere com a impressora.\n"
+                           : "O dia NÃO confere com a impressora.\n";
+    return texto;
+}
+
+}  // namespace
 
 void TFrmRelatorios::BttnConferirClick() {
     if (!acoes_.DadosImpressora) return;
     try {
         Ampulheta ampulheta;
-        TConciliacaoDia dia = servico_.Conciliar(DadosDaImpressora());
-        std::string texto = "Dia " + DateToStr(dia.Dia) + "\n";
-        texto += "Venda bruta: impressora " + Reais(dia.Impressora.VendaBruta) + ", gravado " +
-                 Reais(dia.VendaBrutaGravada) + ", diferença " + Reais(dia.DiferencaVendaBruta) +
-                 "\n";
-        texto += "Cancelamentos: impressora " + Reais(dia.Impressora.TotalCancelamentos) +
-                 ", gravado " + Reais(dia.CancelamentosGravados) + ", diferença " +
-                 Reais(dia.DiferencaCancelamentos) + "\n";
-        for (const auto& d : dia.Diferencas) texto += d.Descricao + "\n";
-        texto += dia.Confere() ? "O dia confere com a impressora.\n"
-                               : "O dia NÃO confere com a impressora.\n";
+        std::vector<TConciliacaoDia> dias;
+        std::string texto;
+        for (const TDadosZDia& z : DadosDaImpressora()) {
+            dias.push_back(servico_.Conciliar(z));
+            texto += (texto.empty() ? "" : "\n") + TextoConciliacao(dias.back());
+        }
         MemConferencia->setPlainText(Q(texto));
-        conciliacoes_ = {dia};
+        conciliacoes_ = std::move(dias);
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }

@@ -31,6 +31,8 @@ struct TAcoesRelatorios {
     std::function<void(long long idVenda)> ReimprimirOrcamento;
     // The printer's figures of the day it has open; unset: no printer to check against.
     std::function<TDadosZDia()> DadosImpressora;
+    // The figures of the printer's last Redução Z, whose day is checked as well; unset: none.
+    std::function<TDadosZDia()> DadosUltimaReducaoZ;
 };
 
 class TFrmRelatorios : public QWidget {
@@ -60,7 +62,7 @@ class TFrmRelatorios : public QWidget {
     void MostrarGraficos();
     void MostrarVendas();
     void ReceberRelatorio(TResultadoRelatorio r);
-    TDadosZDia DadosDaImpressora();
+    std::vector<TDadosZDia> DadosDaImpressora();
     std::optional<std::string> PedirArquivo(const char* titulo, const char* extensao);
 
     TServicoRelatorios& servico_;

@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <optional>
+
 #include "core/clock.h"
 #include "data/data_fixture.h"
 #include "relatorios/semana_vendas.h"
@@ -187,6 +189,41 @@ TEST_F(FrmRelatoriosTest, ABadDateIsRefusedAndTheFiguresStay) {
     Periodo("32/12/2026", "13/12/2026");
     EXPECT_EQ(ui_.LastMessage(), "Data inicial inválida: \"32/12/2026\" (use DD/MM/AAAA).");
     EXPECT_EQ(Texto("LbelVendas"), "7");
+}
+
+// The check of the day covers the printer's open day and the day of its last Z: each with
+// its figures in the text and in the exports.
+TEST_F(FrmRelatoriosTest, ChecksTheOpenDayAndTheDayOfTheLastZ) {
+    auto z = [](int dia, double bruta) {
+        TDadosZDia d;
+        d.Dia = EncodeDate(2026, 12, dia);
+        d.VendaBruta = bruta;
+        d.TotalCancelamentos = 0;
+        return d;
+    };
+    const struct {
+        const char* caso;
+        std::optional<TDadosZDia> ultimaZ;
+        std::vector<std::string> dias;
+    } casos[] = {
+        {"uma Z anterior", z(8, 37.60), {"10/12/2026", "08/12/2026"}},
+        {"a Z do próprio dia", z(10, 40.90), {"10/12/2026"}},
+        {"nenhuma Z", TDadosZDia{}, {"10/12/2026"}},
+        {"sem leitura da Z", std::nullopt, {"10/12/2026"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TAcoesRelatorios acoes;
+        acoes.DadosImpressora = [&] { return z(10, 40.90); };
+        if (c.ultimaZ) acoes.DadosUltimaReducaoZ = [&] { return *c.ultimaZ; };
+        TFrmRelatorios janela(*servico_, std::move(acoes), relogio_);
+        janela.BttnConferirClick();
+        const QString texto = janela.findChild<QPlainTextEdit*>("MemConferencia")->toPlainText();
+        for (const std::string& dia : c.dias)
+            EXPECT_NE(texto.indexOf(QString::fromStdString("Dia " + dia)), -1) << dia;
+        EXPECT_EQ(texto.count("O dia confere com a impressora."), static_cast<int>(c.dias.size()));
+        EXPECT_EQ(texto.count("Dia "), static_cast<int>(c.dias.size()));
+    }
 }
 
 // Whether `janela` is the application's active window once the window system's events are
