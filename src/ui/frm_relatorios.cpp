@@ -383,33 +383,11 @@ std::vector<TDadosZDia> TFrmRelatorios::DadosDaImpressora() {
             janela.activateWindow();
         }
     } aFrente{*this};
-    std::vector<TDadosZDia> dias{acoes_.DadosImpressora()};
-    if (acoes_.DadosUltimaReducaoZ) {
-        // The day of the last Z as the printer keeps it; none before the first Z.
-        TDadosZDia ultimaZ = acoes_.DadosUltimaReducaoZ();
-        if (ultimaZ.Dia.value >= 1 && ultimaZ.VendaBruta >= 0 &&
-            DateToStr(ultimaZ.Dia) != DateToStr(dias[0].Dia))
-            dias.push_back(ultimaZ);
-    }
-    return dias;
+    const TDadosZDia diaAberto = acoes_.DadosImpressora();
+    std::optional<TDadosZDia> ultimaReducaoZ;
+    if (acoes_.DadosUltimaReducaoZ) ultimaReducaoZ = acoes_.DadosUltimaReducaoZ();
+    return DiasDaImpressora(diaAberto, ultimaReducaoZ);
 }
-
-namespace {
-
-std::string TextoConciliacao(const TConciliacaoDia& dia) {
-    std::string texto = "Dia " + DateToStr(dia.Dia) + "\n";
-    texto += "Venda bruta: impressora " + Reais(dia.Impressora.VendaBruta) + ", gravado " +
-             Reais(dia.VendaBrutaGravada) + ", diferença " + Reais(dia.DiferencaVendaBruta) + "\n";
-    texto += "Cancelamentos: impressora " + Reais(dia.Impressora.TotalCancelamentos) +
-             ", gravado " + Reais(dia.CancelamentosGravados) + ", diferença " +
-             Reais(dia.DiferencaCancelamentos) + "\n";
-    for (const auto& d : dia.Diferencas) texto += d.Descricao + "\n";
-    texto += dia.Confere() ? "O dia confere com a impressora.\n"
-                           : "O dia NÃO confere com a impressora.\n";
-    return texto;
-}
-
-}  // namespace
 
 void TFrmRelatorios::BttnConferirClick() {
     if (!acoes_.DadosImpressora) return;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
+#include "core/config_store.h"
 #include "core/number_format.h"
 #include "relatorios/arquivos_relatorio.h"
 #include "relatorios/conciliacao_ecf.h"
@@ -15,6 +17,7 @@
 #include "sale/sale_items.h"
 #include "support/caixa_ecf_teste.h"
 #include "ui/pdf_relatorio.h"
+#include "zorvecf-relatorios/executa_relatorios.h"
 
 namespace zorv::test {
 namespace {
@@ -201,6 +204,35 @@ TEST_F(SemanaCaixaECF, ReportsAndDaysAgainstTheZOfAWeekSoldAtTheTill) {
     const std::vector<bool> desenhadas = PaginasDesenhadas(pdf, paginas.path());
     EXPECT_GE(desenhadas.size(), 2u);
     EXPECT_TRUE(std::all_of(desenhadas.begin(), desenhadas.end(), [](bool d) { return d; }));
+
+    // The command line prints the same totals first, then checks the printer's days.
+    caixa.reset();  // the till lets go of the printer
+    for (const auto& [chave, valor] : {std::pair{"UtilizaImpressoraFiscal", "S"},
+                                       {"ImprFiscal", "ecfBematech"},
+                                       {"ECF_Porta", "1"}})
+        GravarConfiguracao(IniFile(), "Config", valor, chave);
+    std::ostringstream out, err;
+    ASSERT_EQ(relatorios_cli::Executa({"--de", "07/12/2026", "--ate", "13/12/2026", "--conferir"},
+                                      out, err, {}),
+              0)
+        << err.str();
+    const std::string saida = out.str();
+    EXPECT_EQ(saida.substr(0, saida.find("\n", saida.find("líquido"))),
+              "Vendas: 6\nItens: 9\nTotal líquido: R$ 175,70");
+    // The printer's open day (12/12, no coupons) and the day of its last Z (10/12).
+    EXPECT_NE(saida.find("Conferência com a impressora\nDia 12/12/2026\n"), std::string::npos);
+    EXPECT_NE(saida.find("Dia 10/12/2026\nVenda bruta: impressora R$ 40,90, gravado R$ 40,90"),
+              std::string::npos);
+    EXPECT_EQ(saida.find("NÃO confere"), std::string::npos);
+    // Only the printer's days within the period are checked.
+    std::ostringstream outDias, errDias;
+    ASSERT_EQ(relatorios_cli::Executa({"--de", "08/12/2026", "--ate", "11/12/2026", "--conferir"},
+                                      outDias, errDias, {}),
+              0)
+        << errDias.str();
+    const std::string dias = outDias.str();
+    EXPECT_NE(dias.find("Dia 10/12/2026"), std::string::npos);
+    EXPECT_EQ(dias.find("Dia 12/12/2026"), std::string::npos);
 }
 
 }  // namespace
