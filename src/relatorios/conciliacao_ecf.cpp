@@ -193,4 +193,27 @@ TDadosZDia DadosDaUltimaReducaoZ(TFiscECF& ecf) {
     return DoRegistro(rz, rz.DataECF);
 }
 
+std::vector<TDadosZDia> DiasDaImpressora(const TDadosZDia& diaAberto,
+                                         const std::optional<TDadosZDia>& ultimaReducaoZ) {
+    // A printer that never issued a Z reports no day and no figures for it.
+    if (!ultimaReducaoZ || ultimaReducaoZ->Dia.value < 1 || ultimaReducaoZ->VendaBruta < 0)
+        return {diaAberto};
+    if (DateToStr(ultimaReducaoZ->Dia) == DateToStr(diaAberto.Dia)) return {*ultimaReducaoZ};
+    return {diaAberto, *ultimaReducaoZ};
+}
+
+std::string TextoConciliacao(const TConciliacaoDia& dia) {
+    auto reais = [](double v) { return "R$ " + Valor(v); };
+    std::string texto = "Dia " + DateToStr(dia.Dia) + "\n";
+    texto += "Venda bruta: impressora " + reais(dia.Impressora.VendaBruta) + ", gravado " +
+             reais(dia.VendaBrutaGravada) + ", diferença " + reais(dia.DiferencaVendaBruta) + "\n";
+    texto += "Cancelamentos: impressora " + reais(dia.Impressora.TotalCancelamentos) +
+             ", gravado " + reais(dia.CancelamentosGravados) + ", diferença " +
+             reais(dia.DiferencaCancelamentos) + "\n";
+    for (const auto& d : dia.Diferencas) texto += d.Descricao + "\n";
+    texto += dia.Confere() ? "O dia confere com a impressora.\n"
+                           : "O dia NÃO confere com a impressora.\n";
+    return texto;
+}
+
 }  // namespace zorv

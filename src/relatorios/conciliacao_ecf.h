@@ -66,4 +66,13 @@ TConciliacaoDia ConciliarDia(TMotorBanco& motor, const TDadosZDia& z);
 TDadosZDia DadosDoDiaAberto(TFiscECF& ecf);
 TDadosZDia DadosDaUltimaReducaoZ(TFiscECF& ecf);
 
+// The printer's days to check: the one it has open and the day of its last Z (when it issued
+// one). A day closed by its Z is checked with the Z's figures, not the open day's.
+std::vector<TDadosZDia> DiasDaImpressora(const TDadosZDia& diaAberto,
+                                         const std::optional<TDadosZDia>& ultimaReducaoZ);
+
+// The check of a day as the window and the command line show it, one line each: the day,
+// the two totals with their differences, each difference found, and the verdict.
+std::string TextoConciliacao(const TConciliacaoDia& dia);
+
 }  // namespace zorv

@@ -24,6 +24,8 @@ class TServicoRelatorios {
     std::vector<TItemListado> Itens(long long idVenda);
     bool Venda(long long idVenda, TVendaListada& venda);
     TConciliacaoDia Conciliar(const TDadosZDia& z);
+    // The database read, for a worker that opens a connection of its own to it.
+    TDatabase& Banco() { return banco_; }
 
   private:
     TDatabase& banco_;

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -23,6 +24,8 @@
 #include "core/number_format.h"
 #include "core/paths.h"
 #include "core/ui_services.h"
+#include "data/database.h"
+#include "relatorios/calculo_relatorios.h"
 #include "relatorios/csv_relatorio.h"
 #include "ui/graficos_relatorio.h"
 #include "ui/pdf_relatorio.h"
@@ -120,7 +123,9 @@ TFrmRelatorios::TFrmRelatorios(TServicoRelatorios& servico, TAcoesRelatorios aco
     CmbBxPeriodoChange();
 }
 
-TFrmRelatorios::~TFrmRelatorios() = default;
+TFrmRelatorios::~TFrmRelatorios() {
+    calculo_.reset();  // no result is posted to the window once it goes
+}
 
 void TFrmRelatorios::MontarTela() {
     auto* principal = new QVBoxLayout(this);
@@ -160,6 +165,10 @@ void TFrmRelatorios::MontarTela() {
     botoes->addWidget(pdf);
     topo->addLayout(botoes);
     principal->addLayout(topo);
+    LbelSituacao = new QLabel;
+    LbelSituacao->setObjectName("LbelSituacao");
+    LbelSituacao->setAccessibleName(U("Situação do relatório"));
+    principal->addWidget(LbelSituacao);
 
     auto* abas = new QTabWidget;
     abas->setObjectName("PgCtrlRelatorios");
@@ -242,13 +251,34 @@ void TFrmRelatorios::BttnAtualizarClick() {
         return;
     }
     try {
-        Ampulheta ampulheta;
-        relatorio_ = servico_.Relatorio(periodo);
-        vendas_ = servico_.Vendas(periodo);
+        if (!calculo_) {
+            TDatabase& banco = servico_.Banco();
+            banco.Motor();  // connected here first: the worker copies its settings
+            calculo_ = std::make_unique<TCalculoRelatorios>(banco, [this](TResultadoRelatorio r) {
+                auto resultado = std::make_shared<TResultadoRelatorio>(std::move(r));
+                QMetaObject::invokeMethod(
+                    this, [this, resultado] { ReceberRelatorio(std::move(*resultado)); },
+                    Qt::QueuedConnection);
+            });
+        }
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return;
     }
+    pedido_ = calculo_->Pedir(periodo);
+    LbelSituacao->setText(U("Calculando o relatório de ") + Q(periodo.Texto()) + U("…"));
+}
+
+void TFrmRelatorios::ReceberRelatorio(TResultadoRelatorio r) {
+    if (r.Pedido != pedido_) return;  // a newer period was asked for since
+    recebido_ = r.Pedido;
+    LbelSituacao->clear();
+    if (!r.Erro.empty()) {
+        UI().MessageBox(r.Erro, MsgIcon::Error, MsgButtons::OK);
+        return;
+    }
+    relatorio_ = std::move(r.Relatorio);
+    vendas_ = std::move(r.Vendas);
     conciliacoes_.clear();
     MemConferencia->clear();
     MostrarTotais();
@@ -343,23 +373,34 @@ void TFrmRelatorios::BttnReimprimirClick() {
     }
 }
 
+std::vector<TDadosZDia> TFrmRelatorios::DadosDaImpressora() {
+    // The printer's wait window belongs to the sale screen, and its closing brings that screen
+    // to the front: this window comes back in front once the printer answered or failed.
+    struct AFrente {
+        QWidget& janela;
+        ~AFrente() {
+            janela.raise();
+            janela.activateWindow();
+        }
+    } aFrente{*this};
+    const TDadosZDia diaAberto = acoes_.DadosImpressora();
+    std::optional<TDadosZDia> ultimaReducaoZ;
+    if (acoes_.DadosUltimaReducaoZ) ultimaReducaoZ = acoes_.DadosUltimaReducaoZ();
+    return DiasDaImpressora(diaAberto, ultimaReducaoZ);
+}
+
 void TFrmRelatorios::BttnConferirClick() {
     if (!acoes_.DadosImpressora) return;
     try {
         Ampulheta ampulheta;
-        TConciliacaoDia dia = servico_.Conciliar(acoes_.DadosImpressora());
-        std::string texto = "Dia " + DateToStr(dia.Dia) + "\n";
-        texto += "Venda bruta: impressora " + Reais(dia.Impressora.VendaBruta) + ", gravado " +
-                 Reais(dia.VendaBrutaGravada) + ", diferença " + Reais(dia.DiferencaVendaBruta) +
-                 "\n";
-        texto += "Cancelamentos: impressora " + Reais(dia.Impressora.TotalCancelamentos) +
-                 ", gravado " + Reais(dia.CancelamentosGravados) + ", diferença " +
-                 Reais(dia.DiferencaCancelamentos) + "\n";
-        for (const auto& d : dia.Diferencas) texto += d.Descricao + "\n";
-        texto += dia.Confere() ? "O dia confere com a impressora.\n"
-                               : "O dia NÃO confere com a impressora.\n";
+        std::vector<TConciliacaoDia> dias;
+        std::string texto;
+        for (const TDadosZDia& z : DadosDaImpressora()) {
+            dias.push_back(servico_.Conciliar(z));
+            texto += (texto.empty() ? "" : "\n") + TextoConciliacao(dias.back());
+        }
         MemConferencia->setPlainText(Q(texto));
-        conciliacoes_ = {dia};
+        conciliacoes_ = std::move(dias);
     } catch (const std::exception& e) {
         UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }

@@ -8,8 +8,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "relatorios/calculo_relatorios.h"
 #include "relatorios/servico_relatorios.h"
 
 class QChartView;
@@ -29,6 +31,8 @@ struct TAcoesRelatorios {
     std::function<void(long long idVenda)> ReimprimirOrcamento;
     // The printer's figures of the day it has open; unset: no printer to check against.
     std::function<TDadosZDia()> DadosImpressora;
+    // The figures of the printer's last Redução Z, whose day is checked as well; unset: none.
+    std::function<TDadosZDia()> DadosUltimaReducaoZ;
 };
 
 class TFrmRelatorios : public QWidget {
@@ -41,6 +45,8 @@ class TFrmRelatorios : public QWidget {
 
     // The report on the screen (after the last Atualizar).
     const TRelatorioVendas& Relatorio() const { return relatorio_; }
+    // Whether the report of the last period asked for is still being computed.
+    bool Calculando() const { return recebido_ != pedido_; }
 
     void CmbBxPeriodoChange();
     void BttnAtualizarClick();
@@ -55,6 +61,8 @@ class TFrmRelatorios : public QWidget {
     void MostrarTotais();
     void MostrarGraficos();
     void MostrarVendas();
+    void ReceberRelatorio(TResultadoRelatorio r);
+    std::vector<TDadosZDia> DadosDaImpressora();
     std::optional<std::string> PedirArquivo(const char* titulo, const char* extensao);
 
     TServicoRelatorios& servico_;
@@ -63,6 +71,10 @@ class TFrmRelatorios : public QWidget {
     TRelatorioVendas relatorio_;
     std::vector<TVendaListada> vendas_;
     std::vector<TConciliacaoDia> conciliacoes_;
+    // The report is computed off the window's thread; the results of superseded requests
+    // are dropped.
+    std::unique_ptr<TCalculoRelatorios> calculo_;
+    long long pedido_ = 0, recebido_ = 0;
 
     QComboBox* CmbBxPeriodo = nullptr;
     QLineEdit *EdtDataInicial = nullptr, *EdtDataFinal = nullptr;
@@ -73,6 +85,7 @@ class TFrmRelatorios : public QWidget {
                *GrfFormasPagamento = nullptr;
     QTableWidget *TbVendasLista = nullptr, *TbItensVenda = nullptr;
     QPlainTextEdit* MemConferencia = nullptr;
+    QLabel* LbelSituacao = nullptr;
 };
 
 }  // namespace zorv

@@ -19,12 +19,15 @@ void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm) {
         acoes.ReimprimirOrcamento = [&frm, servico](long long id) {
             ReimprimirOrcamento(*servico, frm.Settings, id);
         };
-        if (frm.Settings.UtilizaImpressoraFiscal)
-            acoes.DadosImpressora = [&dm] {
+        if (frm.Settings.UtilizaImpressoraFiscal) {
+            auto ativa = [&dm]() -> TFiscECF& {
                 if (!dm.FiscECF1.Ativo())
                     throw std::runtime_error("A impressora fiscal não está ativa.");
-                return DadosDoDiaAberto(dm.FiscECF1);
+                return dm.FiscECF1;
             };
+            acoes.DadosImpressora = [ativa] { return DadosDoDiaAberto(ativa()); };
+            acoes.DadosUltimaReducaoZ = [ativa] { return DadosDaUltimaReducaoZ(ativa()); };
+        }
         // A window of its own, freed when closed.
         auto* janela = new TFrmRelatorios(*servico, std::move(acoes), CurrentClock(), &frm);
         janela->setAttribute(Qt::WA_DeleteOnClose);

@@ -26,6 +26,13 @@ QString Reais(double v) {
     return Q("R$ " + FormatFloat("###,##0.00", v));
 }
 
+// A table's column: its width as a fraction of the page's, and whether it holds numbers.
+struct Coluna {
+    double largura;
+    bool numerica = false;
+};
+using Colunas = std::vector<Coluna>;
+
 // Writes lines and tables down the page, starting a new page when the next line would not
 // fit.
 class Pagina {
@@ -51,9 +58,9 @@ class Pagina {
         y_ += linha_ * 2;
     }
 
-    // One row; `larguras` as fractions of the page's width, numbers right-aligned.
-    void Linha(const QStringList& campos, const std::vector<double>& larguras,
-               bool negrito = false) {
+    // One row of a table, heading rows included: numeric columns right-aligned, the others
+    // left-aligned.
+    void Linha(const QStringList& campos, const Colunas& colunas, bool negrito = false) {
         Cabe(linha_);
         p_.save();
         if (negrito) {
@@ -63,12 +70,10 @@ class Pagina {
         }
         int x = 0;
         for (int i = 0; i < campos.size(); ++i) {
-            int w = static_cast<int>(largura_ * larguras[static_cast<size_t>(i)]);
-            bool numero =
-                i > 0 && !campos[i].isEmpty() &&
-                (campos[i][0].isDigit() || campos[i].startsWith("R$") || campos[i].startsWith('-'));
+            const Coluna& coluna = colunas[static_cast<size_t>(i)];
+            int w = static_cast<int>(largura_ * coluna.largura);
             p_.drawText(QRect(x, y_, w - 20, linha_),
-                        (numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                        (coluna.numerica ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                         p_.fontMetrics().elidedText(campos[i], Qt::ElideRight, w - 20));
             x += w;
         }
@@ -107,22 +112,22 @@ class Pagina {
 
 void Agrupados(Pagina& pg, const QString& titulo, const QString& chave,
                const std::vector<TLinhaAgrupada>& linhas) {
-    const std::vector<double> larguras{0.5, 0.2, 0.3};
+    const Colunas colunas{{0.5}, {0.2, true}, {0.3, true}};
     pg.Titulo(titulo);
-    pg.Linha({chave, "Vendas", QString::fromUtf8("Total líquido")}, larguras, true);
+    pg.Linha({chave, "Vendas", QString::fromUtf8("Total líquido")}, colunas, true);
     for (const auto& l : linhas)
-        pg.Linha({Q(l.Chave), QString::number(l.Vendas), Reais(l.Total)}, larguras);
+        pg.Linha({Q(l.Chave), QString::number(l.Vendas), Reais(l.Total)}, colunas);
 }
 
 void Produtos(Pagina& pg, const QString& titulo, const std::vector<TLinhaProduto>& linhas) {
-    const std::vector<double> larguras{0.2, 0.45, 0.15, 0.2};
+    const Colunas colunas{{0.2}, {0.45}, {0.15, true}, {0.2, true}};
     pg.Titulo(titulo);
     pg.Linha({QString::fromUtf8("Código"), QString::fromUtf8("Descrição"), "Quantidade", "Total"},
-             larguras, true);
+             colunas, true);
     for (const auto& p : linhas)
         pg.Linha(
             {Q(p.Codigo), Q(p.Nome), Q(FormatFloat("###,##0.000", p.Quantidade)), Reais(p.Total)},
-            larguras);
+            colunas);
 }
 
 }  // namespace
@@ -140,7 +145,7 @@ void GerarPdfRelatorio(const TRelatorioVendas& r, const std::string& arquivo,
     Pagina pg(pdf, painter);
 
     const TTotaisRelatorio& t = r.Totais;
-    const std::vector<double> duas{0.5, 0.5};
+    const Colunas duas{{0.5}, {0.5, true}};
     pg.Titulo(QString::fromUtf8("Relatório de vendas — ") + Q(r.Periodo.Texto()));
     pg.Linha({"Vendas", QString::number(t.Vendas)}, duas);
     pg.Linha({"Itens", QString::number(t.Itens)}, duas);
@@ -168,7 +173,7 @@ void GerarPdfRelatorio(const TRelatorioVendas& r, const std::string& arquivo,
     Agrupados(pg, "Vendas por dia", "Dia", r.PorDia);
     Agrupados(pg, "Vendas por hora", "Hora", r.PorHora);
     for (const auto& d : conciliacoes) {
-        const std::vector<double> quatro{0.31, 0.23, 0.23, 0.23};
+        const Colunas quatro{{0.31}, {0.23, true}, {0.23, true}, {0.23, true}};
         pg.Titulo(QString::fromUtf8("Conferência com a impressora — ") + Q(DateToStr(d.Dia)));
         pg.Linha({"", "Impressora", "Gravado", QString::fromUtf8("Diferença")}, quatro, true);
         pg.Linha({"Venda bruta", Reais(d.Impressora.VendaBruta), Reais(d.VendaBrutaGravada),
@@ -177,7 +182,7 @@ void GerarPdfRelatorio(const TRelatorioVendas& r, const std::string& arquivo,
         pg.Linha({"Cancelamentos", Reais(d.Impressora.TotalCancelamentos),
                   Reais(d.CancelamentosGravados), Reais(d.DiferencaCancelamentos)},
                  quatro);
-        for (const auto& dif : d.Diferencas) pg.Linha({Q(dif.Descricao)}, {1.0});
+        for (const auto& dif : d.Diferencas) pg.Linha({Q(dif.Descricao)}, {{1.0}});
     }
     if (!painter.end())
         throw std::runtime_error("Não foi possível gravar o arquivo " + arquivo + ".");

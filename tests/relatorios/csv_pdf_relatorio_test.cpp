@@ -6,49 +6,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "core/number_format.h"
 #include "data/data_fixture.h"
+#include "relatorios/arquivos_relatorio.h"
 #include "relatorios/csv_relatorio.h"
 #include "relatorios/semana_vendas.h"
 #include "ui/pdf_relatorio.h"
 
 namespace zorv::test {
 namespace {
-
-using LinhaCsv = std::vector<std::string>;
-
-// A minimal reader of the file's dialect: ";" fields, quoted fields with doubled quotes,
-// CR LF lines.
-std::vector<LinhaCsv> LerCsv(const std::string& texto) {
-    std::vector<LinhaCsv> linhas(1, LinhaCsv(1));
-    bool aspas = false;
-    for (size_t i = 0; i < texto.size(); ++i) {
-        char c = texto[i];
-        if (aspas) {
-            if (c == '"' && i + 1 < texto.size() && texto[i + 1] == '"') {
-                linhas.back().back() += '"';
-                ++i;
-            } else if (c == '"') {
-                aspas = false;
-            } else {
-                linhas.back().back() += c;
-            }
-        } else if (c == '"') {
-            aspas = true;
-        } else if (c == ';') {
-            linhas.back().emplace_back();
-        } else if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') {
-            linhas.emplace_back(1);
-            ++i;
-        } else {
-            linhas.back().back() += c;
-        }
-    }
-    if (linhas.back() == LinhaCsv(1)) linhas.pop_back();
-    return linhas;
-}
 
 class ArquivosRelatorioTest : public DataTest {
   protected:
@@ -128,34 +97,6 @@ TEST_F(ArquivosRelatorioTest, CsvToAFolderThatCannotBeMadeSaysSo) {
     }
 }
 
-// Renders each page of `pdf` with pdftoppm and returns, per page, whether it has any
-// non-white pixel.
-std::vector<bool> PaginasDesenhadas(const std::string& pdf, const std::string& pasta) {
-    std::string comando = "pdftoppm -r 20 -gray '" + pdf + "' '" + pasta + "/pg'";
-    EXPECT_EQ(std::system(comando.c_str()), 0);
-    std::vector<std::string> imagens;
-    for (const auto& e : std::filesystem::directory_iterator(pasta))
-        if (e.path().extension() == ".pgm") imagens.push_back(e.path().string());
-    std::sort(imagens.begin(), imagens.end());
-    std::vector<bool> desenhadas;
-    for (const auto& imagem : imagens) {
-        std::ifstream in(imagem, std::ios::binary);
-        std::string magica;
-        int largura = 0, altura = 0, maximo = 0;
-        in >> magica >> largura >> altura >> maximo;
-        in.get();
-        std::string pixels((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_EQ(magica, "P5");
-        EXPECT_EQ(pixels.size(), static_cast<size_t>(largura * altura));
-        // A4 portrait.
-        EXPECT_NEAR(double(altura) / largura, 297.0 / 210.0, 0.02);
-        desenhadas.push_back(std::any_of(pixels.begin(), pixels.end(), [](char p) {
-            return static_cast<unsigned char>(p) < 128;
-        }));
-    }
-    return desenhadas;
-}
-
 TEST_F(ArquivosRelatorioTest, PdfHasTablesChartsAndDaysOnDrawnA4Pages) {
     std::string arquivo = home_.File("semana.pdf");
     GerarPdfRelatorio(relatorio_, arquivo);
@@ -163,6 +104,56 @@ TEST_F(ArquivosRelatorioTest, PdfHasTablesChartsAndDaysOnDrawnA4Pages) {
     EXPECT_EQ(PaginasDesenhadas(arquivo, paginas.path()), (std::vector<bool>{true, true, true}));
     std::string texto = ReadFile(arquivo);
     EXPECT_EQ(texto.substr(0, 5), "%PDF-");
+}
+
+// A word of a PDF page with its box, in points.
+struct PalavraPdf {
+    std::string texto;
+    double xMin, yMin, xMax, yMax;
+};
+
+// The words of the first page of `pdf`, as pdftotext places them.
+std::vector<PalavraPdf> PalavrasPrimeiraPagina(const std::string& pdf, const std::string& html) {
+    std::string comando = "pdftotext -bbox -f 1 -l 1 '" + pdf + "' '" + html + "'";
+    EXPECT_EQ(std::system(comando.c_str()), 0);
+    std::ifstream in(html);
+    std::string texto((std::istreambuf_iterator<char>(in)), {});
+    static const std::regex palavra(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<PalavraPdf> palavras;
+    for (std::sregex_iterator it(texto.begin(), texto.end(), palavra), fim; it != fim; ++it)
+        palavras.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                            std::stod((*it)[4])});
+    return palavras;
+}
+
+constexpr double kLarguraA4Pontos = 595.28;
+
+// The headings of the number columns end where the numbers below them end.
+TEST_F(ArquivosRelatorioTest, PdfNumberHeadingsAlignWithTheirNumbers) {
+    std::string arquivo = home_.File("semana.pdf");
+    GerarPdfRelatorio(relatorio_, arquivo);
+    const std::vector<PalavraPdf> palavras =
+        PalavrasPrimeiraPagina(arquivo, home_.File("semana.html"));
+    static const std::regex numero(R"re([\d.]+,\d+)re");
+    int titulos = 0;
+    for (const PalavraPdf& titulo : palavras) {
+        // Headings of number columns, right of the first column (where "Total líquido" is
+        // the totals' label).
+        if (titulo.texto != "Quantidade" && titulo.texto != "líquido") continue;
+        if (titulo.xMin < kLarguraA4Pontos / 3) continue;
+        ++titulos;
+        SCOPED_TRACE(titulo.texto + " at " + std::to_string(titulo.yMin));
+        // The number on the next row whose end is nearest to the heading's.
+        const double altura = titulo.yMax - titulo.yMin;
+        double distancia = 1e9;
+        for (const PalavraPdf& p : palavras)
+            if (p.yMin > titulo.yMax && p.yMin < titulo.yMax + altura &&
+                std::regex_match(p.texto, numero))
+                distancia = std::min(distancia, std::abs(p.xMax - titulo.xMax));
+        EXPECT_LT(distancia, 1.5);
+    }
+    EXPECT_EQ(titulos, 4);  // two payment/operator tables and two product tables
 }
 
 TEST_F(ArquivosRelatorioTest, PdfToAFolderThatCannotBeMadeSaysSo) {

@@ -1,6 +1,7 @@
 // The "Relatórios" window offscreen over the week of known sales.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
@@ -10,9 +11,12 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <optional>
 
 #include "core/clock.h"
 #include "data/data_fixture.h"
@@ -35,6 +39,12 @@ class FrmRelatoriosTest : public DataTest {
         acoes.ReimprimirOrcamento = [this](long long id) { reimpressos_.push_back(id); };
         janela_ = std::make_unique<TFrmRelatorios>(*servico_, acoes, relogio_);
         janela_->show();
+        Esperar();
+    }
+
+    // Lets the report of the last period asked for arrive from its worker.
+    void Esperar() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !janela_->Calculando(); }, 30000));
     }
 
     template <class T>
@@ -49,6 +59,7 @@ class FrmRelatoriosTest : public DataTest {
         Controle<QLineEdit>("EdtDataInicial")->setText(de);
         Controle<QLineEdit>("EdtDataFinal")->setText(ate);
         QTest::mouseClick(Controle<QPushButton>("BttnAtualizar"), Qt::LeftButton);
+        Esperar();
     }
     void Selecionar(int venda) {
         auto* lista = Controle<QTableWidget>("TbVendasLista");
@@ -68,6 +79,7 @@ TEST_F(FrmRelatoriosTest, OpensOnTodayAndProposesThePeriods) {
     EXPECT_EQ(Texto("LbelVendas"), "1");
     EXPECT_EQ(Texto("LbelTotalLiquido"), "R$ 40,90");
     Controle<QComboBox>("CmbBxPeriodo")->setCurrentIndex(2);  // "Esta semana"
+    Esperar();
     EXPECT_EQ(Controle<QLineEdit>("EdtDataInicial")->text(), "07/12/2026");
     EXPECT_EQ(Controle<QLineEdit>("EdtDataFinal")->text(), "10/12/2026");
     EXPECT_EQ(Texto("LbelVendas"), "5");
@@ -151,11 +163,101 @@ TEST_F(FrmRelatoriosTest, ExportsTheCsvWhereTheOwnerSays) {
     EXPECT_EQ(ui_.messages.size(), mensagens);
 }
 
+// The report is computed off the window's thread: the window says so and keeps the figures
+// it shows until the new ones come; a newer period asked for meanwhile is the one shown.
+TEST_F(FrmRelatoriosTest, ComputesOffTheWindowAndShowsTheLastPeriodAskedFor) {
+    Controle<QComboBox>("CmbBxPeriodo")->setCurrentIndex(4);  // "Entre as datas"
+    Controle<QLineEdit>("EdtDataInicial")->setText("07/12/2026");
+    Controle<QLineEdit>("EdtDataFinal")->setText("13/12/2026");
+    QTest::mouseClick(Controle<QPushButton>("BttnAtualizar"), Qt::LeftButton);
+    EXPECT_TRUE(janela_->Calculando());
+    EXPECT_EQ(Texto("LbelSituacao"),
+              QString::fromUtf8("Calculando o relatório de 07/12/2026 a 13/12/2026…"));
+    EXPECT_EQ(Texto("LbelVendas"), "1");  // today's, until the week's arrive
+    Controle<QLineEdit>("EdtDataInicial")->setText("08/12/2026");
+    Controle<QLineEdit>("EdtDataFinal")->setText("08/12/2026");
+    QTest::mouseClick(Controle<QPushButton>("BttnAtualizar"), Qt::LeftButton);
+    Esperar();
+    EXPECT_EQ(Texto("LbelVendas"), "2");
+    EXPECT_EQ(Texto("LbelTotalLiquido"), "R$ 52,00");
+    EXPECT_EQ(janela_->Relatorio().Periodo.Texto(), "08/12/2026");
+    EXPECT_EQ(Texto("LbelSituacao"), "");
+}
+
 TEST_F(FrmRelatoriosTest, ABadDateIsRefusedAndTheFiguresStay) {
     Periodo("07/12/2026", "13/12/2026");
     Periodo("32/12/2026", "13/12/2026");
     EXPECT_EQ(ui_.LastMessage(), "Data inicial inválida: \"32/12/2026\" (use DD/MM/AAAA).");
     EXPECT_EQ(Texto("LbelVendas"), "7");
+}
+
+// The check of the day covers the printer's open day and the day of its last Z: each with
+// its figures in the text and in the exports.
+TEST_F(FrmRelatoriosTest, ChecksTheOpenDayAndTheDayOfTheLastZ) {
+    auto z = [](int dia, double bruta) {
+        TDadosZDia d;
+        d.Dia = EncodeDate(2026, 12, dia);
+        d.VendaBruta = bruta;
+        d.TotalCancelamentos = 0;
+        return d;
+    };
+    const struct {
+        const char* caso;
+        std::optional<TDadosZDia> ultimaZ;
+        std::vector<std::string> dias;
+    } casos[] = {
+        {"uma Z anterior", z(8, 37.60), {"10/12/2026", "08/12/2026"}},
+        {"a Z do próprio dia", z(10, 40.90), {"10/12/2026"}},
+        {"nenhuma Z", TDadosZDia{}, {"10/12/2026"}},
+        {"sem leitura da Z", std::nullopt, {"10/12/2026"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TAcoesRelatorios acoes;
+        acoes.DadosImpressora = [&] { return z(10, 40.90); };
+        if (c.ultimaZ) acoes.DadosUltimaReducaoZ = [&] { return *c.ultimaZ; };
+        TFrmRelatorios janela(*servico_, std::move(acoes), relogio_);
+        janela.BttnConferirClick();
+        const QString texto = janela.findChild<QPlainTextEdit*>("MemConferencia")->toPlainText();
+        for (const std::string& dia : c.dias)
+            EXPECT_NE(texto.indexOf(QString::fromStdString("Dia " + dia)), -1) << dia;
+        EXPECT_EQ(texto.count("O dia confere com a impressora."), static_cast<int>(c.dias.size()));
+        EXPECT_EQ(texto.count("Dia "), static_cast<int>(c.dias.size()));
+    }
+}
+
+// Whether `janela` is the application's active window once the window system's events are
+// in (they come asynchronously, from the window manager where there is one).
+bool JanelaAtiva(QWidget* janela) {
+    return QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela; }, 5000);
+}
+
+// The printer's wait window belongs to the sale screen and its closing brings that screen
+// to the front: once the printer answered, the check of the day puts this window back there.
+// Offscreen a parent counts as active with its child; under a window manager (xcb on Xvfb
+// with openbox) the sale screen really takes the front, and this test tells the difference.
+TEST_F(FrmRelatoriosTest, StaysInFrontAfterAskingThePrinter) {
+    QWidget telaVenda;
+    telaVenda.setObjectName("TelaVenda");
+    telaVenda.show();
+    TAcoesRelatorios acoes;
+    acoes.DadosImpressora = [&] {
+        telaVenda.activateWindow();  // as the wait window's closing does
+        EXPECT_TRUE(JanelaAtiva(&telaVenda));
+        TDadosZDia z;
+        z.Dia = EncodeDate(2026, 12, 10);
+        z.VendaBruta = 40.90;
+        z.TotalCancelamentos = 0;
+        return z;
+    };
+    auto* janela = new TFrmRelatorios(*servico_, std::move(acoes), relogio_, &telaVenda);
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(JanelaAtiva(janela));
+
+    janela->BttnConferirClick();
+    EXPECT_TRUE(JanelaAtiva(janela));
+    EXPECT_NE(janela->findChild<QPlainTextEdit*>()->toPlainText().indexOf("confere"), -1);
 }
 
 }  // namespace

@@ -79,6 +79,16 @@ TEST_P(ZorvecfRelatoriosTest, BadCommandLinesAreRefusedInPortuguese) {
     }
 }
 
+// Without a fiscal printer in the settings there is nothing to check: said after the totals.
+TEST_P(ZorvecfRelatoriosTest, CheckingWithoutAFiscalPrinterSaysSo) {
+    GravarConfiguracao(IniFile(), "Config", "N", "UtilizaImpressoraFiscal");
+    Saida s = Rodar("--de 07/12/2026 --ate 13/12/2026 --conferir");
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_EQ(s.texto.substr(0, s.texto.find("Total bruto")),
+              "Vendas: 7\nItens: 11\nTotal líquido: R$ 188,40\n");
+    EXPECT_NE(s.erro.find("O programa não usa impressora fiscal"), std::string::npos) << s.erro;
+}
+
 TEST_F(DataTest, ZorvecfRelatoriosWithoutTheDatabaseFileSaysSoAndCreatesNothing) {
     GravarConfiguracao(IniFile(), "Config", DatabaseFile(), "FonteDados");
     Saida s = Rodar("--de 07/12/2026 --ate 13/12/2026");

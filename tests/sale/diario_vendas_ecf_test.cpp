@@ -11,69 +11,34 @@
 #include <optional>
 
 #include "core/config_store.h"
-#include "data/data_fixture.h"
 #include "data/diario_servidor.h"
 #include "data/diario_vendas.h"
 #include "data/query.h"
 #include "data/registro_venda.h"
-#include "ecf-emulator/emulator_thread.h"
 #include "sale/resolucao_vendas.h"
 #include "sale/sale_entry.h"
 #include "sale/venda_finalizacao.h"
+#include "support/caixa_ecf_teste.h"
 
 namespace zorv::test {
 namespace {
 
-class DiarioVendasECF : public DataTest {
+class DiarioVendasECF : public CaixaECFTeste {
   protected:
-    DiarioVendasECF() {
-        ConfigurarServidorNoIni(IniFile(), servidor_.Conexao(), "postgres");
-        options_.link = home_.File("ttyECF");
-        options_.state = home_.File("ecf-estado.json");
-        options_.paper = home_.File("papel-ecf.txt");
-        options_.printMs = 1;
-        emulador_ = std::make_unique<emulator::EmulatorThread>(options_, relogio_);
-        GravarConfiguracao(IniFile(), "Portas", emulador_->DevicePath(), "COM1");
-        settings_.UtilizaImpressoraFiscal = true;
-        settings_.ImprFiscal = "ecfBematech";
-        settings_.ECF_Porta = "1";
-        settings_.Empresa_UsuarioAtual = "OPERADOR";
-        venda_.Adicionar({"1", "FEIJAO CARIOCA 1KG", "PC", "1,000", "8,49", "8,49", "II"});
-        venda_.Adicionar({"2", "OLEO DE SOJA 900ML", "UN", "2,000", "7,50", "15,00", "NN"});
-        venda_.Totais.VlrPago = venda_.Totais.VlrLiquido;
-    }
+    DiarioVendasECF() { ConfigurarServidorNoIni(IniFile(), servidor_.Conexao(), "postgres"); }
 
-    struct Caixa {
-        std::unique_ptr<TDM1> dm;
-        std::string indices;
-        std::unique_ptr<TECF> ecf;
-        TChamadasECF chamadas;
-    };
     // The start of the program as the application makes it on a server: the tables (which
     // may fail with the server away), the journal, the printer.
     std::unique_ptr<Caixa> AbrirCaixa() {
-        auto caixa = std::make_unique<Caixa>();
-        caixa->dm = NewDM1();
-        try {
-            caixa->dm->AbrirProdutosEClientes();
-        } catch (const EServidorInacessivel&) {
-        }
-        IniciarDiarioVendas(*caixa->dm);
-        caixa->dm->FiscECF1.SetTimeOut(1);
-        TJanelaECF janela;
-        janela.Settings = &settings_;
-        janela.IndicesAliquotas = &caixa->indices;
-        caixa->ecf = std::make_unique<TECF>(caixa->dm->FiscECF1, std::move(janela));
-        caixa->ecf->ConectarECF();
-        caixa->chamadas = ChamadasECF(*caixa->ecf);
-        return caixa;
+        return CaixaECFTeste::AbrirCaixa([](TDM1& dm) {
+            try {
+                dm.AbrirProdutosEClientes();
+            } catch (const EServidorInacessivel&) {
+            }
+            IniciarDiarioVendas(dm);
+        });
     }
-
-    TResultadoImpressao Imprimir(Caixa& caixa) {
-        ui_.answers.push_back(MsgAnswer::Yes);  // "Confirma a impressão?"
-        TVendaNaTela tela{venda_, "", "", "01- DINHEIRO", false, nullptr};
-        return BitBtnImprimeCupomClick(*caixa.dm, settings_, "OPERADOR", tela, caixa.chamadas, {});
-    }
+    TResultadoImpressao Imprimir(Caixa& caixa) { return CaixaECFTeste::Imprimir(caixa); }
 
     std::string NoServidor(TDM1& dm, const std::string& sql) {
         TQuery q(dm.ABSDatabase1);
@@ -102,11 +67,6 @@ class DiarioVendasECF : public DataTest {
     }
 
     ServidorPostgresTeste servidor_;
-    SystemClock relogio_;
-    emulator::EmulatorOptions options_;
-    std::unique_ptr<emulator::EmulatorThread> emulador_;
-    TMainSettings settings_;
-    TVendaEmCurso venda_;
 };
 
 TEST_F(DiarioVendasECF, ServidorParadoAntesDuranteEDepoisDoCupom) {

@@ -13,61 +13,18 @@
 #include <map>
 
 #include "core/config_store.h"
-#include "data/data_fixture.h"
 #include "data/query.h"
 #include "data/registro_venda.h"
-#include "ecf-emulator/emulator_thread.h"
 #include "sale/resolucao_vendas.h"
 #include "sale/venda_finalizacao.h"
+#include "support/caixa_ecf_teste.h"
 
 namespace zorv::test {
 namespace {
 
-class RegistroVendaECF : public DataTest {
+class RegistroVendaECF : public CaixaECFTeste {
   protected:
-    RegistroVendaECF() {
-        options_.link = home_.File("ttyECF");
-        options_.state = home_.File("ecf-estado.json");
-        options_.paper = home_.File("papel-ecf.txt");
-        options_.printMs = 1;
-        emulador_ = std::make_unique<emulator::EmulatorThread>(options_, relogio_);
-        GravarConfiguracao(IniFile(), "Portas", emulador_->DevicePath(), "COM1");
-        settings_.UtilizaImpressoraFiscal = true;
-        settings_.ImprFiscal = "ecfBematech";
-        settings_.ECF_Porta = "1";
-        settings_.MensagemPromocional = "VOLTE SEMPRE";
-        settings_.Empresa_UsuarioAtual = "OPERADOR";
-        venda_.Adicionar({"1", "FEIJAO CARIOCA 1KG", "PC", "1,000", "8,49", "8,49", "II"});
-        venda_.Adicionar({"2", "OLEO DE SOJA 900ML", "UN", "2,000", "7,50", "15,00", "NN"});
-        venda_.Totais.VlrPago = venda_.Totais.VlrLiquido;
-    }
-
-    // A till on the database and the emulator: the data module, the bridge and its calls.
-    struct Caixa {
-        std::unique_ptr<TDM1> dm;
-        std::string indices;
-        std::unique_ptr<TECF> ecf;
-        TChamadasECF chamadas;
-    };
-    std::unique_ptr<Caixa> AbrirCaixa() {
-        auto caixa = std::make_unique<Caixa>();
-        caixa->dm = NewDM1();
-        caixa->dm->AbrirProdutosEClientes();
-        caixa->dm->FiscECF1.SetTimeOut(1);
-        TJanelaECF janela;
-        janela.Settings = &settings_;
-        janela.IndicesAliquotas = &caixa->indices;
-        caixa->ecf = std::make_unique<TECF>(caixa->dm->FiscECF1, std::move(janela));
-        caixa->ecf->ConectarECF();
-        caixa->chamadas = ChamadasECF(*caixa->ecf);
-        return caixa;
-    }
-
-    TResultadoImpressao Imprimir(Caixa& caixa, std::string* chave = nullptr) {
-        ui_.answers.push_back(MsgAnswer::Yes);  // "Confirma a impressão?"
-        TVendaNaTela tela{venda_, "", "", "01- DINHEIRO", false, chave};
-        return BitBtnImprimeCupomClick(*caixa.dm, settings_, "OPERADOR", tela, caixa.chamadas, {});
-    }
+    RegistroVendaECF() { settings_.MensagemPromocional = "VOLTE SEMPRE"; }
 
     // The start of the program: the printer settles what the last run left printing.
     void Partida() {
@@ -118,12 +75,6 @@ class RegistroVendaECF : public DataTest {
                   0);
         EXPECT_EQ(Valor(dm, "SELECT COUNT(DISTINCT COO) AS N FROM VC"), emitidos + cancelados);
     }
-
-    SystemClock relogio_;
-    emulator::EmulatorOptions options_;
-    std::unique_ptr<emulator::EmulatorThread> emulador_;
-    TMainSettings settings_;
-    TVendaEmCurso venda_;
 };
 
 using RegistroVendaECFMotores = NosDoisMotores<RegistroVendaECF>;

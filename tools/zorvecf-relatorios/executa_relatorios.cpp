@@ -8,7 +8,10 @@
 #include "core/paths.h"
 #include "data/dm1.h"
 #include "data/servidor_banco.h"
+#include "relatorios/conciliacao_ecf.h"
 #include "relatorios/csv_relatorio.h"
+#include "sale/ecf.h"
+#include "sale/main_settings.h"
 #include "zorvecf-relatorios/opcoes_relatorios.h"
 #include "zorvecf-relatorios/saida_relatorios.h"
 
@@ -37,6 +40,33 @@ std::unique_ptr<TDM1> AbrirBanco() {
     return dm;
 }
 
+// The printer of the program's settings, connected as the sale screen connects it, and the
+// check of its days that fall within the period: the day it has open and that of its last Z.
+std::vector<TConciliacaoDia> ConferirComImpressora(TDM1& dm, const TPeriodoRelatorio& periodo) {
+    TMainSettings settings;
+    settings.Load();
+    if (!settings.UtilizaImpressoraFiscal)
+        throw std::runtime_error(
+            "O programa não usa impressora fiscal (UtilizaImpressoraFiscal): não há o que "
+            "conferir.");
+    std::string indices;
+    TJanelaECF janela;
+    janela.Settings = &settings;
+    janela.IndicesAliquotas = &indices;
+    TECF ecf(dm.FiscECF1, std::move(janela));
+    ecf.ConectarECF();
+    if (!dm.FiscECF1.Ativo())
+        throw std::runtime_error("A impressora fiscal não respondeu: não foi possível conferir.");
+    const TDadosZDia diaAberto = DadosDoDiaAberto(dm.FiscECF1);
+    const TDadosZDia ultimaReducaoZ = DadosDaUltimaReducaoZ(dm.FiscECF1);
+    std::vector<TConciliacaoDia> conciliacoes;
+    for (const TDadosZDia& z : DiasDaImpressora(diaAberto, ultimaReducaoZ))
+        if (z.Dia.value >= periodo.De.value && z.Dia.value < periodo.Ate.value + 1)
+            conciliacoes.push_back(ConciliarDia(dm.ABSDatabase1.Motor(), z));
+    dm.FiscECF1.Desativar();
+    return conciliacoes;
+}
+
 }  // namespace
 
 int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -52,8 +82,15 @@ int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         std::unique_ptr<TDM1> dm = AbrirBanco();
         TRelatorioVendas relatorio = GerarRelatorioVendas(dm->ABSDatabase1.Motor(), opcoes.Periodo);
         out << TextoRelatorio(relatorio);
+        std::vector<TConciliacaoDia> conciliacoes;
+        if (opcoes.Conferir) {
+            conciliacoes = ConferirComImpressora(*dm, opcoes.Periodo);
+            out << "\nConferência com a impressora\n";
+            if (conciliacoes.empty()) out << "Nenhum dia da impressora no período.\n";
+            for (const TConciliacaoDia& dia : conciliacoes) out << TextoConciliacao(dia);
+        }
         if (!opcoes.ArquivoCsv.empty()) {
-            GravarArquivoRelatorio(opcoes.ArquivoCsv, CsvRelatorio(relatorio));
+            GravarArquivoRelatorio(opcoes.ArquivoCsv, CsvRelatorio(relatorio, conciliacoes));
             out << "\nCSV gravado em " << opcoes.ArquivoCsv << "\n";
         }
         if (!opcoes.ArquivoPdf.empty()) {

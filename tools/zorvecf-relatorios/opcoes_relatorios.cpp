@@ -7,8 +7,13 @@ namespace zorv::relatorios_cli {
 
 TOpcoes LerOpcoes(const std::vector<std::string>& args) {
     std::map<std::string, std::string> valores;
+    bool conferir = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& nome = args[i];
+        if (nome == "--conferir") {
+            conferir = true;
+            continue;
+        }
         if (nome != "--de" && nome != "--ate" && nome != "--csv" && nome != "--pdf")
             throw std::invalid_argument("Opção desconhecida: " + nome + "\n" + kUso);
         if (i + 1 >= args.size() || args[i + 1].empty())
@@ -25,6 +30,7 @@ TOpcoes LerOpcoes(const std::vector<std::string>& args) {
     }
     opcoes.ArquivoCsv = valores["--csv"];
     opcoes.ArquivoPdf = valores["--pdf"];
+    opcoes.Conferir = conferir;
     return opcoes;
 }
 

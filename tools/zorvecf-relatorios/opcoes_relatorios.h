@@ -1,5 +1,5 @@
 // The command line of zorvecf-relatorios: --de DD/MM/AAAA --ate DD/MM/AAAA [--csv ARQ]
-// [--pdf ARQ].
+// [--pdf ARQ] [--conferir].
 #pragma once
 
 #include <string>
@@ -12,10 +12,12 @@ namespace zorv::relatorios_cli {
 struct TOpcoes {
     TPeriodoRelatorio Periodo;
     std::string ArquivoCsv, ArquivoPdf;
+    bool Conferir = false;  // check the printer's days within the period
 };
 
 constexpr char kUso[] =
-    "Uso: zorvecf-relatorios --de DD/MM/AAAA --ate DD/MM/AAAA [--csv ARQUIVO] [--pdf ARQUIVO]";
+    "Uso: zorvecf-relatorios --de DD/MM/AAAA --ate DD/MM/AAAA [--csv ARQUIVO] [--pdf ARQUIVO] "
+    "[--conferir]";
 
 // Raises std::invalid_argument with a Portuguese message on anything else.
 TOpcoes LerOpcoes(const std::vector<std::string>& args);
