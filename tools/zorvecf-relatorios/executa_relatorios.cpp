@@ -11,7 +11,6 @@
 #include "relatorios/conciliacao_ecf.h"
 #include "relatorios/csv_relatorio.h"
 #include "sale/ecf.h"
-#include "sale/main_settings.h"
 #include "zorvecf-relatorios/opcoes_relatorios.h"
 #include "zorvecf-relatorios/saida_relatorios.h"
 
@@ -44,7 +43,7 @@ std::unique_ptr<TDM1> AbrirBanco() {
 // check of its days that fall within the period: the day it has open and that of its last Z.
 std::vector<TConciliacaoDia> ConferirComImpressora(TDM1& dm, const TPeriodoRelatorio& periodo) {
     TMainSettings settings;
-    settings.Load();
+    settings.Load(dm.Configuracao.Ini);
     if (!settings.UtilizaImpressoraFiscal)
         throw std::runtime_error(
             "O programa não usa impressora fiscal (UtilizaImpressoraFiscal): não há o que "
