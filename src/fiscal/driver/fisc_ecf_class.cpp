@@ -45,12 +45,12 @@ void TFiscECFClass::ErroAbstrato(const std::string& NomeProcedure) {
 void TFiscECFClass::SetAguardandoResposta(bool value) {
     if (value == fpAguardandoResposta) return;
     fpAguardandoResposta = value;
-    if (OnAguardandoRespostaChange) OnAguardandoRespostaChange();
+    if (Config.OnAguardandoRespostaChange) Config.OnAguardandoRespostaChange();
 }
 
 void TFiscECFClass::SetTempoInicioMsg(int value) {
     int limite = fpDevice ? fpDevice->TimeOut() : value;
-    fpTempoInicioMsg = value > limite ? limite : value;
+    Config.TempoInicioMsg = value > limite ? limite : value;
 }
 
 void TFiscECFClass::SetComandoLOG(const std::string& value) {
@@ -264,10 +264,10 @@ TFiscECFTipoDocumento TFiscECFClass::TipoUltimoDocumento() {
     return kDocumentoNenhum;
 }
 void TFiscECFClass::SetDecimaisPreco(int value) {
-    fpDecimaisPreco = value;
+    Config.DecimaisPreco = value;
 }
 void TFiscECFClass::SetDecimaisQtd(int value) {
-    fpDecimaisQtd = value;
+    Config.DecimaisQtd = value;
 }
 
 double TFiscECFClass::TotalNaoFiscal() {
@@ -444,7 +444,7 @@ void TFiscECFClass::FechaRelatorio() {
 }
 
 void TFiscECFClass::PulaLinhas(int NumLinhas) {
-    if (NumLinhas == 0) NumLinhas = LinhasEntreCupons;
+    if (NumLinhas == 0) NumLinhas = Config.LinhasEntreCupons;
     LinhaRelatorioGerencial(std::string(NumLinhas > 0 ? NumLinhas : 0, '\n'));
 }
 

@@ -80,8 +80,8 @@ void TFiscECFClass::ImprimirLinhaALinha(const std::string& Texto, const std::str
 void TFiscECFClass::RelatorioGerencial(const TFiscECFLinhas& Relatorio, int Vias, int) {
     std::string texto = JuntaLinhas(Relatorio);
     for (int via = 1; via <= Vias; ++via) {
-        FormMsgPinta(
-            FormatOuTexto(MsgRelatorio, {std::string("Relatório Gerencial"), (long long)via}));
+        FormMsgPinta(FormatOuTexto(Config.MsgRelatorio,
+                                   {std::string("Relatório Gerencial"), (long long)via}));
         ECF()->LinhaRelatorioGerencial(texto);
         if (via < Vias) {
             ECF()->PulaLinhas(0);
@@ -96,7 +96,8 @@ void TFiscECFClass::RelatorioGerencial(const TFiscECFLinhas& Relatorio, int Vias
 void TFiscECFClass::CupomVinculado(const TFiscECFLinhas& Relatorio, int Vias) {
     std::string texto = JuntaLinhas(Relatorio);
     for (int via = 1; via <= Vias; ++via) {
-        FormMsgPinta(FormatOuTexto(MsgRelatorio, {std::string("Cupom Vinculado"), (long long)via}));
+        FormMsgPinta(
+            FormatOuTexto(Config.MsgRelatorio, {std::string("Cupom Vinculado"), (long long)via}));
         ECF()->LinhaCupomVinculado(texto);
         if (via < Vias) {
             ECF()->PulaLinhas(0);
