@@ -12,6 +12,7 @@
 
 #include "fiscal/device/fisc_ecf_config_barras.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/fisc_ecf_rodape.h"
 #include "fiscal/driver/listas_ecf.h"
 #include "fiscal/fisc_ecf_eventos.h"
@@ -20,6 +21,7 @@ namespace zorv {
 
 class TFiscDevice;
 class TFiscTagProcessor;
+class TFiscECF;
 
 // The component base: carries the about text of the printer components.
 class TFiscComponent {
@@ -33,7 +35,7 @@ using TFiscECFFabricaDriver =
     std::function<std::unique_ptr<TFiscECFClass>(TFiscECFModelo Modelo, TFiscECF& Owner)>;
 std::unique_ptr<TFiscECFClass> CriaDriverECF(TFiscECFModelo Modelo, TFiscECF& Owner);
 
-class TFiscECF : public TFiscComponent {
+class TFiscECF : public TFiscComponent, public TFiscECFDono {
   public:
     TFiscECF();
     ~TFiscECF() override;  // deactivates before freeing the driver and the device
@@ -107,7 +109,7 @@ class TFiscECF : public TFiscComponent {
     int DecimaisQtd() const { return fpDriver->DecimaisQtd(); }
     void SetDecimaisQtd(int Value);       // 0..4
     std::vector<std::string> MemoParams;  // tape-mirror parameters (no mirror is attached)
-    TFiscDevice& Device() { return *fpDevice; }
+    TFiscDevice& Device() override { return *fpDevice; }
     const std::string& ArqLOG() const { return fpDriver->Config.ArqLOG; }
     void SetArqLOG(const std::string& v) { fpDriver->Config.ArqLOG = v; }
     // Size past which the log file is set aside as <ArqLOG>.1 (0: no limit), and how many
@@ -171,9 +173,9 @@ class TFiscECF : public TFiscComponent {
     TFiscECFGetKeyRSA OnPAFGetKeyRSA;
 
     // --- lifecycle
-    bool Ativo() const { return fAtivo; }
+    bool Ativo() const override { return fAtivo; }
     void Ativar();
-    void Desativar();
+    void Desativar() override;
     // Searches the serial ports for a printer of the configured model; true when found.
     bool AcharPorta(int ATimeOut = 3);
 
@@ -267,15 +269,15 @@ class TFiscECF : public TFiscComponent {
     TFiscECFRelatoriosGerenciais& RelatoriosGerenciais();
     TFiscECFComprovantesNaoFiscais& ComprovantesNaoFiscais();
     TFiscECFUnidadesMedida& UnidadesMedida();
-    void CarregaAliquotas();
-    void LerTotaisAliquota();
-    void CarregaTotalizadoresNaoTributados();
-    void CarregaFormasPagamento();
-    void LerTotaisFormaPagamento();
-    void CarregaRelatoriosGerenciais();
-    void CarregaComprovantesNaoFiscais();
-    void LerTotaisComprovanteNaoFiscal();
-    void CarregaUnidadesMedida();
+    void CarregaAliquotas() override;
+    void LerTotaisAliquota() override;
+    void CarregaTotalizadoresNaoTributados() override;
+    void CarregaFormasPagamento() override;
+    void LerTotaisFormaPagamento() override;
+    void CarregaRelatoriosGerenciais() override;
+    void CarregaComprovantesNaoFiscais() override;
+    void LerTotaisComprovanteNaoFiscal() override;
+    void CarregaUnidadesMedida() override;
 
     // --- operations
     void IdentificaOperador(const std::string& Nome);
@@ -284,23 +286,24 @@ class TFiscECF : public TFiscComponent {
     bool TestaPodeAbrirCupom();
     void LeituraX();
     void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
-                       const std::string& Endereco = "");
+                       const std::string& Endereco = "") override;
     void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor,
-                               const std::string& Obs = "");
-    void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "");
+                               const std::string& Obs = "") override;
+    void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0,
+                              const std::string& MensagemRodape = "") override;
     void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor,
                                   const std::string& Observacao = "",
-                                  bool ImprimeVinculado = false);
-    void FechaNaoFiscal(const std::string& Observacao = "", int IndiceBMP = 0);
-    void CancelaNaoFiscal();
+                                  bool ImprimeVinculado = false) override;
+    void FechaNaoFiscal(const std::string& Observacao = "", int IndiceBMP = 0) override;
+    void CancelaNaoFiscal() override;
     int EstornaCCD(bool Todos = true);
     void AbreRelatorioGerencial(int Indice = 0);
-    void LinhaRelatorioGerencial(const std::string& Linha, int IndiceBMP = 0);
+    void LinhaRelatorioGerencial(const std::string& Linha, int IndiceBMP = 0) override;
     void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor);
-    void LinhaCupomVinculado(const std::string& Linha);
-    void FechaRelatorio();
-    void PulaLinhas(int NumLinhas = 0);
-    void CortaPapel(bool CorteParcial = false);
+    void LinhaCupomVinculado(const std::string& Linha) override;
+    void FechaRelatorio() override;
+    void PulaLinhas(int NumLinhas = 0) override;
+    void CortaPapel(bool CorteParcial = false) override;
 
     // --- coupon (fisc_ecf_cupom.cpp)
     void AbreCupom(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
@@ -368,6 +371,10 @@ class TFiscECF : public TFiscComponent {
     std::string PathDLL;
     std::string ChavePublica;
     std::string ChavePrivada;
+    const TFiscECFConfigBarras& ConfiguracaoBarras() const override { return ConfigBarras; }
+    const std::string& PastaDLL() const override { return PathDLL; }
+    const std::string& ChavePublicaDLL() const override { return ChavePublica; }
+    const std::string& ChavePrivadaDLL() const override { return ChavePrivada; }
     void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "");
 
     const std::string& MensagemRodape() const { return fMensagemRodape; }

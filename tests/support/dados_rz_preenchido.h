@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/date_time.h"
-#include "fiscal/driver/dados_rz.h"
+#include "fiscal/ecf.h"
 
 namespace zorv::test {
 

@@ -52,7 +52,7 @@ const char* const kPersistir =
 
 }  // namespace
 
-TFiscECFBematech::TFiscECFBematech(TFiscECF* AOwner) : TFiscECFClass(AOwner) {
+TFiscECFBematech::TFiscECFBematech(TFiscECFDono* AOwner) : TFiscECFClass(AOwner) {
     fpModeloStr = "Bematech";
     CodigoMarca = "BE";
     PaginaDeCodigo = 850;

@@ -6,10 +6,10 @@
 #include "core/text_codec.h"
 #include "core/trim.h"
 #include "fiscal/device/fisc_device.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/fisc_ecf_rodape.h"
 #include "fiscal/driver/listas_ecf.h"
 #include "fiscal/driver/pagina_codigo.h"
-#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 namespace {
@@ -20,7 +20,7 @@ const std::string kForumSuporte =
 
 }  // namespace
 
-TFiscECFClass::TFiscECFClass(TFiscECF* AOwner) : fpECF(AOwner), fpDevice(nullptr) {
+TFiscECFClass::TFiscECFClass(TFiscECFDono* AOwner) : fpECF(AOwner), fpDevice(nullptr) {
     if (!AOwner) throw EFiscECFErro("Essa Classe deve ser instanciada por TFiscECF");
     fpDevice = &AOwner->Device();
     fpInfoRodapeCupom = std::make_unique<TFiscECFRodape>();

@@ -22,7 +22,7 @@
 
 namespace zorv {
 
-class TFiscECF;
+class TFiscECFDono;
 class TFiscDevice;
 class TFiscECFRodape;
 class TFiscECFAliquota;
@@ -50,9 +50,9 @@ using TFiscECFErroBase = std::function<void(const EFiscECFErro& erro)>;
 
 class TFiscECFClass {
   public:
-    // Only the component creates drivers: a null owner raises "Essa Classe deve ser
-    // instanciada por TFiscECF".
-    explicit TFiscECFClass(TFiscECF* AOwner);
+    // Only the component creates drivers, handing itself over as the owner: a null owner
+    // raises "Essa Classe deve ser instanciada por TFiscECF".
+    explicit TFiscECFClass(TFiscECFDono* AOwner);
     // Deactivates first. A model driver's destructor calls its own Desativar.
     virtual ~TFiscECFClass();
     TFiscECFClass(const TFiscECFClass&) = delete;
@@ -80,7 +80,7 @@ class TFiscECFClass {
     bool ModoPreVenda = false;
 
     TFiscDevice* Device() const { return fpDevice; }
-    TFiscECF* ECF() const { return fpECF; }
+    TFiscECFDono* ECF() const { return fpECF; }
     TFiscECFRodape& InfoRodapeCupom() { return *fpInfoRodapeCupom; }
     std::vector<std::string>& Informacoes() { return fpInformacoes; }
     TFiscECFConsumidor& Consumidor() { return *fpConsumidor; }
@@ -448,7 +448,7 @@ class TFiscECFClass {
   private:
     std::string EnviaComandoCiclo(const std::string& cmd);
 
-    TFiscECF* fpECF;
+    TFiscECFDono* fpECF;
     TFiscDevice* fpDevice;
     // Whether the failure ending a command means the printer is gone.
     bool FalhaDeComunicacao(const std::exception_ptr& falha) const;

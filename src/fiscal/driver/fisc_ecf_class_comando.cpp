@@ -15,10 +15,10 @@
 #include "core/ui_services.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/linha_log.h"
 #include "fiscal/driver/log_ecf.h"
 #include "fiscal/driver/records_consumidor.h"
-#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 namespace {

@@ -11,9 +11,9 @@
 #include "core/trim.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/listas_ecf.h"
 #include "fiscal/driver/nome_cat52.h"
-#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 namespace {
@@ -112,7 +112,7 @@ void TFiscECFClass::CupomVinculado(const TFiscECFLinhas& Relatorio, int Vias) {
 void TFiscECFClass::NaoFiscalCompleto(const std::string& CodCNF, double Valor,
                                       const std::string& CodFormaPagto, const std::string& Obs,
                                       int IndiceBMP) {
-    TFiscECF& ecf = *ECF();
+    TFiscECFDono& ecf = *ECF();
     ecf.AbreNaoFiscal();
     try {
         ecf.RegistraItemNaoFiscal(CodCNF, Valor);
