@@ -1,6 +1,8 @@
 // The data of a Z reduction: derived totals and the text form.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "core/date_time.h"
 #include "fiscal/driver/dados_rz.h"
 #include "support/dados_rz_preenchido.h"
@@ -245,6 +247,29 @@ TEST(FiscECFDadosRZ, TextFormOfAFilledRecordIsExact) {
               "[MeiosDePagamento]\r\n"
               "01_Dinheiro = 2500,75\r\n"
               "2 _Cartao = 99,90\r\n");
+}
+
+// Limpar goes by the field table: a filled record comes back exactly as a fresh one.
+TEST(FiscECFDadosRZ, LimparOnAFilledRecordLeavesNoValueBehind) {
+    TFiscECFDadosRZ rz;
+    PreencheDadosRZ(rz);
+    rz.Limpar();
+    EXPECT_EQ(rz.MontaDadosReducaoZ(), TFiscECFDadosRZ().MontaDadosReducaoZ());
+    EXPECT_EQ(rz.NumCCDC, -1);
+    EXPECT_EQ(rz.TotalTroco, -1);
+    EXPECT_EQ(rz.DataHoraEmissao.value, 0);
+    EXPECT_EQ(rz.NumSerieMFD, "");
+    EXPECT_TRUE(rz.NaoFiscais.Empty());
+}
+
+TEST(FiscECFDadosRZ, FieldTableNamesEachFieldOnce) {
+    const auto& campos = TFiscECFDadosRZ::Campos();
+    for (size_t i = 0; i < campos.size(); ++i) {
+        EXPECT_EQ(&TFiscECFDadosRZ::Campo(campos[i].Chave), &campos[i]);
+        for (size_t j = i + 1; j < campos.size(); ++j)
+            EXPECT_NE(campos[i].Membro, campos[j].Membro) << campos[i].Chave;
+    }
+    EXPECT_THROW(TFiscECFDadosRZ::Campo("NumNFC"), std::logic_error);
 }
 
 }  // namespace
