@@ -10,12 +10,19 @@
 # driver's parsers directly), and tools/bemafi/, the tree's own printer maker's library, which
 # defines the functions the Bematech driver loads and talks to the printer through the
 # driver's own frame and port.
+#
+# Inside the component the driver reaches its owner only through the narrow interface
+# fiscal/driver/fisc_ecf_dono.h: no file of src/fiscal/driver/ or src/fiscal/bematech/
+# includes the component's header fiscal/fisc_ecf.h, in any spelling.
 
 if(NOT DEFINED RAIZ OR NOT IS_DIRECTORY "${RAIZ}/src")
     message(FATAL_ERROR "Informe a pasta do projeto: cmake -DRAIZ=<pasta> -P headers_fiscais.cmake")
 endif()
 
+get_filename_component(RAIZ "${RAIZ}" ABSOLUTE)
+
 set(pastas_livres src/fiscal/ tests/fiscal/ tests/fuzz/ tools/bemafi/)
+set(pastas_driver src/fiscal/driver/ src/fiscal/bematech/)
 set(pasta_emulador tools/ecf-emulator/)
 
 set(padroes)
@@ -38,18 +45,44 @@ function(dentro_de arquivo resultado)
     endforeach()
 endfunction()
 
+# The includes of `arquivo` (relative to RAIZ), as written, in `resultado`.
+function(includes_de arquivo resultado)
+    file(STRINGS "${RAIZ}/${arquivo}" linhas
+         REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
+    set(caminhos)
+    foreach(linha ${linhas})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" caminho
+               "${linha}")
+        list(APPEND caminhos "${caminho}")
+    endforeach()
+    set(${resultado} "${caminhos}" PARENT_SCOPE)
+endfunction()
+
 set(violacoes)
 foreach(arquivo ${arquivos})
+    dentro_de("${arquivo}" do_driver ${pastas_driver})
+    if(do_driver)
+        includes_de("${arquivo}" caminhos)
+        get_filename_component(pasta_do_arquivo "${RAIZ}/${arquivo}" DIRECTORY)
+        foreach(caminho ${caminhos})
+            # From the source root ("fiscal/fisc_ecf.h") or from the file's own folder
+            # ("../fisc_ecf.h").
+            get_filename_component(da_raiz "${RAIZ}/src/${caminho}" ABSOLUTE)
+            get_filename_component(da_pasta "${pasta_do_arquivo}/${caminho}" ABSOLUTE)
+            if(da_raiz STREQUAL "${RAIZ}/src/fiscal/fisc_ecf.h"
+               OR da_pasta STREQUAL "${RAIZ}/src/fiscal/fisc_ecf.h")
+                list(APPEND violacoes
+                     "${arquivo}: inclui ${caminho}; o driver alcança o componente por fiscal/driver/fisc_ecf_dono.h")
+            endif()
+        endforeach()
+    endif()
     dentro_de("${arquivo}" livre ${pastas_livres})
     if(livre)
         continue()
     endif()
     dentro_de("${arquivo}" emulador ${pasta_emulador})
-    file(STRINGS "${RAIZ}/${arquivo}" includes
-         REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
-    foreach(linha ${includes})
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" caminho
-               "${linha}")
+    includes_de("${arquivo}" caminhos)
+    foreach(caminho ${caminhos})
         # The path from its fiscal/ folder on ("../fiscal/driver/x.h" too); a header of the
         # tests that merely shares a folder name (fiscal/bematech/driver_fixture.h of tests/)
         # is not one of the component's.

@@ -54,8 +54,8 @@ void TFiscECF::SetTimeOut(int Value) {
 }
 
 void TFiscECF::SetOperador(const std::string& Value) {
-    if (Value != fpDriver->Operador) fIdentificaOperador = true;
-    fpDriver->Operador = Value;
+    if (Value != fpDriver->Config.Operador) fIdentificaOperador = true;
+    fpDriver->Config.Operador = Value;
 }
 
 void TFiscECF::SetDecimaisPreco(int Value) {
@@ -74,104 +74,16 @@ void TFiscECF::SetModelo(TFiscECFModelo Value) {
     // No virtual printer component can be linked in this program.
     if (Value == ecfECFVirtual) throw EFiscECFErro("FiscECF.ECFVirtual não foi atribuido");
 
-    // What survives the change of driver (the rest starts from the new driver's defaults).
-    TFiscECFClass& velho = *fpDriver;
-    struct {
-        bool ReTentar, ControlePorta, BloqueiaMouseTeclado, ArredondaPorQtd, ArredondaItemMFD,
-            ExibeMensagem, DescricaoGrande, IgnorarTagsFormatacao;
-        int TimeOut, IntervaloAposComando, PausaRelatorio, LinhasEntreCupons, MaxLinhasBuffer,
-            DecimaisPreco, DecimaisQtd, TempoInicioMsg, MsgPoucoPapel;
-        std::string MsgAguarde, MsgTrabalhando, Operador, MsgRelatorio, ArqLOG;
-        TFiscECFMsgAguarde OnMsgAguarde;
-        TFiscECFNotifica OnMsgPoucoPapel, OnAguardandoRespostaChange;
-        TFiscECFMsgRetentar OnMsgRetentar;
-        TFiscECFGravarLog OnGravarLog;
-        bool CupomMania, MinasLegal, ParaibaLegal, NotaLegalImprimir, NotaLegalCredito,
-            RestauranteImprimir;
-        std::string MD5;
-        int64_t ArqLOGTamanhoMaximo;
-        int ArqLOGCopias, TimeOutMaximo;
-    } s{velho.ReTentar,
-        velho.ControlePorta,
-        velho.BloqueiaMouseTeclado,
-        velho.ArredondaPorQtd,
-        velho.ArredondaItemMFD,
-        velho.ExibeMensagem,
-        velho.DescricaoGrande,
-        velho.IgnorarTagsFormatacao,
-        TimeOut(),
-        velho.IntervaloAposComando,
-        velho.PausaRelatorio,
-        velho.LinhasEntreCupons,
-        velho.MaxLinhasBuffer,
-        velho.DecimaisPreco(),
-        velho.DecimaisQtd(),
-        velho.TempoInicioMsg(),
-        velho.MsgPoucoPapel,
-        velho.MsgAguarde,
-        velho.MsgTrabalhando,
-        velho.Operador,
-        velho.MsgRelatorio,
-        velho.ArqLOG,
-        velho.OnMsgAguarde,
-        velho.OnMsgPoucoPapel,
-        velho.OnAguardandoRespostaChange,
-        velho.OnMsgRetentar,
-        velho.OnGravarLog,
-        velho.InfoRodapeCupom().CupomMania,
-        velho.InfoRodapeCupom().MinasLegal,
-        velho.InfoRodapeCupom().ParaibaLegal,
-        velho.InfoRodapeCupom().NotaLegalDF.Imprimir,
-        velho.InfoRodapeCupom().NotaLegalDF.ProgramaDeCredito,
-        velho.InfoRodapeCupom().Restaurante.Imprimir,
-        velho.InfoRodapeCupom().MD5(),
-        velho.ArqLOGTamanhoMaximo,
-        velho.ArqLOGCopias,
-        velho.TimeOutMaximo};
-
+    // What survives the change of driver; the rest starts from the new driver's defaults.
+    // The device, and with it Porta and TimeOut, stays with the component, so the saved
+    // TempoInicioMsg is already within the time-out it is clamped by.
     std::unique_ptr<TFiscECFClass> novo = FabricaDriver ? FabricaDriver(Value, *this) : nullptr;
     if (!novo) novo = std::make_unique<TFiscECFClass>(this);
-    fpDriver.reset();
+    novo->Config = fpDriver->Config;
+    novo->InfoRodapeCupom().CopiaConfiguracao(fpDriver->InfoRodapeCupom());
     fpDriver = std::move(novo);
-
-    SetReTentar(s.ReTentar);
-    SetControlePorta(s.ControlePorta);
-    SetTimeOut(s.TimeOut);  // before TempoInicioMsg, whose setter is clamped by it
-    SetIntervaloAposComando(s.IntervaloAposComando);
-    SetBloqueiaMouseTeclado(s.BloqueiaMouseTeclado);
-    SetMsgAguarde(s.MsgAguarde);
-    SetMsgTrabalhando(s.MsgTrabalhando);
-    SetOperador(s.Operador);
-    SetMsgRelatorio(s.MsgRelatorio);
-    SetPausaRelatorio(s.PausaRelatorio);
-    SetLinhasEntreCupons(s.LinhasEntreCupons);
-    SetMaxLinhasBuffer(s.MaxLinhasBuffer);
-    SetArredondaPorQtd(s.ArredondaPorQtd);
-    SetArredondaItemMFD(s.ArredondaItemMFD);
-    SetDecimaisPreco(s.DecimaisPreco);
-    SetArqLOG(s.ArqLOG);
-    SetArqLOGTamanhoMaximo(s.ArqLOGTamanhoMaximo);
-    SetArqLOGCopias(s.ArqLOGCopias);
-    SetTimeOutMaximo(s.TimeOutMaximo);
-    SetDecimaisQtd(s.DecimaisQtd);
-    SetExibeMensagem(s.ExibeMensagem);
-    SetTempoInicioMsg(s.TempoInicioMsg);
-    SetMsgPoucoPapel(s.MsgPoucoPapel);
-    SetOnMsgAguarde(s.OnMsgAguarde);
-    SetOnMsgPoucoPapel(s.OnMsgPoucoPapel);
-    SetOnMsgRetentar(s.OnMsgRetentar);
-    SetOnAguardandoRespostaChange(s.OnAguardandoRespostaChange);
-    SetOnGravarLog(s.OnGravarLog);
-    SetDescricaoGrande(s.DescricaoGrande);
-    SetIgnorarTagsFormatacao(s.IgnorarTagsFormatacao);
-    TFiscECFRodape& rodape = InfoRodapeCupom();
-    rodape.CupomMania = s.CupomMania;
-    rodape.MinasLegal = s.MinasLegal;
-    rodape.ParaibaLegal = s.ParaibaLegal;
-    rodape.SetMD5(s.MD5);
-    rodape.NotaLegalDF.Imprimir = s.NotaLegalImprimir;
-    rodape.NotaLegalDF.ProgramaDeCredito = s.NotaLegalCredito;
-    rodape.Restaurante.Imprimir = s.RestauranteImprimir;
+    // The new printer has not been told who operates it.
+    if (!fpDriver->Config.Operador.empty()) fIdentificaOperador = true;
     fModelo = Value;
 }
 

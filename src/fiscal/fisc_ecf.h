@@ -13,6 +13,7 @@
 #include "fiscal/device/fisc_ecf_config_barras.h"
 #include "fiscal/device/port_names.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/fisc_ecf_rodape.h"
 #include "fiscal/driver/listas_ecf.h"
 #include "fiscal/fisc_ecf_eventos.h"
@@ -21,6 +22,7 @@ namespace zorv {
 
 class TFiscDevice;
 class TFiscTagProcessor;
+class TFiscECF;
 
 // The component base: carries the about text of the printer components.
 class TFiscComponent {
@@ -34,7 +36,7 @@ using TFiscECFFabricaDriver =
     std::function<std::unique_ptr<TFiscECFClass>(TFiscECFModelo Modelo, TFiscECF& Owner)>;
 std::unique_ptr<TFiscECFClass> CriaDriverECF(TFiscECFModelo Modelo, TFiscECF& Owner);
 
-class TFiscECF : public TFiscComponent {
+class TFiscECF : public TFiscComponent, public TFiscECFDono {
   public:
     TFiscECF();
     ~TFiscECF() override;  // deactivates before freeing the driver and the device
@@ -54,77 +56,77 @@ class TFiscECF : public TFiscComponent {
     // settings; without them COMn is the machine's n-th serial device.
     void SetPortasConfiguradas(TPortasConfiguradas portas);
     const TPortasConfiguradas& PortasConfiguradas() const;
-    bool ReTentar() const { return fpDriver->ReTentar; }
-    void SetReTentar(bool v) { fpDriver->ReTentar = v; }
-    bool ControlePorta() const { return fpDriver->ControlePorta; }
-    void SetControlePorta(bool v) { fpDriver->ControlePorta = v; }
+    bool ReTentar() const { return fpDriver->Config.ReTentar; }
+    void SetReTentar(bool v) { fpDriver->Config.ReTentar = v; }
+    bool ControlePorta() const { return fpDriver->Config.ControlePorta; }
+    void SetControlePorta(bool v) { fpDriver->Config.ControlePorta = v; }
     int TimeOut() const;
     void SetTimeOut(int Value);
-    int IntervaloAposComando() const { return fpDriver->IntervaloAposComando; }
-    void SetIntervaloAposComando(int v) { fpDriver->IntervaloAposComando = v; }
-    bool DescricaoGrande() const { return fpDriver->DescricaoGrande; }
-    void SetDescricaoGrande(bool v) { fpDriver->DescricaoGrande = v; }
+    int IntervaloAposComando() const { return fpDriver->Config.IntervaloAposComando; }
+    void SetIntervaloAposComando(int v) { fpDriver->Config.IntervaloAposComando = v; }
+    bool DescricaoGrande() const { return fpDriver->Config.DescricaoGrande; }
+    void SetDescricaoGrande(bool v) { fpDriver->Config.DescricaoGrande = v; }
     bool GavetaSinalInvertido = false;
-    bool IgnorarTagsFormatacao() const { return fpDriver->IgnorarTagsFormatacao; }
-    void SetIgnorarTagsFormatacao(bool v) { fpDriver->IgnorarTagsFormatacao = v; }
-    const std::string& Operador() const { return fpDriver->Operador; }
+    bool IgnorarTagsFormatacao() const { return fpDriver->Config.IgnorarTagsFormatacao; }
+    void SetIgnorarTagsFormatacao(bool v) { fpDriver->Config.IgnorarTagsFormatacao = v; }
+    const std::string& Operador() const { return fpDriver->Config.Operador; }
     void SetOperador(const std::string& Value);  // a new name is identified at activation
-    const std::string& MsgAguarde() const { return fpDriver->MsgAguarde; }
-    void SetMsgAguarde(const std::string& v) { fpDriver->MsgAguarde = v; }
-    const std::string& MsgTrabalhando() const { return fpDriver->MsgTrabalhando; }
-    void SetMsgTrabalhando(const std::string& v) { fpDriver->MsgTrabalhando = v; }
-    bool ExibeMensagem() const { return fpDriver->ExibeMensagem; }
-    void SetExibeMensagem(bool v) { fpDriver->ExibeMensagem = v; }
+    const std::string& MsgAguarde() const { return fpDriver->Config.MsgAguarde; }
+    void SetMsgAguarde(const std::string& v) { fpDriver->Config.MsgAguarde = v; }
+    const std::string& MsgTrabalhando() const { return fpDriver->Config.MsgTrabalhando; }
+    void SetMsgTrabalhando(const std::string& v) { fpDriver->Config.MsgTrabalhando = v; }
+    bool ExibeMensagem() const { return fpDriver->Config.ExibeMensagem; }
+    void SetExibeMensagem(bool v) { fpDriver->Config.ExibeMensagem = v; }
     int TempoInicioMsg() const { return fpDriver->TempoInicioMsg(); }
     void SetTempoInicioMsg(int v) { fpDriver->SetTempoInicioMsg(v); }  // clamped by TimeOut
-    bool ArredondaPorQtd() const { return fpDriver->ArredondaPorQtd; }
-    void SetArredondaPorQtd(bool v) { fpDriver->ArredondaPorQtd = v; }
-    bool ArredondaItemMFD() const { return fpDriver->ArredondaItemMFD; }
-    void SetArredondaItemMFD(bool v) { fpDriver->ArredondaItemMFD = v; }
-    bool BloqueiaMouseTeclado() const { return fpDriver->BloqueiaMouseTeclado; }
-    void SetBloqueiaMouseTeclado(bool v) { fpDriver->BloqueiaMouseTeclado = v; }
-    int MsgPoucoPapel() const { return fpDriver->MsgPoucoPapel; }
-    void SetMsgPoucoPapel(int v) { fpDriver->MsgPoucoPapel = v; }
-    const std::string& MsgRelatorio() const { return fpDriver->MsgRelatorio; }
-    void SetMsgRelatorio(const std::string& v) { fpDriver->MsgRelatorio = v; }
-    int PausaRelatorio() const { return fpDriver->PausaRelatorio; }
-    void SetPausaRelatorio(int v) { fpDriver->PausaRelatorio = v; }
+    bool ArredondaPorQtd() const { return fpDriver->Config.ArredondaPorQtd; }
+    void SetArredondaPorQtd(bool v) { fpDriver->Config.ArredondaPorQtd = v; }
+    bool ArredondaItemMFD() const { return fpDriver->Config.ArredondaItemMFD; }
+    void SetArredondaItemMFD(bool v) { fpDriver->Config.ArredondaItemMFD = v; }
+    bool BloqueiaMouseTeclado() const { return fpDriver->Config.BloqueiaMouseTeclado; }
+    void SetBloqueiaMouseTeclado(bool v) { fpDriver->Config.BloqueiaMouseTeclado = v; }
+    int MsgPoucoPapel() const { return fpDriver->Config.MsgPoucoPapel; }
+    void SetMsgPoucoPapel(int v) { fpDriver->Config.MsgPoucoPapel = v; }
+    const std::string& MsgRelatorio() const { return fpDriver->Config.MsgRelatorio; }
+    void SetMsgRelatorio(const std::string& v) { fpDriver->Config.MsgRelatorio = v; }
+    int PausaRelatorio() const { return fpDriver->Config.PausaRelatorio; }
+    void SetPausaRelatorio(int v) { fpDriver->Config.PausaRelatorio = v; }
     const std::string& MsgPausaRelatorio() const { return fpDriver->MsgPausaRelatorio; }
     void SetMsgPausaRelatorio(const std::string& v) { fpDriver->MsgPausaRelatorio = v; }
-    int LinhasEntreCupons() const { return fpDriver->LinhasEntreCupons; }
-    void SetLinhasEntreCupons(int v) { fpDriver->LinhasEntreCupons = v; }
-    int MaxLinhasBuffer() const { return fpDriver->MaxLinhasBuffer; }
-    void SetMaxLinhasBuffer(int v) { fpDriver->MaxLinhasBuffer = v; }
+    int LinhasEntreCupons() const { return fpDriver->Config.LinhasEntreCupons; }
+    void SetLinhasEntreCupons(int v) { fpDriver->Config.LinhasEntreCupons = v; }
+    int MaxLinhasBuffer() const { return fpDriver->Config.MaxLinhasBuffer; }
+    void SetMaxLinhasBuffer(int v) { fpDriver->Config.MaxLinhasBuffer = v; }
     uint16_t PaginaDeCodigo() const { return fpDriver->PaginaDeCodigo; }
     void SetPaginaDeCodigo(uint16_t v) { fpDriver->PaginaDeCodigo = v; }
     // Events kept by the driver.
-    void SetOnMsgAguarde(TFiscECFMsgAguarde e) { fpDriver->OnMsgAguarde = std::move(e); }
+    void SetOnMsgAguarde(TFiscECFMsgAguarde e) { fpDriver->Config.OnMsgAguarde = std::move(e); }
     void SetOnAguardandoRespostaChange(TFiscECFNotifica e) {
-        fpDriver->OnAguardandoRespostaChange = std::move(e);
+        fpDriver->Config.OnAguardandoRespostaChange = std::move(e);
     }
-    void SetOnMsgPoucoPapel(TFiscECFNotifica e) { fpDriver->OnMsgPoucoPapel = std::move(e); }
-    void SetOnMsgRetentar(TFiscECFMsgRetentar e) { fpDriver->OnMsgRetentar = std::move(e); }
+    void SetOnMsgPoucoPapel(TFiscECFNotifica e) { fpDriver->Config.OnMsgPoucoPapel = std::move(e); }
+    void SetOnMsgRetentar(TFiscECFMsgRetentar e) { fpDriver->Config.OnMsgRetentar = std::move(e); }
     void SetOnErrorSemPapel(TFiscECFNotifica e) { fpDriver->OnErrorSemPapel = std::move(e); }
     void SetOnChequeEstado(TFiscECFChequeEstado e) { fpDriver->OnChequeEstado = std::move(e); }
-    void SetOnGravarLog(TFiscECFGravarLog e) { fpDriver->OnGravarLog = std::move(e); }
+    void SetOnGravarLog(TFiscECFGravarLog e) { fpDriver->Config.OnGravarLog = std::move(e); }
     int DecimaisPreco() const { return fpDriver->DecimaisPreco(); }
     void SetDecimaisPreco(int Value);  // 0..3
     int DecimaisQtd() const { return fpDriver->DecimaisQtd(); }
     void SetDecimaisQtd(int Value);       // 0..4
     std::vector<std::string> MemoParams;  // tape-mirror parameters (no mirror is attached)
-    TFiscDevice& Device() { return *fpDevice; }
-    const std::string& ArqLOG() const { return fpDriver->ArqLOG; }
-    void SetArqLOG(const std::string& v) { fpDriver->ArqLOG = v; }
+    TFiscDevice& Device() override { return *fpDevice; }
+    const std::string& ArqLOG() const { return fpDriver->Config.ArqLOG; }
+    void SetArqLOG(const std::string& v) { fpDriver->Config.ArqLOG = v; }
     // Size past which the log file is set aside as <ArqLOG>.1 (0: no limit), and how many
     // older files are kept.
-    int64_t ArqLOGTamanhoMaximo() const { return fpDriver->ArqLOGTamanhoMaximo; }
-    void SetArqLOGTamanhoMaximo(int64_t v) { fpDriver->ArqLOGTamanhoMaximo = v; }
-    int ArqLOGCopias() const { return fpDriver->ArqLOGCopias; }
-    void SetArqLOGCopias(int v) { fpDriver->ArqLOGCopias = v; }
+    int64_t ArqLOGTamanhoMaximo() const { return fpDriver->Config.ArqLOGTamanhoMaximo; }
+    void SetArqLOGTamanhoMaximo(int64_t v) { fpDriver->Config.ArqLOGTamanhoMaximo = v; }
+    int ArqLOGCopias() const { return fpDriver->Config.ArqLOGCopias; }
+    void SetArqLOGCopias(int v) { fpDriver->Config.ArqLOGCopias = v; }
     // Seconds that bound every command as a whole, print waits included (0: each command
     // keeps its own time-out).
-    int TimeOutMaximo() const { return fpDriver->TimeOutMaximo; }
-    void SetTimeOutMaximo(int v) { fpDriver->TimeOutMaximo = v < 0 ? 0 : v; }
+    int TimeOutMaximo() const { return fpDriver->Config.TimeOutMaximo; }
+    void SetTimeOutMaximo(int v) { fpDriver->Config.TimeOutMaximo = v < 0 ? 0 : v; }
     TFiscECFConfigBarras ConfigBarras{true, 0, 0, 0};
     TFiscECFRodape& InfoRodapeCupom() { return fpDriver->InfoRodapeCupom(); }
     TFiscTagProcessor& TagProcessor() { return *fpTagProcessor; }
@@ -176,9 +178,9 @@ class TFiscECF : public TFiscComponent {
     TFiscECFGetKeyRSA OnPAFGetKeyRSA;
 
     // --- lifecycle
-    bool Ativo() const { return fAtivo; }
+    bool Ativo() const override { return fAtivo; }
     void Ativar();
-    void Desativar();
+    void Desativar() override;
     // Searches the serial ports for a printer of the configured model; true when found.
     bool AcharPorta(int ATimeOut = 3);
 
@@ -272,15 +274,15 @@ class TFiscECF : public TFiscComponent {
     TFiscECFRelatoriosGerenciais& RelatoriosGerenciais();
     TFiscECFComprovantesNaoFiscais& ComprovantesNaoFiscais();
     TFiscECFUnidadesMedida& UnidadesMedida();
-    void CarregaAliquotas();
-    void LerTotaisAliquota();
-    void CarregaTotalizadoresNaoTributados();
-    void CarregaFormasPagamento();
-    void LerTotaisFormaPagamento();
-    void CarregaRelatoriosGerenciais();
-    void CarregaComprovantesNaoFiscais();
-    void LerTotaisComprovanteNaoFiscal();
-    void CarregaUnidadesMedida();
+    void CarregaAliquotas() override;
+    void LerTotaisAliquota() override;
+    void CarregaTotalizadoresNaoTributados() override;
+    void CarregaFormasPagamento() override;
+    void LerTotaisFormaPagamento() override;
+    void CarregaRelatoriosGerenciais() override;
+    void CarregaComprovantesNaoFiscais() override;
+    void LerTotaisComprovanteNaoFiscal() override;
+    void CarregaUnidadesMedida() override;
 
     // --- operations
     void IdentificaOperador(const std::string& Nome);
@@ -289,23 +291,24 @@ class TFiscECF : public TFiscComponent {
     bool TestaPodeAbrirCupom();
     void LeituraX();
     void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
-                       const std::string& Endereco = "");
+                       const std::string& Endereco = "") override;
     void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor,
-                               const std::string& Obs = "");
-    void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "");
+                               const std::string& Obs = "") override;
+    void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0,
+                              const std::string& MensagemRodape = "") override;
     void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor,
                                   const std::string& Observacao = "",
-                                  bool ImprimeVinculado = false);
-    void FechaNaoFiscal(const std::string& Observacao = "", int IndiceBMP = 0);
-    void CancelaNaoFiscal();
+                                  bool ImprimeVinculado = false) override;
+    void FechaNaoFiscal(const std::string& Observacao = "", int IndiceBMP = 0) override;
+    void CancelaNaoFiscal() override;
     int EstornaCCD(bool Todos = true);
     void AbreRelatorioGerencial(int Indice = 0);
-    void LinhaRelatorioGerencial(const std::string& Linha, int IndiceBMP = 0);
+    void LinhaRelatorioGerencial(const std::string& Linha, int IndiceBMP = 0) override;
     void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor);
-    void LinhaCupomVinculado(const std::string& Linha);
-    void FechaRelatorio();
-    void PulaLinhas(int NumLinhas = 0);
-    void CortaPapel(bool CorteParcial = false);
+    void LinhaCupomVinculado(const std::string& Linha) override;
+    void FechaRelatorio() override;
+    void PulaLinhas(int NumLinhas = 0) override;
+    void CortaPapel(bool CorteParcial = false) override;
 
     // --- coupon (fisc_ecf_cupom.cpp)
     void AbreCupom(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
@@ -373,6 +376,10 @@ class TFiscECF : public TFiscComponent {
     std::string PathDLL;
     std::string ChavePublica;
     std::string ChavePrivada;
+    const TFiscECFConfigBarras& ConfiguracaoBarras() const override { return ConfigBarras; }
+    const std::string& PastaDLL() const override { return PathDLL; }
+    const std::string& ChavePublicaDLL() const override { return ChavePublica; }
+    const std::string& ChavePrivadaDLL() const override { return ChavePrivada; }
     void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "");
 
     const std::string& MensagemRodape() const { return fMensagemRodape; }

@@ -24,7 +24,7 @@ std::string TFiscECF::NumSerie() {
 }
 bool TFiscECF::Arredonda() {
     return LeSeVazio("Arredonda", [&] {
-        return fpDriver->Arredonda() || (fpDriver->MFD && fpDriver->ArredondaItemMFD);
+        return fpDriver->Arredonda() || (fpDriver->MFD && fpDriver->Config.ArredondaItemMFD);
     });
 }
 std::string TFiscECF::CNPJ() {

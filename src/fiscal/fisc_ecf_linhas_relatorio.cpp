@@ -37,11 +37,11 @@ std::vector<std::string> Blocos(const std::string& texto, size_t maximo) {
 void TFiscECF::EnviaLinhas(const std::string& texto,
                            const std::function<void(const std::string&)>& envia,
                            const std::function<void()>& reabre) {
-    if (fpDriver->MaxLinhasBuffer <= 0) {
+    if (fpDriver->Config.MaxLinhasBuffer <= 0) {
         envia(texto);
         return;
     }
-    const auto maximo = static_cast<size_t>(fpDriver->MaxLinhasBuffer);
+    const auto maximo = static_cast<size_t>(fpDriver->Config.MaxLinhasBuffer);
     for (const std::string& bloco : Blocos(QuebrarEmColunas(texto, Colunas()), maximo)) {
         try {
             envia(bloco);

@@ -62,7 +62,7 @@ void TFiscECF::CarregaUnidadesMedida() {
 void TFiscECF::IdentificaOperador(const std::string& Nome) {
     fpDriver->SetComandoLOG("IdentificaOperador(" + Nome + ")");
     fpDriver->IdentificaOperador(Nome);
-    fpDriver->Operador = Nome;
+    fpDriver->Config.Operador = Nome;
     fIdentificaOperador = false;
 }
 
@@ -100,7 +100,7 @@ std::string TFiscECF::NormalizaMensagemRodape(const std::string& texto) const {
 }
 
 std::string TFiscECF::TextoParaImpressora(const std::string& texto) {
-    fpTagProcessor->IgnorarTags = fpDriver->IgnorarTagsFormatacao;
+    fpTagProcessor->IgnorarTags = fpDriver->Config.IgnorarTagsFormatacao;
     return fpTagProcessor->TraduzTexto(fpDriver->CodificarPaginaDeCodigo(texto));
 }
 

@@ -49,7 +49,7 @@ void TFiscECF::RegistraTags() {
         if (tag == "</linha_simples>") return std::string(colunas, '-');
         if (tag == "</linha_dupla>") return std::string(colunas, '=');
         if (tag == "</pular_linhas>")
-            return std::string(static_cast<size_t>(std::max(fpDriver->LinhasEntreCupons, 0)), '\n');
+            return std::string(static_cast<size_t>(std::max(fpDriver->Config.LinhasEntreCupons, 0)), '\n');
         return codigos;
     };
 

@@ -1,5 +1,8 @@
 #include "settings/relatorio_ultima_rz.h"
 
+#include <type_traits>
+#include <variant>
+
 #include "core/linhas_texto.h"
 #include "core/number_format.h"
 #include "fiscal/ecf.h"
@@ -31,6 +34,26 @@ class Relatorio {
         linhas.push_back(rotulo + valor);
     }
     void Vazia() { linhas.emplace_back(); }
+    // The fields named, each under its label of the report, unknown values as they are.
+    void Campos(const TFiscECFDadosRZ& rz, std::initializer_list<const char*> chaves) {
+        for (const char* chave : chaves) {
+            const TCampoDadosRZ& campo = TFiscECFDadosRZ::Campo(chave);
+            std::visit(
+                [&](auto membro) {
+                    const auto& valor = rz.*membro;
+                    using Tipo = std::decay_t<decltype(valor)>;
+                    if constexpr (std::is_same_v<Tipo, int>)
+                        (*this)(campo.Rotulo, Contador(valor));
+                    else if constexpr (std::is_same_v<Tipo, double>)
+                        (*this)(campo.Rotulo, Valor(valor));
+                    else if constexpr (std::is_same_v<Tipo, TDateTime>)
+                        (*this)(campo.Rotulo, Data(valor));
+                    else
+                        (*this)(campo.Rotulo, valor);
+                },
+                campo.Membro);
+        }
+    }
     void Aliquotas(const std::vector<TFiscECFAliquota*>& lista) {
         for (const TFiscECFAliquota* a : lista) {
             (*this)("Indice    : ", a->Indice);
@@ -47,60 +70,32 @@ class Relatorio {
 std::vector<std::string> RelatorioUltimaReducaoZ(const TFiscECFDadosRZ& rz,
                                                  const std::string& retorno) {
     Relatorio r;
-    r("Data Impressora    : ", Data(rz.DataECF));
-    r("Numero Série       : ", rz.NumSerie);
-    r("Numero Série MFD   : ", rz.NumSerieMFD);
-    r("Numero ECF         : ", rz.NumECF);
-    r("Numero Loja        : ", rz.NumLoja);
-    r("Numero COO Inicial : ", rz.NumCOOInicial);
+    r.Campos(rz, {"DataECF", "NumSerie", "NumSerieMFD", "NumECF", "NumLoja", "NumCOOInicial"});
     r("{ REDUÇÃO Z }");
-    r("Data Movimento  : ", Data(rz.DataMovimento()));
+    r.Campos(rz, {"DataMovimento"});
     r.Vazia();
 
     r("{ CONTADORES }");
-    r("COO  : ", Contador(rz.NumCOO));
-    r("GNF  : ", Contador(rz.NumGNF));
-    r("CRO  : ", Contador(rz.NumCRO));
-    r("CRZ  : ", Contador(rz.NumCRZ));
-    r("CCF  : ", Contador(rz.NumCCF));
-    r("CFD  : ", Contador(rz.NumCFD));
-    r("CDC  : ", Contador(rz.NumCDC));
-    r("GRG  : ", Contador(rz.NumGRG));
-    r("GNFC : ", Contador(rz.NumGNFC));
-    r("CFC  : ", Contador(rz.NumCFC));
-    r("NCN  : ", Contador(rz.NumNCN));
-    r("CCDC : ", Contador(rz.NumCCDC));
+    r.Campos(rz, {"NumCOO", "NumGNF", "NumCRO", "NumCRZ", "NumCCF", "NumCFD", "NumCDC", "NumGRG",
+                  "NumGNFC", "NumCFC", "NumNCN", "NumCCDC"});
     r.Vazia();
 
     r("{ TOTALIZADORES }");
-    r("Grande Total      : ", Valor(rz.GrandeTotal));
-    r("VendaBruta        : ", Valor(rz.VendaBruta));
-    r("CancelamentoICMS  : ", Valor(rz.TotalCancelamentos));
-    r("DescontoICMS      : ", Valor(rz.TotalDescontos));
-    r("CancelamentoISSQN : ", Valor(rz.TotalCancelamentosISSQN));
-    r("DescontoISSQN     : ", Valor(rz.TotalDescontosISSQN));
-    r("CancelamentoOPNF  : ", Valor(rz.TotalCancelamentosOPNF));
-    r("DescontoOPNF      : ", Valor(rz.TotalDescontosOPNF));
-    r("VendaLiquida      : ", Valor(rz.VendaLiquida));
-    r("AcrescimoICMS     : ", Valor(rz.TotalAcrescimos));
-    r("AcrescimoISSQN    : ", Valor(rz.TotalAcrescimosISSQN));
-    r("AcrescimoOPNF     : ", Valor(rz.TotalAcrescimosOPNF));
+    r.Campos(rz, {"GrandeTotal", "VendaBruta", "TotalCancelamentos", "TotalDescontos",
+                  "TotalCancelamentosISSQN", "TotalDescontosISSQN", "TotalCancelamentosOPNF",
+                  "TotalDescontosOPNF", "VendaLiquida", "TotalAcrescimos", "TotalAcrescimosISSQN",
+                  "TotalAcrescimosOPNF"});
     r.Vazia();
 
     r("{ ICMS }");
     r.Aliquotas(rz.ICMS);
-    r("TotalICMS         : ", Valor(rz.TotalICMS));
-    r("SubstituicaoTributariaICMS: ", Valor(rz.TotalSubstituicaoTributaria));
-    r("IsentoICMS                : ", Valor(rz.TotalIsencao));
-    r("NaoTributadoICMS          : ", Valor(rz.TotalNaoTributado));
+    r.Campos(rz, {"TotalICMS", "TotalSubstituicaoTributaria", "TotalIsencao", "TotalNaoTributado"});
     r.Vazia();
 
     r("{ ISSQN }");
     r.Aliquotas(rz.ISSQN);
-    r("TotalISSQN        : ", Valor(rz.TotalISSQN));
-    r("SubstituicaoTributariaISSQN: ", Valor(rz.TotalSubstituicaoTributariaISSQN));
-    r("IsentoISSQN                : ", Valor(rz.TotalIsencaoISSQN));
-    r("NaoTributadoISSQN          : ", Valor(rz.TotalNaoTributadoISSQN));
+    r.Campos(rz, {"TotalISSQN", "TotalSubstituicaoTributariaISSQN", "TotalIsencaoISSQN",
+                  "TotalNaoTributadoISSQN"});
     r.Vazia();
 
     r("{ TOTALIZADORES NÃO FISCAIS }");
@@ -111,7 +106,7 @@ std::vector<std::string> RelatorioUltimaReducaoZ(const TFiscECFDadosRZ& rz,
         r("Forma Pagto: ", cnf.FormaPagamento);
         r("Total      : ", Valor(cnf.Total));
     }
-    r("TotalOperacaoNaoFiscal : ", Valor(rz.TotalNaoFiscal));
+    r.Campos(rz, {"TotalNaoFiscal"});
     r.Vazia();
 
     r("{ RELATÓRIO GERENCIAL }");
@@ -128,7 +123,7 @@ std::vector<std::string> RelatorioUltimaReducaoZ(const TFiscECFDadosRZ& rz,
         r("Descrição  : ", forma.Descricao);
         r("Total      : ", Valor(forma.Total));
     }
-    r("Total Troco : ", Valor(rz.TotalTroco));
+    r.Campos(rz, {"TotalTroco"});
     r("********  Retorno sem tratamento INICIO  ********");
     for (std::string& linha : QuebrarLinhas(retorno)) r.linhas.push_back(std::move(linha));
     r("********  Retorno sem tratamento FIM  ********");

@@ -24,12 +24,20 @@ set(proibidos
     src/data/cadastro.h
     tools/zorvecf-ecf/porta_posix.cpp
     bench/bench_registros.cpp
-    tools/ecf-emulator/emulator.cpp)
+    tools/ecf-emulator/emulator.cpp
+    src/fiscal/driver/fisc_ecf_class.cpp
+    src/fiscal/bematech/fisc_ecf_bematech_tags.cpp
+    src/fiscal/bematech/fisc_ecf_bematech.h)
 escreve(src/sale/ecf.cpp "#include \"fiscal/ecf.h\"\n#include \"fiscal/driver/records_aliquota.h\"")
 escreve(src/data/cadastro.h "#include \"../fiscal/bematech/frame.h\"")
 escreve(tools/zorvecf-ecf/porta_posix.cpp "  #  include <fiscal/device/tcp_socket.h>")
 escreve(bench/bench_registros.cpp "#include \"fiscal/driver/records_aliquota.h\" // tabelas")
 escreve(tools/ecf-emulator/emulator.cpp "#include \"fiscal/ecf.h\"")
+# The driver reaches its owner through the narrow interface, never the component's header.
+escreve(src/fiscal/driver/fisc_ecf_class.cpp
+        "#include \"fiscal/driver/fisc_ecf_dono.h\"\n#include \"fiscal/fisc_ecf.h\"")
+escreve(src/fiscal/bematech/fisc_ecf_bematech_tags.cpp "#include \"../fisc_ecf.h\"")
+escreve(src/fiscal/bematech/fisc_ecf_bematech.h "#  include <fiscal/fisc_ecf.h>")
 
 # What may stay: the public header, a commented line, a test fixture that shares a folder
 # name with the driver, the tests of the internals, the maker's library, the emulator's own.
@@ -41,6 +49,11 @@ escreve(tests/fiscal/bematech/frame_test.cpp "#include \"fiscal/bematech/frame.h
 escreve(tests/fuzz/fuzz_resposta.cpp "#include \"fiscal/bematech/frame.h\"")
 escreve(tools/bemafi/conexao_ecf.cpp "#include \"fiscal/device/tcp_socket.h\"")
 escreve(tools/ecf-emulator/fiscal_printer.cpp "#include \"ecf-emulator/fiscal_state.h\"")
+escreve(src/fiscal/driver/fisc_ecf_dono.h "#pragma once")
+escreve(src/fiscal/driver/dados_rz.cpp "#include \"fiscal/driver/fisc_ecf_dono.h\"")
+escreve(src/fiscal/bematech/frame.cpp "// nada de #include \"fiscal/fisc_ecf.h\" aqui")
+escreve(src/fiscal/fisc_ecf_drivers.cpp
+        "#include \"fiscal/bematech/frame.h\"\n#include \"fiscal/fisc_ecf.h\"")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"
                 RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE saida)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "fiscal/driver/listas_ecf.h"
 #include "fiscal/fisc_ecf.h"
@@ -71,7 +72,7 @@ class TDriverGravador : public TFiscECFClass {
     }
     void CancelaCupom() override { Grava("CancelaCupom"); }
     void AbreRelatorioGerencial(int Indice) override {
-        timeOutAoReabrir = ECF()->TimeOut();
+        timeOutAoReabrir = Device()->TimeOut();  // the component's TimeOut is its device's
         Grava("AbreRelatorioGerencial(" + std::to_string(Indice) + ")");
     }
     void LinhaRelatorioGerencial(const std::string& Linha, int) override {

@@ -3,6 +3,10 @@
 // an operation (no event on a failed check, Tratado turning a failure into a continuation).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/clock.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/device/fisc_tag_processor.h"
@@ -133,6 +137,133 @@ TEST(FiscECF, ChangingTheModelKeepsTheSettings) {
         EXPECT_STREQ(e.what(), "FiscECF.ECFVirtual não foi atribuido");
     }
     EXPECT_EQ(ecf.Modelo(), ecfBematech);
+}
+
+// Every published setting that outlives a change of model, each set away from its default:
+// a field left behind by the change shows here by name.
+TEST(FiscECF, ChangingTheModelKeepsEveryPublishedSetting) {
+    ScriptedUIServices ui;
+    std::vector<std::string> chamados;
+    auto anota = [&](const char* nome) { return [&chamados, nome] { chamados.push_back(nome); }; };
+    const struct {
+        const char* nome;
+        std::function<void(TFiscECF&)> muda;
+        std::function<bool(TFiscECF&)> mantido;
+    } casos[] = {
+        {"ReTentar", [](TFiscECF& e) { e.SetReTentar(false); },
+         [](TFiscECF& e) { return !e.ReTentar(); }},
+        {"ControlePorta", [](TFiscECF& e) { e.SetControlePorta(true); },
+         [](TFiscECF& e) { return e.ControlePorta(); }},
+        {"TimeOut", [](TFiscECF& e) { e.SetTimeOut(9); },
+         [](TFiscECF& e) { return e.TimeOut() == 9; }},
+        {"IntervaloAposComando", [](TFiscECF& e) { e.SetIntervaloAposComando(250); },
+         [](TFiscECF& e) { return e.IntervaloAposComando() == 250; }},
+        {"BloqueiaMouseTeclado", [](TFiscECF& e) { e.SetBloqueiaMouseTeclado(false); },
+         [](TFiscECF& e) { return !e.BloqueiaMouseTeclado(); }},
+        {"MsgAguarde", [](TFiscECF& e) { e.SetMsgAguarde("aguarde %d"); },
+         [](TFiscECF& e) { return e.MsgAguarde() == "aguarde %d"; }},
+        {"MsgTrabalhando", [](TFiscECF& e) { e.SetMsgTrabalhando("ocupada"); },
+         [](TFiscECF& e) { return e.MsgTrabalhando() == "ocupada"; }},
+        {"Operador", [](TFiscECF& e) { e.SetOperador("JOANA"); },
+         [](TFiscECF& e) { return e.Operador() == "JOANA"; }},
+        {"MsgRelatorio", [](TFiscECF& e) { e.SetMsgRelatorio("via %s %d"); },
+         [](TFiscECF& e) { return e.MsgRelatorio() == "via %s %d"; }},
+        {"PausaRelatorio", [](TFiscECF& e) { e.SetPausaRelatorio(11); },
+         [](TFiscECF& e) { return e.PausaRelatorio() == 11; }},
+        {"LinhasEntreCupons", [](TFiscECF& e) { e.SetLinhasEntreCupons(2); },
+         [](TFiscECF& e) { return e.LinhasEntreCupons() == 2; }},
+        {"MaxLinhasBuffer", [](TFiscECF& e) { e.SetMaxLinhasBuffer(40); },
+         [](TFiscECF& e) { return e.MaxLinhasBuffer() == 40; }},
+        {"ArredondaPorQtd", [](TFiscECF& e) { e.SetArredondaPorQtd(true); },
+         [](TFiscECF& e) { return e.ArredondaPorQtd(); }},
+        {"ArredondaItemMFD", [](TFiscECF& e) { e.SetArredondaItemMFD(true); },
+         [](TFiscECF& e) { return e.ArredondaItemMFD(); }},
+        {"DecimaisPreco", [](TFiscECF& e) { e.SetDecimaisPreco(1); },
+         [](TFiscECF& e) { return e.DecimaisPreco() == 1; }},
+        {"DecimaisQtd", [](TFiscECF& e) { e.SetDecimaisQtd(4); },
+         [](TFiscECF& e) { return e.DecimaisQtd() == 4; }},
+        {"ArqLOG", [](TFiscECF& e) { e.SetArqLOG("ecf.log"); },
+         [](TFiscECF& e) { return e.ArqLOG() == "ecf.log"; }},
+        {"ArqLOGTamanhoMaximo", [](TFiscECF& e) { e.SetArqLOGTamanhoMaximo(4096); },
+         [](TFiscECF& e) { return e.ArqLOGTamanhoMaximo() == 4096; }},
+        {"ArqLOGCopias", [](TFiscECF& e) { e.SetArqLOGCopias(6); },
+         [](TFiscECF& e) { return e.ArqLOGCopias() == 6; }},
+        {"TimeOutMaximo", [](TFiscECF& e) { e.SetTimeOutMaximo(30); },
+         [](TFiscECF& e) { return e.TimeOutMaximo() == 30; }},
+        {"ExibeMensagem", [](TFiscECF& e) { e.SetExibeMensagem(false); },
+         [](TFiscECF& e) { return !e.ExibeMensagem(); }},
+        {"TempoInicioMsg", [](TFiscECF& e) { e.SetTempoInicioMsg(8); },
+         [](TFiscECF& e) { return e.TempoInicioMsg() == 8; }},
+        {"MsgPoucoPapel", [](TFiscECF& e) { e.SetMsgPoucoPapel(-1); },
+         [](TFiscECF& e) { return e.MsgPoucoPapel() == -1; }},
+        {"DescricaoGrande", [](TFiscECF& e) { e.SetDescricaoGrande(true); },
+         [](TFiscECF& e) { return e.DescricaoGrande(); }},
+        {"IgnorarTagsFormatacao", [](TFiscECF& e) { e.SetIgnorarTagsFormatacao(true); },
+         [](TFiscECF& e) { return e.IgnorarTagsFormatacao(); }},
+        {"OnMsgAguarde",
+         [&](TFiscECF& e) { e.SetOnMsgAguarde([f = anota("OnMsgAguarde")](auto&) { f(); }); },
+         [&](TFiscECF& e) {
+             if (e.Driver().Config.OnMsgAguarde) e.Driver().Config.OnMsgAguarde("");
+             return !chamados.empty() && chamados.back() == "OnMsgAguarde";
+         }},
+        {"OnMsgPoucoPapel", [&](TFiscECF& e) { e.SetOnMsgPoucoPapel(anota("OnMsgPoucoPapel")); },
+         [&](TFiscECF& e) {
+             if (e.Driver().Config.OnMsgPoucoPapel) e.Driver().Config.OnMsgPoucoPapel();
+             return !chamados.empty() && chamados.back() == "OnMsgPoucoPapel";
+         }},
+        {"OnMsgRetentar",
+         [&](TFiscECF& e) {
+             e.SetOnMsgRetentar([f = anota("OnMsgRetentar")](auto&, auto&, bool&) { f(); });
+         },
+         [&](TFiscECF& e) {
+             bool r = false;
+             if (e.Driver().Config.OnMsgRetentar) e.Driver().Config.OnMsgRetentar("", "", r);
+             return !chamados.empty() && chamados.back() == "OnMsgRetentar";
+         }},
+        {"OnAguardandoRespostaChange",
+         [&](TFiscECF& e) { e.SetOnAguardandoRespostaChange(anota("OnAguardandoRespostaChange")); },
+         [&](TFiscECF& e) {
+             auto& evento = e.Driver().Config.OnAguardandoRespostaChange;
+             if (evento) evento();
+             return !chamados.empty() && chamados.back() == "OnAguardandoRespostaChange";
+         }},
+        {"OnGravarLog",
+         [&](TFiscECF& e) { e.SetOnGravarLog([f = anota("OnGravarLog")](auto&, bool&) { f(); }); },
+         [&](TFiscECF& e) {
+             bool tratado = false;
+             if (e.Driver().Config.OnGravarLog) e.Driver().Config.OnGravarLog("", tratado);
+             return !chamados.empty() && chamados.back() == "OnGravarLog";
+         }},
+        {"CupomMania", [](TFiscECF& e) { e.InfoRodapeCupom().CupomMania = true; },
+         [](TFiscECF& e) { return e.InfoRodapeCupom().CupomMania; }},
+        {"MinasLegal", [](TFiscECF& e) { e.InfoRodapeCupom().MinasLegal = true; },
+         [](TFiscECF& e) { return e.InfoRodapeCupom().MinasLegal; }},
+        {"ParaibaLegal", [](TFiscECF& e) { e.InfoRodapeCupom().ParaibaLegal = true; },
+         [](TFiscECF& e) { return e.InfoRodapeCupom().ParaibaLegal; }},
+        {"MD5", [](TFiscECF& e) { e.InfoRodapeCupom().SetMD5("MD5:0a1b"); },
+         [](TFiscECF& e) { return e.InfoRodapeCupom().MD5() == "0a1b"; }},
+        {"NotaLegalDF.Imprimir",
+         [](TFiscECF& e) { e.InfoRodapeCupom().NotaLegalDF.Imprimir = true; },
+         [](TFiscECF& e) { return e.InfoRodapeCupom().NotaLegalDF.Imprimir; }},
+        {"NotaLegalDF.ProgramaDeCredito",
+         [](TFiscECF& e) { e.InfoRodapeCupom().NotaLegalDF.ProgramaDeCredito = true; },
+         [](TFiscECF& e) { return e.InfoRodapeCupom().NotaLegalDF.ProgramaDeCredito; }},
+        {"Restaurante.Imprimir",
+         [](TFiscECF& e) { e.InfoRodapeCupom().Restaurante.Imprimir = true; },
+         [](TFiscECF& e) { return e.InfoRodapeCupom().Restaurante.Imprimir; }},
+    };
+
+    TFiscECF ecf;
+    ecf.FabricaDriver = FabricaTeste;
+    for (const auto& c : casos) {
+        ASSERT_FALSE(c.mantido(ecf)) << c.nome << " already holds the value it is set to";
+        c.muda(ecf);
+        ASSERT_TRUE(c.mantido(ecf)) << c.nome;
+    }
+    ecf.SetModelo(ecfDaruma);
+    for (const auto& c : casos) EXPECT_TRUE(c.mantido(ecf)) << c.nome;
+    ecf.SetModelo(ecfBematech);
+    for (const auto& c : casos) EXPECT_TRUE(c.mantido(ecf)) << c.nome;
 }
 
 TEST(FiscECF, EveryModelWithoutADriverGetsThePlainBase) {

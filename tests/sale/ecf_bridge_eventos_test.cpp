@@ -41,7 +41,7 @@ TEST_F(FiscECF1Eventos, CadaEventoMostraSuaMensagemSemTratarOErro) {
     }
     ui_.messages.clear();
     f.Driver().OnErrorSemPapel();
-    f.Driver().OnMsgPoucoPapel();
+    f.Driver().Config.OnMsgPoucoPapel();
     EXPECT_EQ(ui_.MessageTexts(), (std::vector<std::string>{
                                       "ECF: IMPRESSORA SEM PAPEL!",
                                       "ECF: impressorá está com pouco papel.",

@@ -7,6 +7,7 @@
 
 #include "fiscal/ecf.h"
 #include "settings/relatorio_ultima_rz.h"
+#include "support/dados_rz_preenchido.h"
 
 namespace zorv::test {
 namespace {
@@ -94,6 +95,110 @@ TEST(RelatorioUltimaRZ, ListsValuesAndTheRawAnswer) {
     EXPECT_EQ(std::vector<std::string>(linhas.begin() + bruto + 1, linhas.end()),
               (std::vector<std::string>{"[ECF]", "NumCRZ=12",
                                         "********  Retorno sem tratamento FIM  ********"}));
+}
+
+}  // namespace
+}  // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+// The whole report of a filled record, line by line.
+TEST(RelatorioUltimaRZ, AFilledRecordGivesExactlyTheseLines) {
+    TFiscECFDadosRZ rz;
+    PreencheDadosRZ(rz);
+    const auto linhas = RelatorioUltimaReducaoZ(rz, "bruto 1\r\nbruto 2");
+    const std::vector<std::string> esperadas = {
+        "Data Impressora    : 15/03/2026",
+        "Numero Série       : ZV0001",
+        "Numero Série MFD   : MFD0002",
+        "Numero ECF         : 007",
+        "Numero Loja        : 03",
+        "Numero COO Inicial : 000900",
+        "{ REDUÇÃO Z }",
+        "Data Movimento  : 14/03/2026",
+        "",
+        "{ CONTADORES }",
+        "COO  : 101",
+        "GNF  : 107",
+        "CRO  : 104",
+        "CRZ  : 105",
+        "CCF  : 109",
+        "CFD  : 102",
+        "CDC  : 110",
+        "GRG  : 106",
+        "GNFC : 103",
+        "CFC  : 108",
+        "NCN  : 112",
+        "CCDC : 111",
+        "",
+        "{ TOTALIZADORES }",
+        "Grande Total      : 6.000,06",
+        "VendaBruta        : 2.000,02",
+        "CancelamentoICMS  : 16.000,16",
+        "DescontoICMS      : 4.000,04",
+        "CancelamentoISSQN : 1.000,01",
+        "DescontoISSQN     : 12.000,12",
+        "CancelamentoOPNF  : 13.000,13",
+        "DescontoOPNF      : 15.000,15",
+        "VendaLiquida      : 19.000,19",
+        "AcrescimoICMS     : 3.000,03",
+        "AcrescimoISSQN    : 7.000,07",
+        "AcrescimoOPNF     : 14.000,14",
+        "",
+        "{ ICMS }",
+        "Indice    : 01",
+        "Tipo      : T",
+        "Aliquota  : 18,00",
+        "Total     : 125,40",
+        "Indice    : 03",
+        "Tipo      : T",
+        "Aliquota  : 7,50",
+        "Total     : 0,50",
+        "TotalICMS         : 21.000,21",
+        "SubstituicaoTributariaICMS: 10.000,10",
+        "IsentoICMS                : 9.000,09",
+        "NaoTributadoICMS          : 5.000,05",
+        "",
+        "{ ISSQN }",
+        "Indice    : 02",
+        "Tipo      : S",
+        "Aliquota  : 5,00",
+        "Total     : 30,00",
+        "TotalISSQN        : 20.000,20",
+        "SubstituicaoTributariaISSQN: 18.000,18",
+        "IsentoISSQN                : 17.000,17",
+        "NaoTributadoISSQN          : 8.000,08",
+        "",
+        "{ TOTALIZADORES NÃO FISCAIS }",
+        "Indice     : 1",
+        "Descrição  : SANGRIA",
+        "Forma Pagto: 01",
+        "Total      : 40,00",
+        "Indice     : 02",
+        "Descrição  : SUPRIMENTO",
+        "Forma Pagto: 02",
+        "Total      : 1.234,50",
+        "TotalOperacaoNaoFiscal : 11.000,11",
+        "",
+        "{ RELATÓRIO GERENCIAL }",
+        "Indice     : 01",
+        "Descrição  : GERAL",
+        "",
+        "{ MEIOS DE PAGAMENTO }",
+        "Indice     : 01",
+        "Descrição  : Dinheiro",
+        "Total      : 2.500,75",
+        "Indice     : 2",
+        "Descrição  : Cartao",
+        "Total      : 99,90",
+        "Total Troco : 22.000,22",
+        "********  Retorno sem tratamento INICIO  ********",
+        "bruto 1",
+        "bruto 2",
+        "********  Retorno sem tratamento FIM  ********",
+    };
+    EXPECT_EQ(linhas, esperadas);
 }
 
 }  // namespace

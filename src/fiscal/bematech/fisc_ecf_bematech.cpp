@@ -52,7 +52,7 @@ const char* const kPersistir =
 
 }  // namespace
 
-TFiscECFBematech::TFiscECFBematech(TFiscECF* AOwner) : TFiscECFClass(AOwner) {
+TFiscECFBematech::TFiscECFBematech(TFiscECFDono* AOwner) : TFiscECFClass(AOwner) {
     fpModeloStr = "Bematech";
     CodigoMarca = "BE";
     PaginaDeCodigo = 850;
@@ -159,7 +159,7 @@ std::string TFiscECFBematech::EnviaComando_ECF(const std::string& cmd) {
         throw EFiscECFSemResposta("Erro retornado pela Impressora: " + ModeloStr() + "\r\n\r\n" +
                                   mensagens);
     }
-    Dorme(IntervaloAposComando);
+    Dorme(Config.IntervaloAposComando);
     return r.dados;
 }
 
@@ -249,13 +249,13 @@ void TFiscECFBematech::LimpaCaches() {
 void TFiscECFBematech::ProbeStatus() {
     const std::string status(1, kComandoStatus);
     fpModoST3 = true;
-    const bool reTentar = ReTentar;
-    ReTentar = false;
+    const bool reTentar = Config.ReTentar;
+    Config.ReTentar = false;
     try {
         Comando(status);
-        ReTentar = reTentar;
+        Config.ReTentar = reTentar;
     } catch (const std::exception&) {  // no answer in the extended protocol: try the plain one
-        ReTentar = reTentar;
+        Config.ReTentar = reTentar;
         fpModoST3 = false;
         Comando(status);
     }

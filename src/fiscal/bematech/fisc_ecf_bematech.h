@@ -15,7 +15,7 @@ namespace zorv {
 
 class TFiscECFBematech : public TFiscECFClass {
   public:
-    explicit TFiscECFBematech(TFiscECF* AOwner);
+    explicit TFiscECFBematech(TFiscECFDono* AOwner);
     ~TFiscECFBematech() override;
 
     // --- protocol state of the last command

@@ -17,9 +17,9 @@
 #include "fiscal/bematech/library_messages.h"
 #include "fiscal/bematech/parametros.h"
 #include "fiscal/device/fisc_device.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "fiscal/driver/nome_cat52.h"
-#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 
@@ -136,7 +136,7 @@ void TFiscECFBematech::ExecutaBiblioteca(
     std::this_thread::sleep_for(std::chrono::milliseconds(kPausaAntesDaBibliotecaMs));
     for (const auto& arquivo : apagar) Apaga(arquivo);
 
-    const std::string pasta = ComBarra(ECF()->PathDLL);
+    const std::string pasta = ComBarra(ECF()->PastaDLL());
     const std::string ini = pasta + kArquivoIni;
 
     const std::string caminho = pasta + NomeArquivoBiblioteca(kNomeBiblioteca);
@@ -205,8 +205,8 @@ void TFiscECFBematech::ArquivoMFDPath(const std::string& Inicial, const std::str
         [&](BibliotecaFabricante& lib) {
             auto f = lib.Funcao<Bematech_FI_ArquivoMFDPath_t>("Bematech_FI_ArquivoMFDPath");
             VerificaRetorno(f("", NomeArquivo.c_str(), Inicial.c_str(), Final.c_str(), Tipo.c_str(),
-                              usuario.c_str(), Finalidade, ECF()->ChavePublica.c_str(),
-                              ECF()->ChavePrivada.c_str(), 1),
+                              usuario.c_str(), Finalidade, ECF()->ChavePublicaDLL().c_str(),
+                              ECF()->ChavePrivadaDLL().c_str(), 1),
                             rotulo);
             VerificaArquivo(NomeArquivo, rotulo);
         });
@@ -310,16 +310,16 @@ void TFiscECFBematech::EspelhoMFD(const std::string& Inicial, const std::string&
                                   const std::string& Tipo, const std::string& NomeArquivo) {
     const std::string usuario = NumUsuario();
     const std::string rotulo = "Bematech_FI_EspelhoMFD";
-    ExecutaBiblioteca(
-        {NomeArquivo}, ExtraiPasta(NomeArquivo), {"Bematech_FI_EspelhoMFD"},
-        [&](BibliotecaFabricante& lib) {
-            auto f = lib.Funcao<Bematech_FI_EspelhoMFD_t>("Bematech_FI_EspelhoMFD");
-            VerificaRetorno(
-                f(NomeArquivo.c_str(), Inicial.c_str(), Final.c_str(), Tipo.c_str(),
-                  usuario.c_str(), ECF()->ChavePublica.c_str(), ECF()->ChavePrivada.c_str()),
-                rotulo);
-            VerificaArquivo(NomeArquivo, rotulo);
-        });
+    ExecutaBiblioteca({NomeArquivo}, ExtraiPasta(NomeArquivo), {"Bematech_FI_EspelhoMFD"},
+                      [&](BibliotecaFabricante& lib) {
+                          auto f = lib.Funcao<Bematech_FI_EspelhoMFD_t>("Bematech_FI_EspelhoMFD");
+                          VerificaRetorno(
+                              f(NomeArquivo.c_str(), Inicial.c_str(), Final.c_str(), Tipo.c_str(),
+                                usuario.c_str(), ECF()->ChavePublicaDLL().c_str(),
+                                ECF()->ChavePrivadaDLL().c_str()),
+                              rotulo);
+                          VerificaArquivo(NomeArquivo, rotulo);
+                      });
 }
 
 void TFiscECFBematech::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal,

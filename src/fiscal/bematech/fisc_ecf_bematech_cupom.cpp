@@ -62,7 +62,7 @@ void TFiscECFBematech::VendeItem(const std::string& Codigo, const std::string& D
     const std::string descricao = TrimEspacos(Descricao);
     const std::string unidade = TextoFixo(Unidade, 2);
 
-    if (MFD && ArredondaItemMFD) {
+    if (MFD && Config.ArredondaItemMFD) {
         try {
             VendeItemFormaA(Codigo, descricao, AliquotaECF, Qtd, ValorUnitario,
                             ValorDescontoAcrescimo, unidade, TipoDescontoAcrescimo,
@@ -70,17 +70,17 @@ void TFiscECFBematech::VendeItem(const std::string& Codigo, const std::string& D
         } catch (const EFiscECFErro&) {
             if (!(fpST1 & kST1ComandoInexistente)) throw;
             // This firmware has no rounding item command: sell the other way from now on.
-            ArredondaItemMFD = false;
+            Config.ArredondaItemMFD = false;
             VendeItem(Codigo, Descricao, AliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo,
                       Unidade, TipoDescontoAcrescimo, DescontoAcrescimo, CodDepartamento);
             return;
         }
     } else if (fpModoST3 || (!EhDesconto(DescontoAcrescimo) && ValorDescontoAcrescimo > 0)) {
-        ArredondaItemMFD = false;
+        Config.ArredondaItemMFD = false;
         VendeItemFormaB(Codigo, descricao, AliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo,
                         unidade, TipoDescontoAcrescimo, DescontoAcrescimo);
     } else {
-        ArredondaItemMFD = false;
+        Config.ArredondaItemMFD = false;
         VendeItemFormaC(Codigo, descricao, AliquotaECF, Qtd, ValorUnitario, ValorDescontoAcrescimo,
                         unidade, TipoDescontoAcrescimo);
     }
@@ -145,7 +145,7 @@ void TFiscECFBematech::VendeItemFormaC(const std::string& Codigo, const std::str
 
     const int versao = NumVersaoInt();
     if (versao >= 300 && !TrimEspacos(Unidade).empty()) Comando(">3" + Unidade);
-    if (DescricaoGrande && Descricao.size() >= 30 && versao >= 300)
+    if (Config.DescricaoGrande && Descricao.size() >= 30 && versao >= 300)
         Comando(">4" + Descricao.substr(0, 200));
 
     const char comando = tresCasas ? '8' : '\x09';
@@ -191,9 +191,9 @@ void TFiscECFBematech::FechaCupom(const std::string& Observacao, int) {
         }
     }
     texto += Observacao;
-    if (!Operador.empty()) {
+    if (!Config.Operador.empty()) {
         if (!texto.empty()) texto += "\n";
-        texto += "Operador: " + TextoImpressora(Operador);
+        texto += "Operador: " + TextoImpressora(Config.Operador);
     }
     if (texto.empty() || texto.back() != '\n') texto += "\n";
     texto = texto.substr(0, kMaxFechamento);

@@ -34,9 +34,9 @@ constexpr int kTamDocumento = 29, kTamNome = 30, kTamEndereco = 80;
 }  // namespace
 
 TFiscECFLimitesCampos TFiscECFBematech::LimitesCampos() {
-    const FormaItem forma = (MFD && ArredondaItemMFD) ? FormaItem::A
-                            : fpModoST3               ? FormaItem::B
-                                                      : FormaItem::C;
+    const FormaItem forma = (MFD && Config.ArredondaItemMFD) ? FormaItem::A
+                            : fpModoST3                      ? FormaItem::B
+                                                             : FormaItem::C;
     TFiscECFLimitesCampos l;
     for (const LimitesForma& f : kFormas) {
         if (f.forma != forma) continue;

@@ -90,14 +90,14 @@ std::string TFiscECFBematech::NumCCF() {
 
 std::string TFiscECFBematech::NumSerie() {
     if (fpModoST3) {
-        const bool reTentar = ReTentar;
-        ReTentar = false;
+        const bool reTentar = Config.ReTentar;
+        Config.ReTentar = false;
         try {
             std::string serie = TrimRaw(Registrador(40));
-            ReTentar = reTentar;
+            Config.ReTentar = reTentar;
             return serie;
         } catch (const EFiscECFErro&) {
-            ReTentar = reTentar;
+            Config.ReTentar = reTentar;
             // Older extended firmware refuses the register: the plain one has the number.
             // A line failure is no such answer and passes up.
             if (!RecusouComando()) throw;
@@ -114,23 +114,23 @@ std::string TFiscECFBematech::NumVersao() {
     if (!fsNumVersao.empty()) return fsNumVersao;
     TFiscDevice& dev = *Device();
     const int timeOut = dev.TimeOut();
-    const bool reTentar = ReTentar;
+    const bool reTentar = Config.ReTentar;
     std::string versao;
     bool estendida = false;
-    ReTentar = false;
+    Config.ReTentar = false;
     dev.SetTimeOut(1);
     try {
         versao = Registrador(41);
         estendida = true;
     } catch (const EFiscECFErro&) {
         dev.SetTimeOut(timeOut);
-        ReTentar = reTentar;
+        Config.ReTentar = reTentar;
         // Only a printer that answers and refuses the register is a plain one; silence or a
         // cut reply would make an extended printer pass for a plain one.
         if (!RecusouComando()) throw;
     }
     dev.SetTimeOut(timeOut);
-    ReTentar = reTentar;
+    Config.ReTentar = reTentar;
 
     if (estendida) {
         fpModoST3 = true;

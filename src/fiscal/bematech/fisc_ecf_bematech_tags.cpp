@@ -6,7 +6,7 @@
 #include "core/text_codec.h"
 #include "fiscal/bematech/fisc_ecf_bematech.h"
 #include "fiscal/bematech/parametros.h"
-#include "fiscal/fisc_ecf.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 
 namespace zorv {
 
@@ -97,7 +97,7 @@ std::string TFiscECFBematech::TraduzirTagBloco(const std::string& ATag,
             break;
     }
 
-    const TFiscECFConfigBarras& cfg = ECF()->ConfigBarras;
+    const TFiscECFConfigBarras& cfg = ECF()->ConfiguracaoBarras();
     const int largura = cfg.LarguraLinha == 0 ? 3 : std::clamp(cfg.LarguraLinha, 2, 4);
     const int altura = cfg.Altura == 0 ? 162 : std::clamp(cfg.Altura, 1, 255);
     return Seq({GS, 'w', largura, GS, 'h', altura, GS, 'k', 132, cfg.Margem & 0xFF,

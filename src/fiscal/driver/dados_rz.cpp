@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
+#include <type_traits>
 
 #include "core/money.h"
 #include "core/number_format.h"
@@ -42,17 +44,30 @@ class Texto {
         Linha("");
         Linha("[" + nome + "]");
     }
-    void Contador(const char* chave, int valor) {
-        if (valor >= 0) Linha(std::string(chave) + " = " + Digitos(valor, 6));
+    // The known values of the fields named, each under its key.
+    void Campos(const TFiscECFDadosRZ& rz, std::initializer_list<const char*> chaves) {
+        for (const char* chave : chaves) Campo(rz, chave, chave);
     }
-    void Total(const char* chave, double valor) {
-        if (valor >= 0) Linha(std::string(chave) + " = " + Valor(valor));
-    }
-    void Data(const char* chave, const char* formato, TDateTime valor) {
-        if (valor.value != 0) Linha(std::string(chave) + " = " + FormatDateTime(formato, valor));
-    }
-    void Info(const char* chave, const std::string& valor) {
-        if (!valor.empty()) Linha(std::string(chave) + " = " + valor);
+    // The field named `nome` under the key `chave`, when known.
+    void Campo(const TFiscECFDadosRZ& rz, const char* chave, const char* nome) {
+        const TCampoDadosRZ& campo = TFiscECFDadosRZ::Campo(nome);
+        std::visit(
+            [&](auto membro) {
+                const auto& valor = rz.*membro;
+                using Tipo = std::decay_t<decltype(valor)>;
+                std::string texto;
+                if constexpr (std::is_same_v<Tipo, int>) {
+                    if (valor >= 0) texto = Digitos(valor, 6);
+                } else if constexpr (std::is_same_v<Tipo, double>) {
+                    if (valor >= 0) texto = Valor(valor);
+                } else if constexpr (std::is_same_v<Tipo, TDateTime>) {
+                    if (valor.value != 0) texto = FormatDateTime(campo.FormatoData, valor);
+                } else {
+                    texto = valor;
+                }
+                if (!texto.empty()) Linha(std::string(chave) + " = " + texto);
+            },
+            campo.Membro);
     }
     const std::string& Resultado() const { return texto_; }
 
@@ -67,38 +82,79 @@ void TFiscECFDadosRZ::SetDataMovimento(TDateTime value) {
     if (dia != dataMovimento_) dataMovimento_ = dia;
 }
 
+const std::vector<TCampoDadosRZ>& TFiscECFDadosRZ::Campos() {
+    using R = TFiscECFDadosRZ;
+    static const std::vector<TCampoDadosRZ> campos = {
+        // Identification.
+        {"DataECF", "Data Impressora    : ", &R::DataECF, "dd/mm/yy"},
+        {"DataMovimento", "Data Movimento  : ", &R::dataMovimento_, "dd/mm/yy"},
+        {"DataHoraEmissao", "", &R::DataHoraEmissao, "dd/mm/yy hh:nn:ss"},
+        {"NumSerie", "Numero Série       : ", &R::NumSerie},
+        {"NumSerieMFD", "Numero Série MFD   : ", &R::NumSerieMFD},
+        {"NumECF", "Numero ECF         : ", &R::NumECF},
+        {"NumLoja", "Numero Loja        : ", &R::NumLoja},
+        {"NumCOOInicial", "Numero COO Inicial : ", &R::NumCOOInicial},
+        // Counters.
+        {"NumCOO", "COO  : ", &R::NumCOO},
+        {"NumGNF", "GNF  : ", &R::NumGNF},
+        {"NumCRO", "CRO  : ", &R::NumCRO},
+        {"NumCRZ", "CRZ  : ", &R::NumCRZ},
+        {"NumCCF", "CCF  : ", &R::NumCCF},
+        {"NumCFD", "CFD  : ", &R::NumCFD},
+        {"NumCDC", "CDC  : ", &R::NumCDC},
+        {"NumGRG", "GRG  : ", &R::NumGRG},
+        {"NumGNFC", "GNFC : ", &R::NumGNFC},
+        {"NumCFC", "CFC  : ", &R::NumCFC},
+        {"NumNCN", "NCN  : ", &R::NumNCN},
+        {"NumCCDC", "CCDC : ", &R::NumCCDC},
+        // Totals.
+        {"GrandeTotal", "Grande Total      : ", &R::GrandeTotal},
+        {"VendaBruta", "VendaBruta        : ", &R::VendaBruta},
+        {"TotalCancelamentos", "CancelamentoICMS  : ", &R::TotalCancelamentos},
+        {"TotalDescontos", "DescontoICMS      : ", &R::TotalDescontos},
+        {"TotalCancelamentosISSQN", "CancelamentoISSQN : ", &R::TotalCancelamentosISSQN},
+        {"TotalDescontosISSQN", "DescontoISSQN     : ", &R::TotalDescontosISSQN},
+        {"TotalCancelamentosOPNF", "CancelamentoOPNF  : ", &R::TotalCancelamentosOPNF},
+        {"TotalDescontosOPNF", "DescontoOPNF      : ", &R::TotalDescontosOPNF},
+        {"VendaLiquida", "VendaLiquida      : ", &R::VendaLiquida},
+        {"TotalAcrescimos", "AcrescimoICMS     : ", &R::TotalAcrescimos},
+        {"TotalAcrescimosISSQN", "AcrescimoISSQN    : ", &R::TotalAcrescimosISSQN},
+        {"TotalAcrescimosOPNF", "AcrescimoOPNF     : ", &R::TotalAcrescimosOPNF},
+        {"TotalICMS", "TotalICMS         : ", &R::TotalICMS},
+        {"TotalSubstituicaoTributaria",
+         "SubstituicaoTributariaICMS: ", &R::TotalSubstituicaoTributaria},
+        {"TotalIsencao", "IsentoICMS                : ", &R::TotalIsencao},
+        {"TotalNaoTributado", "NaoTributadoICMS          : ", &R::TotalNaoTributado},
+        {"TotalISSQN", "TotalISSQN        : ", &R::TotalISSQN},
+        {"TotalSubstituicaoTributariaISSQN",
+         "SubstituicaoTributariaISSQN: ", &R::TotalSubstituicaoTributariaISSQN},
+        {"TotalIsencaoISSQN", "IsentoISSQN                : ", &R::TotalIsencaoISSQN},
+        {"TotalNaoTributadoISSQN", "NaoTributadoISSQN          : ", &R::TotalNaoTributadoISSQN},
+        {"TotalNaoFiscal", "TotalOperacaoNaoFiscal : ", &R::TotalNaoFiscal},
+        {"TotalTroco", "Total Troco : ", &R::TotalTroco},
+    };
+    return campos;
+}
+
+const TCampoDadosRZ& TFiscECFDadosRZ::Campo(std::string_view Chave) {
+    for (const TCampoDadosRZ& campo : Campos())
+        if (Chave == campo.Chave) return campo;
+    throw std::logic_error("Campo desconhecido dos dados da Redução Z: " + std::string(Chave));
+}
+
 void TFiscECFDadosRZ::Limpar() {
-    for (int* contador : {&NumCOO, &NumCFD, &NumGNFC, &NumCRO, &NumCRZ, &NumGRG, &NumGNF, &NumCFC,
-                          &NumCCF, &NumCDC, &NumCCDC, &NumNCN})
-        *contador = -1;
-    for (double* total : {&TotalCancelamentosISSQN,
-                          &VendaBruta,
-                          &TotalAcrescimos,
-                          &TotalDescontos,
-                          &TotalNaoTributado,
-                          &GrandeTotal,
-                          &TotalAcrescimosISSQN,
-                          &TotalNaoTributadoISSQN,
-                          &TotalIsencao,
-                          &TotalSubstituicaoTributaria,
-                          &TotalNaoFiscal,
-                          &TotalDescontosISSQN,
-                          &TotalCancelamentosOPNF,
-                          &TotalAcrescimosOPNF,
-                          &TotalDescontosOPNF,
-                          &TotalCancelamentos,
-                          &TotalIsencaoISSQN,
-                          &TotalSubstituicaoTributariaISSQN,
-                          &VendaLiquida,
-                          &TotalISSQN,
-                          &TotalICMS,
-                          &TotalTroco})
-        *total = -1;
-    DataECF = TDateTime();
-    DataHoraEmissao = TDateTime();
-    dataMovimento_ = TDateTime();
-    for (std::string* texto : {&NumCOOInicial, &NumECF, &NumSerie, &NumSerieMFD, &NumLoja})
-        texto->clear();
+    for (const TCampoDadosRZ& campo : Campos()) {
+        std::visit(
+            [this](auto membro) {
+                auto& valor = this->*membro;
+                using Tipo = std::decay_t<decltype(valor)>;
+                if constexpr (std::is_arithmetic_v<Tipo>)
+                    valor = -1;
+                else
+                    valor = Tipo();
+            },
+            campo.Membro);
+    }
     ICMS.clear();
     ISSQN.clear();
     NaoFiscais.Clear();
@@ -152,43 +208,18 @@ void TFiscECFDadosRZ::CalculaValoresVirtuais() {
 std::string TFiscECFDadosRZ::MontaDadosReducaoZ() const {
     Texto t;
     t.Linha("[ECF]");
-    t.Data("DataECF", "dd/mm/yy", DataECF);
-    t.Data("DataMovimento", "dd/mm/yy", dataMovimento_);
-    t.Data("DataHoraEmissao", "dd/mm/yy hh:nn:ss", DataHoraEmissao);
-    t.Info("NumSerie", NumSerie);
-    t.Info("NumSerieMFD", NumSerieMFD);
-    t.Info("NumECF", NumECF);
-    t.Info("NumLoja", NumLoja);
-    t.Info("NumCOOInicial", NumCOOInicial);
-    t.Contador("NumCOO", NumCOO);
-    t.Contador("NumCRZ", NumCRZ);
-    t.Contador("NumCRO", NumCRO);
-    t.Contador("NumGNF", NumGNF);
-    t.Contador("NumCCF", NumCCF);
-    t.Contador("NumCFD", NumCFD);
-    t.Contador("NumCDC", NumCDC);
-    t.Contador("NumGRG", NumGRG);
-    t.Contador("NumNFC", NumGNFC);
-    t.Contador("NumGNFC", NumGNFC);
-    t.Contador("NumCFC", NumCFC);
-    t.Contador("NumNCN", NumNCN);
-    t.Contador("NumCCDC", NumCCDC);
+    t.Campos(*this, {"DataECF", "DataMovimento", "DataHoraEmissao", "NumSerie", "NumSerieMFD",
+                     "NumECF", "NumLoja", "NumCOOInicial", "NumCOO", "NumCRZ", "NumCRO", "NumGNF",
+                     "NumCCF", "NumCFD", "NumCDC", "NumGRG"});
+    t.Campo(*this, "NumNFC", "NumGNFC");  // the same counter under both keys
+    t.Campos(*this, {"NumGNFC", "NumCFC", "NumNCN", "NumCCDC"});
 
     t.Secao("Totalizadores");
-    t.Total("VendaBruta", VendaBruta);
-    t.Total("VendaLiquida", VendaLiquida);
-    t.Total("GrandeTotal", GrandeTotal);
-    t.Total("TotalDescontos", TotalDescontos);
-    t.Total("TotalCancelamentos", TotalCancelamentos);
-    t.Total("TotalAcrescimos", TotalAcrescimos);
-    t.Total("TotalDescontosISSQN", TotalDescontosISSQN);
-    t.Total("TotalCancelamentosISSQN", TotalCancelamentosISSQN);
-    t.Total("TotalAcrescimosISSQN", TotalAcrescimosISSQN);
-    t.Total("TotalNaoFiscal", TotalNaoFiscal);
-    t.Total("TotalDescontosOPNF", TotalDescontosOPNF);
-    t.Total("TotalCancelamentosOPNF", TotalCancelamentosOPNF);
-    t.Total("TotalAcrescimosOPNF", TotalAcrescimosOPNF);
-    t.Total("TotalTroco", TotalTroco);
+    t.Campos(*this,
+             {"VendaBruta", "VendaLiquida", "GrandeTotal", "TotalDescontos", "TotalCancelamentos",
+              "TotalAcrescimos", "TotalDescontosISSQN", "TotalCancelamentosISSQN",
+              "TotalAcrescimosISSQN", "TotalNaoFiscal", "TotalDescontosOPNF",
+              "TotalCancelamentosOPNF", "TotalAcrescimosOPNF", "TotalTroco"});
 
     if (!TodasAliquotas.Empty()) {
         t.Secao("Aliquotas");
@@ -199,14 +230,9 @@ std::string TFiscECFDadosRZ::MontaDadosReducaoZ() const {
     }
 
     t.Secao("OutrasICMS");
-    t.Total("TotalICMS", TotalICMS);
-    t.Total("TotalISSQN", TotalISSQN);
-    t.Total("TotalSubstituicaoTributaria", TotalSubstituicaoTributaria);
-    t.Total("TotalNaoTributado", TotalNaoTributado);
-    t.Total("TotalIsencao", TotalIsencao);
-    t.Total("TotalSubstituicaoTributariaISSQN", TotalSubstituicaoTributariaISSQN);
-    t.Total("TotalNaoTributadoISSQN", TotalNaoTributadoISSQN);
-    t.Total("TotalIsencaoISSQN", TotalIsencaoISSQN);
+    t.Campos(*this, {"TotalICMS", "TotalISSQN", "TotalSubstituicaoTributaria", "TotalNaoTributado",
+                     "TotalIsencao", "TotalSubstituicaoTributariaISSQN", "TotalNaoTributadoISSQN",
+                     "TotalIsencaoISSQN"});
 
     if (!NaoFiscais.Empty()) {
         t.Secao("NaoFiscais");

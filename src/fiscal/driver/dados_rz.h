@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/date_time.h"
@@ -14,6 +16,8 @@
 #include "fiscal/driver/records_relatorio_gerencial.h"
 
 namespace zorv {
+
+struct TCampoDadosRZ;
 
 class TFiscECFDadosRZ {
   public:
@@ -60,8 +64,26 @@ class TFiscECFDadosRZ {
     // unknown values are left out.
     std::string MontaDadosReducaoZ() const;
 
+    // The table of the single values (the lists aside), one row per field: what clears the
+    // record and what every listing of it reads.
+    static const std::vector<TCampoDadosRZ>& Campos();
+    // The row of the field named `Chave`; an unknown name is a fault of the program and
+    // raises std::logic_error.
+    static const TCampoDadosRZ& Campo(std::string_view Chave);
+
   private:
     TDateTime dataMovimento_;
+};
+
+// Where a value lives, by its kind: counter, amount, date or text.
+using TMembroDadosRZ = std::variant<int TFiscECFDadosRZ::*, double TFiscECFDadosRZ::*,
+                                    TDateTime TFiscECFDadosRZ::*, std::string TFiscECFDadosRZ::*>;
+
+struct TCampoDadosRZ {
+    const char* Chave;   // the field's name, which is also its key in the text form
+    const char* Rotulo;  // its label in the last-Z report, the final space included
+    TMembroDadosRZ Membro;
+    const char* FormatoData = nullptr;  // a date's form in the text form
 };
 
 }  // namespace zorv

@@ -6,10 +6,10 @@
 #include "core/text_codec.h"
 #include "core/trim.h"
 #include "fiscal/device/fisc_device.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/fisc_ecf_rodape.h"
 #include "fiscal/driver/listas_ecf.h"
 #include "fiscal/driver/pagina_codigo.h"
-#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 namespace {
@@ -20,7 +20,7 @@ const std::string kForumSuporte =
 
 }  // namespace
 
-TFiscECFClass::TFiscECFClass(TFiscECF* AOwner) : fpECF(AOwner), fpDevice(nullptr) {
+TFiscECFClass::TFiscECFClass(TFiscECFDono* AOwner) : fpECF(AOwner), fpDevice(nullptr) {
     if (!AOwner) throw EFiscECFErro("Essa Classe deve ser instanciada por TFiscECF");
     fpDevice = &AOwner->Device();
     fpInfoRodapeCupom = std::make_unique<TFiscECFRodape>();
@@ -45,12 +45,12 @@ void TFiscECFClass::ErroAbstrato(const std::string& NomeProcedure) {
 void TFiscECFClass::SetAguardandoResposta(bool value) {
     if (value == fpAguardandoResposta) return;
     fpAguardandoResposta = value;
-    if (OnAguardandoRespostaChange) OnAguardandoRespostaChange();
+    if (Config.OnAguardandoRespostaChange) Config.OnAguardandoRespostaChange();
 }
 
 void TFiscECFClass::SetTempoInicioMsg(int value) {
     int limite = fpDevice ? fpDevice->TimeOut() : value;
-    fpTempoInicioMsg = value > limite ? limite : value;
+    Config.TempoInicioMsg = value > limite ? limite : value;
 }
 
 void TFiscECFClass::SetComandoLOG(const std::string& value) {
@@ -264,10 +264,10 @@ TFiscECFTipoDocumento TFiscECFClass::TipoUltimoDocumento() {
     return kDocumentoNenhum;
 }
 void TFiscECFClass::SetDecimaisPreco(int value) {
-    fpDecimaisPreco = value;
+    Config.DecimaisPreco = value;
 }
 void TFiscECFClass::SetDecimaisQtd(int value) {
-    fpDecimaisQtd = value;
+    Config.DecimaisQtd = value;
 }
 
 double TFiscECFClass::TotalNaoFiscal() {
@@ -444,7 +444,7 @@ void TFiscECFClass::FechaRelatorio() {
 }
 
 void TFiscECFClass::PulaLinhas(int NumLinhas) {
-    if (NumLinhas == 0) NumLinhas = LinhasEntreCupons;
+    if (NumLinhas == 0) NumLinhas = Config.LinhasEntreCupons;
     LinhaRelatorioGerencial(std::string(NumLinhas > 0 ? NumLinhas : 0, '\n'));
 }
 

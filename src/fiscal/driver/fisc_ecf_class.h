@@ -15,13 +15,14 @@
 
 #include "core/date_time.h"
 #include "core/monotonic_clock.h"
+#include "fiscal/driver/fisc_ecf_configuracao.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "fiscal/driver/fisc_ecf_tipos.h"
 #include "fiscal/driver/limites_campos.h"
 
 namespace zorv {
 
-class TFiscECF;
+class TFiscECFDono;
 class TFiscDevice;
 class TFiscECFRodape;
 class TFiscECFAliquota;
@@ -44,49 +45,27 @@ using TFiscPrazo = MonoTime;
 
 using TFiscECFLinhas = std::vector<std::string>;
 
-// Events shared by the driver and the component.
-using TFiscECFMsgAguarde = std::function<void(const std::string& Mensagem)>;
-using TFiscECFNotifica = std::function<void()>;
-using TFiscECFMsgRetentar =
-    std::function<void(const std::string& Mensagem, const std::string& Situacao, bool& Result)>;
 using TFiscECFChequeEstado = std::function<void(TFiscECFCHQEstado EstadoAtual, bool& Continuar)>;
-using TFiscECFGravarLog = std::function<void(const std::string& ALogLine, bool& Tratado)>;
 using TFiscECFErroBase = std::function<void(const EFiscECFErro& erro)>;
 
 class TFiscECFClass {
   public:
-    // Only the component creates drivers: a null owner raises "Essa Classe deve ser
-    // instanciada por TFiscECF".
-    explicit TFiscECFClass(TFiscECF* AOwner);
+    // Only the component creates drivers, handing itself over as the owner: a null owner
+    // raises "Essa Classe deve ser instanciada por TFiscECF".
+    explicit TFiscECFClass(TFiscECFDono* AOwner);
     // Deactivates first. A model driver's destructor calls its own Desativar.
     virtual ~TFiscECFClass();
     TFiscECFClass(const TFiscECFClass&) = delete;
     TFiscECFClass& operator=(const TFiscECFClass&) = delete;
 
-    // --- settings and state shared by all models (most published by the component)
-    bool ReTentar = true;
-    bool ControlePorta = false;
-    bool BloqueiaMouseTeclado = true;
-    bool ExibeMensagem = true;
-    int IntervaloAposComando = 100;  // ms
-    std::string MsgAguarde = "Aguardando a resposta da Impressora: %d segundos";
-    std::string MsgTrabalhando = "Impressora está trabalhando";
-    std::string MsgRelatorio = "Imprimindo %s  %dª Via ";
-    int PausaRelatorio = 5;  // s
-    int LinhasEntreCupons = 7;
-    int MaxLinhasBuffer = 0;
+    // --- settings shared by all models (most published by the component), carried to the
+    // next driver on a change of model
+    TFiscECFConfiguracao Config;
     std::string MsgPausaRelatorio = "Destaque a %dª via, <ENTER> proxima, %d seg.";
-    int MsgPoucoPapel = 30;  // s between two paper-low warnings; negative: never
-    bool DescricaoGrande = false;
     // When set, receives the command-invalid errors of the base instead of their being raised.
     TFiscECFErroBase OnErroBase;
-    TFiscECFMsgAguarde OnMsgAguarde;
-    TFiscECFNotifica OnAguardandoRespostaChange;
-    TFiscECFNotifica OnMsgPoucoPapel;
     TFiscECFNotifica OnErrorSemPapel;
-    TFiscECFMsgRetentar OnMsgRetentar;
     TFiscECFChequeEstado OnChequeEstado;
-    std::string Operador;
     // Set by a model driver before a command that prints: the read loop then also waits
     // for the end of printing.
     bool AguardaImpressao = false;
@@ -94,18 +73,6 @@ class TFiscECFClass {
     uint16_t PaginaDeCodigo = 0;  // 0: texts go without accents
     std::string CodigoMarca;      // two letters of the make, for file names
     std::string RespostaComando;  // raw reply of the last command
-    bool ArredondaPorQtd = false;
-    bool ArredondaItemMFD = false;
-    bool IgnorarTagsFormatacao = false;
-    std::string ArqLOG;  // log file; empty: no log
-    // Size in bytes past which the log file is renamed to <name>.1 (the older ones shift
-    // up to <name>.<ArqLOGCopias>) and a new one is started; 0: no limit.
-    int64_t ArqLOGTamanhoMaximo = 5 * 1024 * 1024;
-    int ArqLOGCopias = 3;
-    // Seconds that bound every command as a whole, print waits included, whatever longer
-    // time-out the command asks for; 0: each command keeps its own time-out.
-    int TimeOutMaximo = 0;
-    TFiscECFGravarLog OnGravarLog;
     // Model flags set by the driver.
     bool MFD = false;
     bool Termica = false;
@@ -113,7 +80,7 @@ class TFiscECFClass {
     bool ModoPreVenda = false;
 
     TFiscDevice* Device() const { return fpDevice; }
-    TFiscECF* ECF() const { return fpECF; }
+    TFiscECFDono* ECF() const { return fpECF; }
     TFiscECFRodape& InfoRodapeCupom() { return *fpInfoRodapeCupom; }
     std::vector<std::string>& Informacoes() { return fpInformacoes; }
     TFiscECFConsumidor& Consumidor() { return *fpConsumidor; }
@@ -122,10 +89,10 @@ class TFiscECFClass {
     bool Ativo() const { return fpAtivo; }
     bool AguardandoResposta() const { return fpAguardandoResposta; }
     void SetAguardandoResposta(bool value);  // fires OnAguardandoRespostaChange on a change
-    int TempoInicioMsg() const { return fpTempoInicioMsg; }
+    int TempoInicioMsg() const { return Config.TempoInicioMsg; }
     void SetTempoInicioMsg(int value);  // never above the device's TimeOut
-    int DecimaisPreco() const { return fpDecimaisPreco; }
-    int DecimaisQtd() const { return fpDecimaisQtd; }
+    int DecimaisPreco() const { return Config.DecimaisPreco; }
+    int DecimaisQtd() const { return Config.DecimaisQtd; }
 
     // The log line of the current operation, set by the component; setting it also clears
     // the previous reply.
@@ -470,8 +437,6 @@ class TFiscECFClass {
     std::string fpModeloStr = "Não Definido";
     TFiscECFEstado fpEstado = estNaoInicializada;
     bool fpAtivo = false;
-    int fpDecimaisPreco = 3;
-    int fpDecimaisQtd = 3;
 
     std::unique_ptr<TFiscECFAliquotas> fpAliquotas;
     std::unique_ptr<TFiscECFTotalizadoresNaoTributados> fpTotalizadoresNaoTributados;
@@ -483,14 +448,13 @@ class TFiscECFClass {
   private:
     std::string EnviaComandoCiclo(const std::string& cmd);
 
-    TFiscECF* fpECF;
+    TFiscECFDono* fpECF;
     TFiscDevice* fpDevice;
     // Whether the failure ending a command means the printer is gone.
     bool FalhaDeComunicacao(const std::exception_ptr& falha) const;
     void GravaArquivoLog(const std::string& linha);
     std::string LinhaPrivada(const std::string& linha);
 
-    int fpTempoInicioMsg = 3;
     TFiscPrazo fpPrazoComando{};
     bool fpSemComunicacao = false;
     bool fpLiberada = false;

@@ -15,10 +15,10 @@
 #include "core/ui_services.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/linha_log.h"
 #include "fiscal/driver/log_ecf.h"
 #include "fiscal/driver/records_consumidor.h"
-#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 namespace {
@@ -54,21 +54,21 @@ bool PortaDesconectada(const EFiscDeviceErro& e) {
 void TFiscECFClass::GravaLog(const std::string& AString, bool Traduz) {
     const std::string privada = LinhaPrivada(AString);
     std::string linha = Traduz ? TraduzLinhaLog(privada) : privada;
-    if (OnGravarLog) {
+    if (Config.OnGravarLog) {
         bool tratado = false;
-        OnGravarLog(linha, tratado);
+        Config.OnGravarLog(linha, tratado);
         if (tratado) return;
     }
-    if (ArqLOG.empty()) return;
+    if (Config.ArqLOG.empty()) return;
     GravaArquivoLog(linha);
 }
 
 void TFiscECFClass::GravaArquivoLog(const std::string& linha) {
     try {
         // A bare file name lives in the program's folder, whatever the working folder is.
-        AnexaLinhaLog(ResolveProgramFile(ArqLOG),
+        AnexaLinhaLog(ResolveProgramFile(Config.ArqLOG),
                       "-- " + FormatDateTime("dd/mm hh:nn:ss:zzz", Now()) + " " + linha + "\r\n",
-                      ArqLOGTamanhoMaximo, ArqLOGCopias);
+                      Config.ArqLOGTamanhoMaximo, Config.ArqLOGCopias);
     } catch (...) {  // the log never stops the printer
     }
 }
@@ -143,13 +143,13 @@ std::string TFiscECFClass::EnviaComando(const std::string& cmd, int ATimeOut) {
 std::string TFiscECFClass::EnviaComando(const std::string& cmd, int ATimeOut, int ATempoInicioMsg) {
     // A longer wait for this one command only.
     int timeOutAnterior = fpDevice ? fpDevice->TimeOut() : 0;
-    int tempoAnterior = fpTempoInicioMsg;
+    int tempoAnterior = Config.TempoInicioMsg;
     if (fpDevice && ATimeOut > timeOutAnterior) fpDevice->SetTimeOut(ATimeOut);
-    if (ATempoInicioMsg > fpTempoInicioMsg) fpTempoInicioMsg = ATempoInicioMsg;
+    if (ATempoInicioMsg > Config.TempoInicioMsg) Config.TempoInicioMsg = ATempoInicioMsg;
     auto restaura = [&] {
         if (fpDevice && fpDevice->TimeOut() != timeOutAnterior)
             fpDevice->SetTimeOut(timeOutAnterior);
-        fpTempoInicioMsg = tempoAnterior;
+        Config.TempoInicioMsg = tempoAnterior;
     };
     try {
         std::string resposta = EnviaComandoCiclo(cmd);
@@ -202,7 +202,7 @@ std::string TFiscECFClass::EnviaComandoCiclo(const std::string& cmd) {
         SetAguardandoResposta(false);
         fpPapelErroSuprimido = false;
         GravaLog("    RX <- " + RespostaComando, true);
-        if (ControlePorta) DesativarPorta();
+        if (Config.ControlePorta) DesativarPorta();
     } catch (...) {
         if (!falha) falha = std::current_exception();
     }
@@ -245,7 +245,7 @@ bool TFiscECFClass::FalhaDeComunicacao(const std::exception_ptr& falha) const {
 
 int TFiscECFClass::TimeOutComando() const {
     int timeOut = fpDevice ? fpDevice->TimeOut() : 0;
-    if (TimeOutMaximo > 0 && timeOut > TimeOutMaximo) timeOut = TimeOutMaximo;
+    if (Config.TimeOutMaximo > 0 && timeOut > Config.TimeOutMaximo) timeOut = Config.TimeOutMaximo;
     return std::max(timeOut, 1);
 }
 
@@ -298,7 +298,7 @@ bool TFiscECFClass::TransmitirComando(const std::string& cmd) {
 void TFiscECFClass::VerificaEmLinha(int TimeOut) {
     while (true) {
         if (EmLinha(TimeOut)) return;
-        if (!ReTentar) break;
+        if (!Config.ReTentar) break;
         if (!DoOnMsgRetentar(FormatOuTexto("A impressora %s não está pronta.", {ModeloStr()}),
                              "VerEmLinha"))
             break;
@@ -311,7 +311,7 @@ void TFiscECFClass::VerificaEmLinha(int TimeOut) {
 
 void TFiscECFClass::LerResposta() {
     if (FormMsgExibe()) {
-        if (ExibeMensagem || !kBloqueioDeEntradaDisponivel) {
+        if (Config.ExibeMensagem || !kBloqueioDeEntradaDisponivel) {
             FormMsgDoProcedure(0, [this] { LerRespostaLoop(); });
         } else {
             BloqueiaEntrada(true, true);
@@ -341,9 +341,9 @@ void TFiscECFClass::LerRespostaLoop() {
         TFiscECFClass* self;
         ~Fim() {
             self->AguardaImpressao = false;
-            if (self->OnMsgAguarde) {
+            if (self->Config.OnMsgAguarde) {
                 try {
-                    self->OnMsgAguarde("");
+                    self->Config.OnMsgAguarde("");
                 } catch (...) {
                 }
             }
@@ -356,7 +356,7 @@ void TFiscECFClass::LerRespostaLoop() {
     // nor the printer acknowledging a status poll move it.
     TFiscPrazo& limite = fpPrazoComando;
     const int timeOut = TimeOutComando();
-    const TFiscPrazo inicioMsg = MonoNow() + std::chrono::seconds(fpTempoInicioMsg);
+    const TFiscPrazo inicioMsg = MonoNow() + std::chrono::seconds(Config.TempoInicioMsg);
     bool completo = false;
 
     while (true) {
@@ -364,13 +364,13 @@ void TFiscECFClass::LerRespostaLoop() {
         if (janela && agora >= inicioMsg) {
             auto faltam = std::chrono::duration_cast<std::chrono::seconds>(limite - agora).count();
             if (timeOut - faltam <= 1)
-                FormMsgPinta(MsgTrabalhando);
+                FormMsgPinta(Config.MsgTrabalhando);
             else
-                FormMsgPinta(FormatOuTexto(MsgAguarde, {static_cast<long long>(faltam)}));
+                FormMsgPinta(FormatOuTexto(Config.MsgAguarde, {static_cast<long long>(faltam)}));
         }
 
         if (agora >= limite) {
-            if (ReTentar || OnMsgRetentar) {
+            if (Config.ReTentar || Config.OnMsgRetentar) {
                 if (fpFormMsgAtiva) UI().HideWaitWindow();
                 if (DoOnMsgRetentar(
                         FormatOuTexto("A impressora %s não está respondendo.", {ModeloStr()}),
@@ -406,9 +406,9 @@ bool TFiscECFClass::DoOnMsgRetentar(const std::string& Mensagem, const std::stri
     bool bloqueada = fpEntradaBloqueada;
     if (bloqueada) BloqueiaEntrada(false, false);
     bool resposta = false;
-    if (OnMsgRetentar) {
-        OnMsgRetentar(Mensagem, Situacao, resposta);
-    } else if (ReTentar) {
+    if (Config.OnMsgRetentar) {
+        Config.OnMsgRetentar(Mensagem, Situacao, resposta);
+    } else if (Config.ReTentar) {
         resposta = UI().MessageBox(Mensagem + "\n\nDeseja tentar novamente ?",
                                    MsgIcon::Confirmation, MsgButtons::YesNo) == MsgAnswer::Yes;
     }
@@ -417,11 +417,11 @@ bool TFiscECFClass::DoOnMsgRetentar(const std::string& Mensagem, const std::stri
 }
 
 void TFiscECFClass::DoOnMsgPoucoPapel(const std::string& Mensagem) {
-    if (MsgPoucoPapel < 0) return;
+    if (Config.MsgPoucoPapel < 0) return;
     TDateTime agora = Now();
-    if (agora.value <= fpMsgPoucoPapel.value + MsgPoucoPapel / 86400.0) return;
-    if (OnMsgPoucoPapel)
-        OnMsgPoucoPapel();
+    if (agora.value <= fpMsgPoucoPapel.value + Config.MsgPoucoPapel / 86400.0) return;
+    if (Config.OnMsgPoucoPapel)
+        Config.OnMsgPoucoPapel();
     else
         UI().MessageBox(Mensagem.empty() ? "Detectado pouco papel" : Mensagem, MsgIcon::Error,
                         MsgButtons::OK);
@@ -452,13 +452,14 @@ bool TFiscECFClass::FormMsgDoProcedure(char TeclaAbort, const std::function<void
             fpFormMsgErro = std::current_exception();
         }
         try {
-            if (OnMsgAguarde) OnMsgAguarde("");
+            if (Config.OnMsgAguarde) Config.OnMsgAguarde("");
         } catch (...) {
         }
         fpFormMsgEstado = fpFormMsgEstado == 1 ? 2 : 3;
     };
     try {
-        UI().RunInWaitWindow(executa, BloqueiaMouseTeclado, [this](int key) { FormMsgTecla(key); });
+        UI().RunInWaitWindow(executa, Config.BloqueiaMouseTeclado,
+                             [this](int key) { FormMsgTecla(key); });
     } catch (...) {
         fpFormMsgAtiva = false;
         throw;
@@ -490,8 +491,8 @@ void TFiscECFClass::FormMsgTecla(int key) {
 }
 
 void TFiscECFClass::FormMsgPinta(const std::string& Mensagem) {
-    if (OnMsgAguarde) OnMsgAguarde(Mensagem);
-    if (fpFormMsgAtiva && ExibeMensagem) {
+    if (Config.OnMsgAguarde) Config.OnMsgAguarde(Mensagem);
+    if (fpFormMsgAtiva && Config.ExibeMensagem) {
         std::string texto = Mensagem;
         for (char& c : texto)
             if (c == '\n' || c == '\r') c = ' ';
@@ -501,15 +502,15 @@ void TFiscECFClass::FormMsgPinta(const std::string& Mensagem) {
 }
 
 bool TFiscECFClass::FormMsgExibe() {
-    if (!ExibeMensagem && !BloqueiaMouseTeclado) return false;
+    if (!Config.ExibeMensagem && !Config.BloqueiaMouseTeclado) return false;
     int timeOut = fpDevice ? fpDevice->TimeOut() : 0;
-    if (!AguardaImpressao && timeOut - fpTempoInicioMsg < 2) return false;
+    if (!AguardaImpressao && timeOut - Config.TempoInicioMsg < 2) return false;
     return fpFormMsgControle && UI().HasMainWindow();
 }
 
 void TFiscECFClass::PausaRelatorioTimer(int Via) {
     auto pausa = [this, Via] {
-        const auto fim = MonoNow() + std::chrono::seconds(PausaRelatorio);
+        const auto fim = MonoNow() + std::chrono::seconds(Config.PausaRelatorio);
         int mostrado = -1;
         while (fpFormMsgEstado == 1) {
             auto faltam =

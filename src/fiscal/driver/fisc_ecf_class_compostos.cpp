@@ -11,9 +11,9 @@
 #include "core/trim.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/listas_ecf.h"
 #include "fiscal/driver/nome_cat52.h"
-#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 namespace {
@@ -80,8 +80,8 @@ void TFiscECFClass::ImprimirLinhaALinha(const std::string& Texto, const std::str
 void TFiscECFClass::RelatorioGerencial(const TFiscECFLinhas& Relatorio, int Vias, int) {
     std::string texto = JuntaLinhas(Relatorio);
     for (int via = 1; via <= Vias; ++via) {
-        FormMsgPinta(
-            FormatOuTexto(MsgRelatorio, {std::string("Relatório Gerencial"), (long long)via}));
+        FormMsgPinta(FormatOuTexto(Config.MsgRelatorio,
+                                   {std::string("Relatório Gerencial"), (long long)via}));
         ECF()->LinhaRelatorioGerencial(texto);
         if (via < Vias) {
             ECF()->PulaLinhas(0);
@@ -96,7 +96,8 @@ void TFiscECFClass::RelatorioGerencial(const TFiscECFLinhas& Relatorio, int Vias
 void TFiscECFClass::CupomVinculado(const TFiscECFLinhas& Relatorio, int Vias) {
     std::string texto = JuntaLinhas(Relatorio);
     for (int via = 1; via <= Vias; ++via) {
-        FormMsgPinta(FormatOuTexto(MsgRelatorio, {std::string("Cupom Vinculado"), (long long)via}));
+        FormMsgPinta(
+            FormatOuTexto(Config.MsgRelatorio, {std::string("Cupom Vinculado"), (long long)via}));
         ECF()->LinhaCupomVinculado(texto);
         if (via < Vias) {
             ECF()->PulaLinhas(0);
@@ -111,7 +112,7 @@ void TFiscECFClass::CupomVinculado(const TFiscECFLinhas& Relatorio, int Vias) {
 void TFiscECFClass::NaoFiscalCompleto(const std::string& CodCNF, double Valor,
                                       const std::string& CodFormaPagto, const std::string& Obs,
                                       int IndiceBMP) {
-    TFiscECF& ecf = *ECF();
+    TFiscECFDono& ecf = *ECF();
     ecf.AbreNaoFiscal();
     try {
         ecf.RegistraItemNaoFiscal(CodCNF, Valor);

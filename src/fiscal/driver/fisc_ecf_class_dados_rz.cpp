@@ -2,8 +2,8 @@
 // read on its own, so a value the printer cannot tell only leaves its key out.
 #include "core/number_format.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/listas_ecf.h"
-#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 namespace {

@@ -9,8 +9,8 @@
 #include "core/text_codec.h"
 #include "core/trim.h"
 #include "fiscal/driver/fisc_ecf_class.h"
+#include "fiscal/driver/fisc_ecf_dono.h"
 #include "fiscal/driver/listas_ecf.h"
-#include "fiscal/fisc_ecf.h"
 
 namespace zorv {
 namespace {

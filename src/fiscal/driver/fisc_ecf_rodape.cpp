@@ -17,6 +17,16 @@ void TFiscECFRodape::SetMD5(const std::string& value) {
     fMD5 = value;
 }
 
+void TFiscECFRodape::CopiaConfiguracao(const TFiscECFRodape& outro) {
+    CupomMania = outro.CupomMania;
+    MinasLegal = outro.MinasLegal;
+    ParaibaLegal = outro.ParaibaLegal;
+    NotaLegalDF.Imprimir = outro.NotaLegalDF.Imprimir;
+    NotaLegalDF.ProgramaDeCredito = outro.NotaLegalDF.ProgramaDeCredito;
+    Restaurante.Imprimir = outro.Restaurante.Imprimir;
+    fMD5 = outro.fMD5;  // already without its prefix
+}
+
 void TFiscECFRodape::ClearPorCupom() {
     Dav.clear();
     NF.clear();

@@ -67,6 +67,10 @@ class TFiscECFRodape {
     // A leading "MD-5:", "MD5:" or "MD5" (any case) is dropped; the rest keeps its case.
     void SetMD5(const std::string& value);
 
+    // Takes the footer settings that outlive a change of printer model (the programmes to
+    // print and the MD5); the values of a coupon are not taken.
+    void CopiaConfiguracao(const TFiscECFRodape& outro);
+
     // Clears what belongs to one coupon only, after a completed close.
     void ClearPorCupom();
 

@@ -229,7 +229,7 @@ TEST_F(BematechFrames, ClosingTextGetsConsumerOperatorLineFeedAndIsCut) {
     Ativa(false);
     driver().FechaCupom(std::string(600, 'x'));
     driver().Consumidor().AtribuiConsumidor("123", "ANA", "");
-    driver().Operador = "MARIA";
+    driver().Config.Operador = "MARIA";
     driver().FechaCupom("Obrigado");
     const auto c = ComandosSemStatus();
     ASSERT_EQ(c.size(), 2u);

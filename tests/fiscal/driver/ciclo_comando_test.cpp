@@ -106,7 +106,7 @@ TEST_F(CicloComando, LaterCommandsOfAnOperationLogOnlyTheTimeStamp) {
 TEST_F(CicloComando, NestedCommandIsRefusedAndTheFirstGoesOnUndisturbed) {
     ecf.Ativar();
     std::vector<bool> ocupadoNoEvento;
-    driver().OnAguardandoRespostaChange = [&] {
+    driver().Config.OnAguardandoRespostaChange = [&] {
         ocupadoNoEvento.push_back(driver().AguardandoResposta());
     };
     std::string erro;

@@ -1,8 +1,11 @@
 // The data of a Z reduction: derived totals and the text form.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "core/date_time.h"
 #include "fiscal/driver/dados_rz.h"
+#include "support/dados_rz_preenchido.h"
 
 namespace zorv {
 namespace {
@@ -168,3 +171,106 @@ TEST(FiscECFDadosRZ, LimparForgetsEverything) {
 
 }  // namespace
 }  // namespace zorv
+
+namespace zorv::test {
+namespace {
+
+// The text form goes to stored files: every field of a filled record, byte for byte.
+TEST(FiscECFDadosRZ, TextFormOfAFilledRecordIsExact) {
+    TFiscECFDadosRZ rz;
+    PreencheDadosRZ(rz);
+    EXPECT_EQ(rz.MontaDadosReducaoZ(),
+              "[ECF]\r\n"
+              "DataECF = 15/03/26\r\n"
+              "DataMovimento = 14/03/26\r\n"
+              "DataHoraEmissao = 15/03/26 18:31:06\r\n"
+              "NumSerie = ZV0001\r\n"
+              "NumSerieMFD = MFD0002\r\n"
+              "NumECF = 007\r\n"
+              "NumLoja = 03\r\n"
+              "NumCOOInicial = 000900\r\n"
+              "NumCOO = 000101\r\n"
+              "NumCRZ = 000105\r\n"
+              "NumCRO = 000104\r\n"
+              "NumGNF = 000107\r\n"
+              "NumCCF = 000109\r\n"
+              "NumCFD = 000102\r\n"
+              "NumCDC = 000110\r\n"
+              "NumGRG = 000106\r\n"
+              "NumNFC = 000103\r\n"
+              "NumGNFC = 000103\r\n"
+              "NumCFC = 000108\r\n"
+              "NumNCN = 000112\r\n"
+              "NumCCDC = 000111\r\n"
+              "\r\n"
+              "[Totalizadores]\r\n"
+              "VendaBruta = 2000,02\r\n"
+              "VendaLiquida = 19000,19\r\n"
+              "GrandeTotal = 6000,06\r\n"
+              "TotalDescontos = 4000,04\r\n"
+              "TotalCancelamentos = 16000,16\r\n"
+              "TotalAcrescimos = 3000,03\r\n"
+              "TotalDescontosISSQN = 12000,12\r\n"
+              "TotalCancelamentosISSQN = 1000,01\r\n"
+              "TotalAcrescimosISSQN = 7000,07\r\n"
+              "TotalNaoFiscal = 11000,11\r\n"
+              "TotalDescontosOPNF = 15000,15\r\n"
+              "TotalCancelamentosOPNF = 13000,13\r\n"
+              "TotalAcrescimosOPNF = 14000,14\r\n"
+              "TotalTroco = 22000,22\r\n"
+              "\r\n"
+              "[Aliquotas]\r\n"
+              "01T1800 = 125,40\r\n"
+              "02S0500 = 30,00\r\n"
+              "03T0750 = 0,50\r\n"
+              "\r\n"
+              "[OutrasICMS]\r\n"
+              "TotalICMS = 21000,21\r\n"
+              "TotalISSQN = 20000,20\r\n"
+              "TotalSubstituicaoTributaria = 10000,10\r\n"
+              "TotalNaoTributado = 5000,05\r\n"
+              "TotalIsencao = 9000,09\r\n"
+              "TotalSubstituicaoTributariaISSQN = 18000,18\r\n"
+              "TotalNaoTributadoISSQN = 8000,08\r\n"
+              "TotalIsencaoISSQN = 17000,17\r\n"
+              "\r\n"
+              "[NaoFiscais]\r\n"
+              "1 _SANGRIA = 40,00\r\n"
+              "02_SUPRIMENTO = 1234,50\r\n"
+              "CON_SANGRIA = 0002\r\n"
+              "CON_SUPRIMENTO = 0003\r\n"
+              "\r\n"
+              "\r\n"
+              "[RelatoriosGerenciais]\r\n"
+              "01_GERAL = 0013\r\n"
+              "\r\n"
+              "[MeiosDePagamento]\r\n"
+              "01_Dinheiro = 2500,75\r\n"
+              "2 _Cartao = 99,90\r\n");
+}
+
+// Limpar goes by the field table: a filled record comes back exactly as a fresh one.
+TEST(FiscECFDadosRZ, LimparOnAFilledRecordLeavesNoValueBehind) {
+    TFiscECFDadosRZ rz;
+    PreencheDadosRZ(rz);
+    rz.Limpar();
+    EXPECT_EQ(rz.MontaDadosReducaoZ(), TFiscECFDadosRZ().MontaDadosReducaoZ());
+    EXPECT_EQ(rz.NumCCDC, -1);
+    EXPECT_EQ(rz.TotalTroco, -1);
+    EXPECT_EQ(rz.DataHoraEmissao.value, 0);
+    EXPECT_EQ(rz.NumSerieMFD, "");
+    EXPECT_TRUE(rz.NaoFiscais.Empty());
+}
+
+TEST(FiscECFDadosRZ, FieldTableNamesEachFieldOnce) {
+    const auto& campos = TFiscECFDadosRZ::Campos();
+    for (size_t i = 0; i < campos.size(); ++i) {
+        EXPECT_EQ(&TFiscECFDadosRZ::Campo(campos[i].Chave), &campos[i]);
+        for (size_t j = i + 1; j < campos.size(); ++j)
+            EXPECT_NE(campos[i].Membro, campos[j].Membro) << campos[i].Chave;
+    }
+    EXPECT_THROW(TFiscECFDadosRZ::Campo("NumNFC"), std::logic_error);
+}
+
+}  // namespace
+}  // namespace zorv::test
