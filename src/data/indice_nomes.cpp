@@ -314,15 +314,23 @@ void SuspensaoIndiceNomes::EsvaziarJunto() {
 
 bool ConferirIndiceNomes(sqlite3* db) {
     if (!TemIndiceAtual(db)) return true;
-    // A sample row not noted as written since, whose id now holds another name or none.
-    const char* kDesalinhada =
-        "SELECT count(*) FROM (SELECT 1 FROM PR_PEDACOS_AMOSTRA AS A LEFT JOIN PR ON PR.rowid "
-        "= A.ID WHERE A.ID NOT IN (SELECT ID FROM PR_PEDACOS_SUJOS) AND (PR.rowid IS NULL OR "
-        "PR.NOME IS NOT A.NOME) LIMIT 1)";
-    if (Valor(db, kDesalinhada) == 0) return true;
-    NaTransacao(db, [db, kDesalinhada] {
+    // A sample row not noted as written since, whose id now holds another name or none; or
+    // a trigger missing, as when another tool dropped PR and made it again: the writes made
+    // since then were never noted.
+    const auto desalinhado = [db] {
+        const char* kAmostraDesalinhada =
+            "SELECT count(*) FROM (SELECT 1 FROM PR_PEDACOS_AMOSTRA AS A LEFT JOIN PR ON "
+            "PR.rowid = A.ID WHERE A.ID NOT IN (SELECT ID FROM PR_PEDACOS_SUJOS) AND (PR.rowid "
+            "IS NULL OR PR.NOME IS NOT A.NOME) LIMIT 1)";
+        const char* kGatilhos =
+            "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'PR' AND "
+            "name IN ('PR_PEDACOS_AI', 'PR_PEDACOS_AD', 'PR_PEDACOS_AU')";
+        return Valor(db, kGatilhos) != 3 || Valor(db, kAmostraDesalinhada) > 0;
+    };
+    if (!desalinhado()) return true;
+    NaTransacao(db, [db, &desalinhado] {
         // Under the write lock: another workstation may have found it first.
-        if (TemIndiceAtual(db) && Valor(db, kDesalinhada) > 0)
+        if (TemIndiceAtual(db) && desalinhado())
             sql::Exec(db, "UPDATE PR_PEDACOS_ESTADO SET VERSAO = 0");
         return 0;
     });

@@ -57,7 +57,8 @@ void CriarIndiceNomes(sqlite3* db);
 // rows (the last of each batch) still holds the names noted. Another tool rebuilding PR (a
 // VACUUM gives its rows new ids) leaves the index pointing at other rows: it is then marked
 // as of another form, so the searches do without it and the background build makes it anew.
-// Cheap enough for every opening. Returns false when it was out of step.
+// The same when the triggers that note the writes to PR are gone (another tool made PR
+// anew). Cheap enough for every opening. Returns false when it was out of step.
 bool ConferirIndiceNomes(sqlite3* db);
 
 // Indexes again up to `linhas` of the rows noted by the triggers: the pieces of the name

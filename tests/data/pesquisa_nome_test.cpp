@@ -510,6 +510,49 @@ TEST_F(PesquisaNomeTest, RowsRenumberedByAnotherToolsVacuumAreIndexedAgain) {
     EXPECT_TRUE(ConferirIndiceNomes(dm_->ABSDatabase1.Handle()));
 }
 
+// Another tool that makes PR again (drop, create, copy the rows back) drops the index's
+// triggers with it, and its later writes go unnoted: at the next opening the program finds
+// the triggers gone and builds the index again.
+TEST_F(PesquisaNomeTest, PRMadeAgainByAnotherToolGetsItsIndexAgain) {
+    for (int i = 0; i < 50; ++i) Add("FEIJÃO " + std::to_string(i), std::to_string(i));
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    const std::string arquivo = dm_->ABSDatabase1.DatabaseFileName();
+    const std::string senha = dm_->ABSDatabase1.Password();
+    dm_->ABSDatabase1.Close();
+    {
+        std::vector<std::string> tabelaEIndices;
+        {
+            sql::Connection leitura(sql::OpenKeyed(arquivo, senha, false));
+            sql::Statement s(leitura.get(),
+                             "SELECT sql FROM sqlite_master WHERE tbl_name = 'PR' AND type IN "
+                             "('table', 'index') AND sql IS NOT NULL ORDER BY type = 'index'");
+            while (s.Step()) tabelaEIndices.push_back(s.ColumnText(0));
+        }
+        ConexaoAlheia outro(arquivo, senha);
+        outro.Exec("CREATE TEMP TABLE COPIA AS SELECT * FROM PR; DROP TABLE PR");
+        for (const std::string& sqlCriacao : tabelaEIndices) outro.Exec(sqlCriacao);
+        outro.Exec("INSERT INTO PR SELECT * FROM COPIA");
+        outro.Exec("INSERT INTO PR (CODIGO1, NOME) VALUES ('novo', 'AÇÚCAR MASCAVO')");
+    }
+    dm_->ABSDatabase1.Open();
+    for (const char* texto : {"acucar", "feijao 1"}) {
+        pesquisa_.Abrir(texto, true);
+        EXPECT_EQ(Ids(pesquisa_), Varredura(std::string("%") + texto + "%")) << texto;
+    }
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    EXPECT_TRUE(ConferirIndiceNomes(dm_->ABSDatabase1.Handle()));
+    pesquisa_.Abrir("acucar", true);
+    EXPECT_TRUE(pesquisa_.UsaIndicePedacos());
+    ASSERT_EQ(Ids(pesquisa_).size(), 1u);
+    // The triggers are back: a rename by the program is followed.
+    sql::Exec(dm_->ABSDatabase1.Handle(),
+              "UPDATE PR SET NOME = 'AÇÚCAR CRISTAL' WHERE CODIGO1 = '7'");
+    EsperarIndiceEmDia(dm_->ABSDatabase1);
+    pesquisa_.Abrir("acucar", true);
+    EXPECT_EQ(Ids(pesquisa_), Varredura("%ACUCAR%"));
+    EXPECT_EQ(Ids(pesquisa_).size(), 2u);
+}
+
 TEST_F(PesquisaNomeTest, IndexFollowsInsertsAlterationsAndDeletions) {
     Add("FEIJÃO PRETO", "1");
     pesquisa_.Abrir("PRETO", true);
