@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -119,6 +120,8 @@ TFrmRelatorios::TFrmRelatorios(TServicoRelatorios& servico, TAcoesRelatorios aco
     : QWidget(parent, Qt::Window), servico_(servico), acoes_(std::move(acoes)), relogio_(relogio) {
     setObjectName("FrmRelatorios");
     setWindowTitle(U("Relatórios"));
+    // Esc leaves the reports, as it leaves every other window the cashier opens from the sale.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
     MontarTela();
     CmbBxPeriodoChange();
 }

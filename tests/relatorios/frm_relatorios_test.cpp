@@ -86,6 +86,13 @@ TEST_F(FrmRelatoriosTest, OpensOnTodayAndProposesThePeriods) {
     EXPECT_TRUE(CamposSemRotulo(*janela_).empty());
 }
 
+TEST_F(FrmRelatoriosTest, EscapeLeavesTheWindow) {
+    janela_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela_.get()));
+    QTest::keyClick(Controle<QLineEdit>("EdtDataInicial"), Qt::Key_Escape);
+    EXPECT_FALSE(janela_->isVisible());
+}
+
 TEST_F(FrmRelatoriosTest, ShowsTheTotalsAndTheFourCharts) {
     Periodo("07/12/2026", "13/12/2026");
     EXPECT_EQ(Texto("LbelVendas"), "7");
