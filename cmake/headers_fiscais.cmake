@@ -14,6 +14,10 @@
 # Inside the component the driver reaches its owner only through the narrow interface
 # fiscal/driver/fisc_ecf_dono.h: no file of src/fiscal/driver/ or src/fiscal/bematech/
 # includes the component's header fiscal/fisc_ecf.h, in any spelling.
+#
+# The data module owns no printer: no file of src/data/ includes any header of src/fiscal/,
+# fiscal/ecf.h included. The application makes the component and hands it to those that print;
+# what the data rules need of the printer (its aliquot table) reaches them as plain data.
 
 if(NOT DEFINED RAIZ OR NOT IS_DIRECTORY "${RAIZ}/src")
     message(FATAL_ERROR "Informe a pasta do projeto: cmake -DRAIZ=<pasta> -P headers_fiscais.cmake")
@@ -24,6 +28,7 @@ get_filename_component(RAIZ "${RAIZ}" ABSOLUTE)
 set(pastas_livres src/fiscal/ tests/fiscal/ tests/fuzz/ tools/bemafi/)
 set(pastas_driver src/fiscal/driver/ src/fiscal/bematech/)
 set(pasta_emulador tools/ecf-emulator/)
+set(pasta_dados src/data/)
 
 set(padroes)
 foreach(pasta src tools tests bench)
@@ -81,6 +86,7 @@ foreach(arquivo ${arquivos})
         continue()
     endif()
     dentro_de("${arquivo}" emulador ${pasta_emulador})
+    dentro_de("${arquivo}" dados ${pasta_dados})
     includes_de("${arquivo}" caminhos)
     foreach(caminho ${caminhos})
         # The path from its fiscal/ folder on ("../fiscal/driver/x.h" too); a header of the
@@ -99,6 +105,9 @@ foreach(arquivo ${arquivos})
         if(emulador)
             list(APPEND violacoes
                  "${arquivo}: inclui ${caminho}; o emulador não usa o componente fiscal")
+        elseif(dados)
+            list(APPEND violacoes
+                 "${arquivo}: inclui ${caminho}, mas src/data/ não usa o componente fiscal")
         elseif(interno MATCHES "^fiscal/(driver|device|bematech)/")
             list(APPEND violacoes
                  "${arquivo}: inclui ${caminho}, header interno do componente fiscal (use fiscal/ecf.h)")

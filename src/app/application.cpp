@@ -19,6 +19,8 @@
 #include "data/diario_servidor.h"
 #include "data/diario_vendas.h"
 #include "data/dm1.h"
+#include "fiscal/ecf.h"
+#include "sale/configurar_fisc_ecf.h"
 #include "ui/exibir_modal.h"
 #include "ui/frm_aguarde.h"
 #include "ui/frm_assistente.h"
@@ -108,6 +110,16 @@ void PrepararPastaPrograma(const TConfiguracao& ini) {
     }
 }
 
+// The printer's aliquot table, read from the printer, for the product window.
+std::vector<AliquotaImpressora> LerAliquotas(TFiscECF& fisc) {
+    fisc.CarregaAliquotas();
+    const TFiscECFAliquotas& tabela = fisc.Aliquotas();
+    std::vector<AliquotaImpressora> aliquotas;
+    for (int i = 0; i < tabela.Count(); ++i)
+        aliquotas.push_back({tabela[i].Indice, tabela[i].Aliquota});
+    return aliquotas;
+}
+
 }  // namespace
 
 bool DisplayAvailable() {
@@ -145,9 +157,11 @@ void TApplication::CreateInstances() {
     FrmConfig = frmConfig_.get();
     contexto_.Config = FrmConfig;
     MakeSecondary(FrmConfig);
-    operacoesFiscais_ = LigarConfig(*FrmConfig, *DM1);
+    operacoesFiscais_ = LigarConfig(*FrmConfig, *DM1, *fiscECF_);
 
-    frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>(*DM1, *FrmZorvECF);
+    TFiscECF* fisc = fiscECF_.get();
+    frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>(
+        *DM1, *FrmZorvECF, [fisc] { return LerAliquotas(*fisc); });
     FrmPesquisaProdutos = frmPesquisaProdutos_.get();
     contexto_.PesquisaProdutos = FrmPesquisaProdutos;
     MakeSecondary(FrmPesquisaProdutos);
@@ -177,9 +191,12 @@ void TApplication::CreateDataModule() {
     DM1 = dm1_.get();
     contexto_.Dados = DM1;
 
+    fiscECF_ = std::make_unique<TFiscECF>();
+    ConfigurarFiscECF(*fiscECF_, contexto_.Configuracao);
+
     TDM1* dm = DM1;
-    ecf_ = LigarECF(*FrmZorvECF, *dm);
-    LigarRelatorios(*FrmZorvECF, *dm);
+    ecf_ = LigarECF(*FrmZorvECF, *fiscECF_);
+    LigarRelatorios(*FrmZorvECF, *dm, *fiscECF_);
     FrmZorvECF->Hooks.AbrirTabelas = [dm] { AbrirTabelas(*dm); };
     FrmZorvECF->Hooks.SituacaoServidor = [dm] {
         return dm->DiarioVendas ? TextoSituacaoServidor(*dm->DiarioVendas) : std::string();

@@ -16,6 +16,7 @@ class TFrmPesquisaProdutos;
 class TFrmBackup;
 class TFrmAguarde;
 class TDM1;
+class TFiscECF;
 class TECF;
 
 // Whether a window system can be reached: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set.
@@ -53,8 +54,11 @@ class TApplication {
     TContextoVenda contexto_;
     // Declared in creation order, so they are destroyed in reverse.
     std::unique_ptr<TFrmZorvECF> frmZorvECF_;
+    // The one fiscal printer component of the run, handed to the sale, the settings window,
+    // the reports and the product window.
+    std::unique_ptr<TFiscECF> fiscECF_;
     std::unique_ptr<TDM1> dm1_;
-    std::unique_ptr<TECF> ecf_;  // the bridge to the printer, over dm1_
+    std::unique_ptr<TECF> ecf_;  // the bridge to the printer, over fiscECF_
     std::unique_ptr<TFrmConfig> frmConfig_;
     std::unique_ptr<TOperacoesFiscais> operacoesFiscais_;  // the settings window's duties
     std::unique_ptr<TFrmPesquisaProdutos> frmPesquisaProdutos_;

@@ -3,14 +3,14 @@
 #include "core/number_format.h"
 #include "core/text_codec.h"
 #include "data/dm1.h"
-#include "fiscal/ecf.h"
 
 namespace zorv {
 
-std::vector<std::string> ListaAliquotasImpressora(const TFiscECFAliquotas& aliquotas) {
+std::vector<std::string> ListaAliquotasImpressora(
+    const std::vector<AliquotaImpressora>& aliquotas) {
     std::vector<std::string> lista;
-    for (int i = 0; i < aliquotas.Count(); ++i)
-        lista.push_back(aliquotas[i].Indice + " - Alíquota: " + FloatToStr(aliquotas[i].Aliquota));
+    for (const AliquotaImpressora& aliquota : aliquotas)
+        lista.push_back(aliquota.Indice + " - Alíquota: " + FloatToStr(aliquota.Aliquota));
     lista.insert(lista.end(), std::begin(kAliquotasFixas), std::end(kAliquotasFixas));
     return lista;
 }

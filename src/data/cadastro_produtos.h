@@ -11,7 +11,6 @@
 namespace zorv {
 
 class TDM1;
-class TFiscECFAliquotas;
 
 constexpr char kMsgPesquisaNaoExecutada[] = "pesquisa não executada";
 // While the name index of a large file is being prepared a search may show only part of the
@@ -48,8 +47,14 @@ constexpr const char* kAliquotasSemImpressora[] = {
     "FF- Substitução Tributária",
 };
 
+// One aliquot of the printer's table: its two-character index and its rate in percent.
+struct AliquotaImpressora {
+    std::string Indice;
+    double Aliquota = 0;
+};
+
 // "01 - Alíquota: 18" for each aliquot read from the printer, then the fixed entries.
-std::vector<std::string> ListaAliquotasImpressora(const TFiscECFAliquotas& aliquotas);
+std::vector<std::string> ListaAliquotasImpressora(const std::vector<AliquotaImpressora>& aliquotas);
 std::vector<std::string> ListaAliquotasSemImpressora();
 
 // The first two characters of each entry, joined by ", ".

@@ -58,7 +58,6 @@ TDM1::TDM1(ConfiguracaoDM1 configuracao) : Configuracao(std::move(configuracao))
     TbVendas.BeforePost = [this](TTable& t) { TbVendasBeforePost(t); };
     TbProximosCodigos.AfterInsert = [this](TTable& t) { TbProximosCodigosAfterInsert(t); };
     TbProximosCodigos.BeforePost = [this](TTable& t) { TbProximosCodigosBeforePost(t); };
-    ConfigurarFiscECF1();
 }
 
 TDM1::~TDM1() {

@@ -14,7 +14,6 @@
 #include "data/query.h"
 #include "data/session.h"
 #include "data/table.h"
-#include "fiscal/ecf.h"
 
 namespace zorv {
 
@@ -64,30 +63,6 @@ class TDM1 {
     // The path of the last backup copy asked for.
     std::string ArquivoBackup;
 
-    // The one fiscal printer component of the program, with the module's settings and
-    // the handlers below assigned to its events (dm1_fisc_ecf.cpp).
-    TFiscECF FiscECF1;
-
-    // Each shows its fixed message and leaves the error unhandled, so the component raises
-    // it again to the caller.
-    void FiscECF1ErrorAbreCupom(bool& Tratado);
-    void FiscECF1ErrorVendeItem(bool& Tratado);
-    void FiscECF1ErrorSubtotalizaCupom(bool& Tratado);
-    void FiscECF1ErrorEfetuaPagamento(bool& Tratado);
-    void FiscECF1ErrorFechaCupom(bool& Tratado);
-    void FiscECF1ErrorCancelaCupom(bool& Tratado);
-    void FiscECF1ErrorCancelaItemVendido(bool& Tratado);
-    void FiscECF1ErrorAbreNaoFiscal(bool& Tratado);
-    void FiscECF1ErrorSubtotalizaNaoFiscal(bool& Tratado);
-    void FiscECF1ErrorFechaNaoFiscal(bool& Tratado);
-    void FiscECF1ErrorCancelaItemNaoFiscal(bool& Tratado);
-    void FiscECF1ErrorLeituraX(bool& Tratado);
-    void FiscECF1ErrorReducaoZ(bool& Tratado);
-    void FiscECF1ErrorAbreCupomVinculado(bool& Tratado);
-    // Plain notices of the paper sensor.
-    void FiscECF1ErrorSemPapel();
-    void FiscECF1MsgPoucoPapel();
-
     // Start of the sale screen: opens PR and CL (connecting, and creating a missing database
     // file). Raises on failure; the caller shows "Erro ao abrir o banco de dados.".
     void AbrirProdutosEClientes();
@@ -136,7 +111,6 @@ class TDM1 {
     void TbProximosCodigosBeforePost(TTable& table);
 
   private:
-    void ConfigurarFiscECF1();
     void PrepararArquivo(TDatabase& database);
     int64_t ProximoContador();
     int64_t ProximoContadorServidor();

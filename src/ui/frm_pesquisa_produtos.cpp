@@ -51,8 +51,13 @@ const std::vector<ColunaGrade> kColunas = {
 
 }  // namespace
 
-TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda, QWidget* parent)
-    : QDialog(parent), dm_(dm), venda_(venda), pesquisa_(dm.ABSDatabase1) {
+TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda,
+                                           LerAliquotasImpressora lerAliquotas, QWidget* parent)
+    : QDialog(parent),
+      dm_(dm),
+      lerAliquotas_(std::move(lerAliquotas)),
+      venda_(venda),
+      pesquisa_(dm.ABSDatabase1) {
     setObjectName("FrmPesquisaProdutos");
     setWindowTitle("Pesquisa/Cadastro de Produtos");
     setModal(true);
@@ -174,13 +179,14 @@ void TFrmPesquisaProdutos::FormShow() {
 
 // The printer's aliquots, read at most once per run; without a printer the design list stays.
 void TFrmPesquisaProdutos::CarregarAliquotasImpressora() {
-    if (!venda_.Settings.UtilizaImpressoraFiscal || venda_.AliquotasCarregadas) return;
+    if (!venda_.Settings.UtilizaImpressoraFiscal || venda_.AliquotasCarregadas || !lerAliquotas_)
+        return;
     // Marked first: a failed reading is not retried at every showing.
     venda_.AliquotasCarregadas = true;
-    dm_.FiscECF1.CarregaAliquotas();
+    const std::vector<AliquotaImpressora> aliquotas = lerAliquotas_();
     QString texto = CmbBxAliqPadr->currentText();
     CmbBxAliqPadr->clear();
-    for (const std::string& entrada : ListaAliquotasImpressora(dm_.FiscECF1.Aliquotas()))
+    for (const std::string& entrada : ListaAliquotasImpressora(aliquotas))
         CmbBxAliqPadr->addItem(Q(entrada));
     CmbBxAliqPadr->setEditText(texto);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,13 +27,19 @@ class TFrmZorvECF;
 class TModeloProdutos;
 class TRastreadorFoco;
 
+// Reads the printer's aliquot table (a command to the printer); raises what the printer says.
+using LerAliquotasImpressora = std::function<std::vector<AliquotaImpressora>()>;
+
 class TFrmPesquisaProdutos : public QDialog {
     Q_OBJECT
 
   public:
     // `venda`: the sale screen that receives the product chosen and keeps, for the run, the
     // valid aliquot indexes and whether the printer's aliquots were read.
-    TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda, QWidget* parent = nullptr);
+    // `lerAliquotas` reads the printer's aliquots when the sale uses a fiscal printer; without
+    // it the design list stays.
+    TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda, LerAliquotasImpressora lerAliquotas = {},
+                         QWidget* parent = nullptr);
     ~TFrmPesquisaProdutos() override;
 
     // The actions of the window's keys and buttons.
@@ -68,6 +75,7 @@ class TFrmPesquisaProdutos : public QDialog {
     std::optional<DadosProduto> Campos();
 
     TDM1& dm_;
+    LerAliquotasImpressora lerAliquotas_;
     TFrmZorvECF& venda_;
     TPesquisaNome pesquisa_;
     TModeloProdutos* modelo_;

@@ -12,12 +12,12 @@
 
 namespace zorv {
 
-std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm) {
-    auto operacoes = std::make_unique<TOperacoesFiscais>(dm.FiscECF1, dm.Ini(), ProgramFolder());
+std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm, TFiscECF& fisc) {
+    auto operacoes = std::make_unique<TOperacoesFiscais>(fisc, dm.Ini(), ProgramFolder());
     TFrmConfig* config = &janela;
     operacoes->Empresa = [config] { return config->EmpresaNaTela(); };
-    operacoes->AbrirUltimaReducaoZ = [config, &dm] {
-        TFrmUltmRedZ relatorio(dm.FiscECF1, config);  // made for each opening
+    operacoes->AbrirUltimaReducaoZ = [config, &fisc] {
+        TFrmUltmRedZ relatorio(fisc, config);  // made for each opening
         ExibirModal(relatorio);
     };
     janela.Operacoes = operacoes.get();
@@ -27,10 +27,10 @@ std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm) {
     janela.PreencherMenuManutencao = [config, &dm](QMenu& menu) {
         PreencherMenuManutencao(menu, dm, config);
     };
-    janela.AbrirAliquotas = [config, &dm] {
+    janela.AbrirAliquotas = [config, &fisc] {
         // One listing window, a child of the settings window, read again at each activation.
         auto* listagem = config->findChild<TBema_ConsAliq*>();
-        if (!listagem) listagem = new TBema_ConsAliq(dm.FiscECF1, config);
+        if (!listagem) listagem = new TBema_ConsAliq(fisc, config);
         ExibirModal(*listagem);
     };
     return operacoes;

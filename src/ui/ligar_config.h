@@ -1,6 +1,6 @@
 // Wires the settings window to the rest of the program: the day-end duties of its " Opções "
-// group over the data module's component, the aliquot listing, the last Z-reduction report,
-// the e-mail settings, the price window and the registry maintenance menu.
+// group over the application's printer component, the aliquot listing, the last Z-reduction
+// report, the e-mail settings, the price window and the registry maintenance menu.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,8 @@ namespace zorv {
 class TFrmConfig;
 class TDM1;
 
-// The duties live as long as both the window and the data module; the caller owns them.
-std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm);
+// The duties live as long as the window, the data module and the component; the caller owns
+// them.
+std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm, TFiscECF& fisc);
 
 }  // namespace zorv

@@ -1,11 +1,11 @@
 #include "ui/ligar_ecf.h"
 
-#include "data/dm1.h"
+#include "fiscal/ecf.h"
 #include "ui/frm_zorvecf.h"
 
 namespace zorv {
 
-std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TDM1& dm) {
+std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TFiscECF& fisc) {
     TFrmZorvECF* w = &janela;
     TJanelaECF lado;
     lado.Settings = &w->Settings;
@@ -14,14 +14,13 @@ std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TDM1& dm) {
         w->MostrarSituacaoImpressora(texto);
     };
     lado.EdtVlrTotlPddo = [w] { return w->Venda.Totais.VlrLiquido.ToDouble(); };
-    auto ecf = std::make_unique<TECF>(dm.FiscECF1, std::move(lado));
+    auto ecf = std::make_unique<TECF>(fisc, std::move(lado));
 
     TECF* e = ecf.get();
-    TFiscECF* fisc = &dm.FiscECF1;
     TFrmZorvECFHooks& hooks = w->Hooks;
     hooks.ConectarECF = [e] { e->ConectarECF(); };
-    hooks.DesativarECF = [fisc] {
-        if (fisc->Ativo()) fisc->Desativar();
+    hooks.DesativarECF = [&fisc] {
+        if (fisc.Ativo()) fisc.Desativar();
     };
     // F6 goes straight to the component, whether or not a fiscal printer is in use.
     hooks.AbreGaveta = [e] { e->AbreGavetaECF(); };

@@ -1,4 +1,4 @@
-// Wires the sale screen to the fiscal printer: the bridge ECF over the data module's
+// Wires the sale screen to the fiscal printer: the bridge ECF over the application's
 // component, and the window's printer hooks (connect at first show, release at close, F6
 // drawer, F8 cancel, the coupon calls of "&IMPRIMIR").
 #pragma once
@@ -10,9 +10,8 @@
 namespace zorv {
 
 class TFrmZorvECF;
-class TDM1;
 
-// The bridge lives as long as both the window and the data module; the caller owns it.
-std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TDM1& dm);
+// The bridge lives as long as both the window and the component; the caller owns it.
+std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TFiscECF& fisc);
 
 }  // namespace zorv

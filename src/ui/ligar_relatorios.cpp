@@ -5,6 +5,8 @@
 
 #include "core/clock.h"
 #include "data/dm1.h"
+#include "fiscal/ecf.h"
+#include "relatorios/conciliacao_ecf.h"
 #include "relatorios/servico_relatorios.h"
 #include "ui/frm_relatorios.h"
 #include "ui/frm_zorvecf.h"
@@ -12,18 +14,17 @@
 
 namespace zorv {
 
-void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm) {
+void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc) {
     auto servico = std::make_shared<TServicoRelatorios>(dm.ABSDatabase1);
-    frm.Hooks.AbrirRelatorios = [&frm, &dm, servico] {
+    frm.Hooks.AbrirRelatorios = [&frm, &fisc, servico] {
         TAcoesRelatorios acoes;
         acoes.ReimprimirOrcamento = [&frm, servico](long long id) {
             ReimprimirOrcamento(*servico, frm.Settings, id);
         };
         if (frm.Settings.UtilizaImpressoraFiscal) {
-            auto ativa = [&dm]() -> TFiscECF& {
-                if (!dm.FiscECF1.Ativo())
-                    throw std::runtime_error("A impressora fiscal não está ativa.");
-                return dm.FiscECF1;
+            auto ativa = [&fisc]() -> TFiscECF& {
+                if (!fisc.Ativo()) throw std::runtime_error("A impressora fiscal não está ativa.");
+                return fisc;
             };
             acoes.DadosImpressora = [ativa] { return DadosDoDiaAberto(ativa()); };
             acoes.DadosUltimaReducaoZ = [ativa] { return DadosDaUltimaReducaoZ(ativa()); };

@@ -5,8 +5,9 @@
 namespace zorv {
 
 class TDM1;
+class TFiscECF;
 class TFrmZorvECF;
 
-void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm);
+void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc);
 
 }  // namespace zorv

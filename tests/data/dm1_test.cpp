@@ -108,18 +108,6 @@ TEST_F(DM1Test, DefaultSettingsPutTheFileUnderTheProgramsFolder) {
     EXPECT_FALSE(LerSenhaConfiguracao(home_.File("ZorvECF.ini"), "Banco", "Senha").empty());
 }
 
-TEST_F(DM1Test, MakersLibrarySettingsComeFromTheSettingsFileWithTheKeyProtected) {
-    const std::string publica(256, 'A'), privada(256, 'B');
-    GravarConfiguracao(IniFile(), "BibliotecaECF", "Bemafi", "Pasta");
-    GravarConfiguracao(IniFile(), "BibliotecaECF", publica, "ChavePublica");
-    GravarSenhaConfiguracao(IniFile(), "BibliotecaECF", privada, "ChavePrivada");
-    EXPECT_EQ(ReadFile(IniFile()).find(privada), std::string::npos);  // never in the clear
-    auto dm = NewDM1();
-    EXPECT_EQ(dm->FiscECF1.PathDLL, home_.File("Bemafi"));  // relative to the program's folder
-    EXPECT_EQ(dm->FiscECF1.ChavePublica, publica);
-    EXPECT_EQ(dm->FiscECF1.ChavePrivada, privada);
-}
-
 TEST_F(DM1Test, ExistingFileIsOpenedAsItIsAndAWrongPasswordIsReported) {
     dm_->AbrirProdutosEClientes();
     AddProduct("CAFE", "1");

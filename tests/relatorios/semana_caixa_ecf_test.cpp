@@ -104,7 +104,7 @@ class SemanaCaixaECF : public CaixaECFTeste {
     // stored coupons of that day.
     TConciliacaoDia FecharDia(Caixa& caixa, int dia) {
         Momento(dia, 22, 0);
-        TFiscECF& f = caixa.dm->FiscECF1;
+        TFiscECF& f = *caixa.fisc;
         f.ReducaoZ();
         return ConciliarDia(caixa.dm->ABSDatabase1.Motor(), DadosDaUltimaReducaoZ(f));
     }

@@ -1,17 +1,27 @@
-// The data module's fiscal printer component: its settings and the messages of its error
-// and paper events, which leave the error for the component to raise again.
+// The program's fiscal printer component: its settings and the messages of its error and paper
+// events, which leave the error for the component to raise again.
 #include <gtest/gtest.h>
 
+#include "core/config_store.h"
 #include "data/data_fixture.h"
+#include "sale/configurar_fisc_ecf.h"
 
 namespace zorv::test {
 namespace {
 
-class FiscECF1Eventos : public DataTest {};
+class FiscECF1Eventos : public DataTest {
+  protected:
+    // A component set up as the program sets up its own, from the test's settings file.
+    std::unique_ptr<TFiscECF> NovoFiscECF() {
+        auto fisc = std::make_unique<TFiscECF>();
+        ConfigurarFiscECF(*fisc, TConfiguracao(IniFile()));
+        return fisc;
+    }
+};
 
 TEST_F(FiscECF1Eventos, CadaEventoMostraSuaMensagemSemTratarOErro) {
-    std::unique_ptr<TDM1> dm = NewDM1();
-    TFiscECF& f = dm->FiscECF1;
+    std::unique_ptr<TFiscECF> fisc = NovoFiscECF();
+    TFiscECF& f = *fisc;
     const std::pair<TFiscECFOnError TFiscECF::*, const char*> casos[] = {
         {&TFiscECF::OnErrorAbreCupom, "ECF: Erro ao abrir cupom fiscal."},
         {&TFiscECF::OnErrorVendeItem, "ECF: Erro ao vender item."},
@@ -49,8 +59,8 @@ TEST_F(FiscECF1Eventos, CadaEventoMostraSuaMensagemSemTratarOErro) {
 }
 
 TEST_F(FiscECF1Eventos, ConfiguracaoDoComponente) {
-    std::unique_ptr<TDM1> dm = NewDM1();
-    TFiscECF& f = dm->FiscECF1;
+    std::unique_ptr<TFiscECF> fisc = NovoFiscECF();
+    TFiscECF& f = *fisc;
     EXPECT_EQ(f.Modelo(), ecfNenhum);
     EXPECT_EQ(f.Porta(), "procurar");
     EXPECT_TRUE(f.ReTentar());  // a printer that stops answering asks the operator
@@ -65,6 +75,18 @@ TEST_F(FiscECF1Eventos, ConfiguracaoDoComponente) {
     EXPECT_EQ(f.ConfigBarras.Altura, 10);
     EXPECT_FALSE(f.InfoRodapeCupom().Imposto.ModoCompacto);
     EXPECT_FALSE(f.Ativo());
+}
+
+TEST_F(FiscECF1Eventos, MakersLibrarySettingsComeFromTheSettingsFileWithTheKeyProtected) {
+    const std::string publica(256, 'A'), privada(256, 'B');
+    GravarConfiguracao(IniFile(), "BibliotecaECF", "Bemafi", "Pasta");
+    GravarConfiguracao(IniFile(), "BibliotecaECF", publica, "ChavePublica");
+    GravarSenhaConfiguracao(IniFile(), "BibliotecaECF", privada, "ChavePrivada");
+    EXPECT_EQ(ReadFile(IniFile()).find(privada), std::string::npos);  // never in the clear
+    std::unique_ptr<TFiscECF> fisc = NovoFiscECF();
+    EXPECT_EQ(fisc->PathDLL, home_.File("Bemafi"));  // relative to the program's folder
+    EXPECT_EQ(fisc->ChavePublica, publica);
+    EXPECT_EQ(fisc->ChavePrivada, privada);
 }
 
 }  // namespace

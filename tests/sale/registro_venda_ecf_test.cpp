@@ -159,7 +159,7 @@ TEST_P(RegistroVendaECFMotores, ProgramaMortoComKill9DuranteUmCupomLento) {
 // the coupon issued and prints nothing.
 TEST_P(RegistroVendaECFMotores, ImpressoraMorreDepoisDoFechamentoEVolta) {
     std::unique_ptr<Caixa> caixa = AbrirCaixa();
-    caixa->dm->FiscECF1.OnAntesFechaCupom = [&](const std::string&, int) {
+    caixa->fisc->OnAntesFechaCupom = [&](const std::string&, int) {
         emulador_->faults().ArmAt(1, {emulator::FrameFault::DieAfter, 0});
     };
     // Print; then "no" to every offer to try the silent printer again.
@@ -172,7 +172,7 @@ TEST_P(RegistroVendaECFMotores, ImpressoraMorreDepoisDoFechamentoEVolta) {
     EXPECT_FALSE(chave.empty());
     EXPECT_EQ(Situacoes(*caixa->dm), (std::map<std::string, int>{{kSituacaoImprimindo, 1}}));
 
-    caixa->dm->FiscECF1.OnAntesFechaCupom = nullptr;
+    caixa->fisc->OnAntesFechaCupom = nullptr;
     emulador_->faults().Apply("reset");
     ui_.messages.clear();
     ui_.answers.clear();

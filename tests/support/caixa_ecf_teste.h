@@ -13,6 +13,7 @@
 #include "core/config_store.h"
 #include "data/data_fixture.h"
 #include "ecf-emulator/emulator_thread.h"
+#include "sale/configurar_fisc_ecf.h"
 #include "sale/venda_finalizacao.h"
 
 namespace zorv::test {
@@ -51,6 +52,7 @@ class CaixaECFTeste : public DataTest {
 
     // A till on the database and the emulator: the data module, the bridge and its calls.
     struct Caixa {
+        std::unique_ptr<TFiscECF> fisc;  // the printer component, set up as the program's
         std::unique_ptr<TDM1> dm;
         std::string indices;
         std::unique_ptr<TECF> ecf;
@@ -60,15 +62,17 @@ class CaixaECFTeste : public DataTest {
     std::unique_ptr<Caixa> AbrirCaixa(const std::function<void(TDM1&)>& abrirTabelas = {}) {
         auto caixa = std::make_unique<Caixa>();
         caixa->dm = NewDM1();
+        caixa->fisc = std::make_unique<TFiscECF>();
+        ConfigurarFiscECF(*caixa->fisc, TConfiguracao(IniFile()));
         if (abrirTabelas)
             abrirTabelas(*caixa->dm);
         else
             caixa->dm->AbrirProdutosEClientes();
-        caixa->dm->FiscECF1.SetTimeOut(1);
+        caixa->fisc->SetTimeOut(1);
         TJanelaECF janela;
         janela.Settings = &settings_;
         janela.IndicesAliquotas = &caixa->indices;
-        caixa->ecf = std::make_unique<TECF>(caixa->dm->FiscECF1, std::move(janela));
+        caixa->ecf = std::make_unique<TECF>(*caixa->fisc, std::move(janela));
         caixa->ecf->ConectarECF();
         caixa->chamadas = ChamadasECF(*caixa->ecf);
         return caixa;

@@ -114,8 +114,8 @@ TEST_F(JanelasTecladoTest, EveryControlOfEveryWindowIsNamedAndNoMnemonicRepeats)
         {"FrmCfgEmail", [&] { return std::make_unique<TFrmCfgEmail>(); }},
         {"FrmCadClientesRapido",
          [&] { return std::make_unique<TFrmCadClientesRapido>(*dm_, "52998224725"); }},
-        {"FrmUltmRedZ", [&] { return std::make_unique<TFrmUltmRedZ>(dm_->FiscECF1); }},
-        {"Bema_ConsAliq", [&] { return std::make_unique<TBema_ConsAliq>(dm_->FiscECF1); }},
+        {"FrmUltmRedZ", [&] { return std::make_unique<TFrmUltmRedZ>(fisc_); }},
+        {"Bema_ConsAliq", [&] { return std::make_unique<TBema_ConsAliq>(fisc_); }},
         {"FrmBackup", [&] { return std::make_unique<TFrmBackup>(); }},
         {"FrmAguarde", [&] { return std::make_unique<TFrmAguarde>(); }},
     };

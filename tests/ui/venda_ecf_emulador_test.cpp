@@ -64,10 +64,10 @@ TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
                                "ARROZ BRANCO TIPO 1 5KG", "CERVEJA PILSEN LATA", "130,00", "150,00",
                                "20,00", "VOLTE SEMPRE", "IBPT/FECOMERCIO (26.2.A)"})
         EXPECT_NE(papel.find(trecho), std::string::npos) << trecho << "\n" << papel;
-    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+    EXPECT_EQ(fisc_.Estado(), estLivre);
 
     // F8 names the coupon just paid; the Enter of the next customer's scan keeps it.
-    const std::string coo = dm_->FiscECF1.NumCupom();
+    const std::string coo = fisc_.NumCupom();
     ui_.answers.push_back(MsgAnswer::Cancel);
     FocusOn("EdtCodgItem");
     Press(Qt::Key_F8);
@@ -76,7 +76,7 @@ TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
               0u)
         << ui_.LastMessage();
     EXPECT_EQ(ui_.messages.back().defaultButton, MsgAnswer::Cancel);
-    EXPECT_EQ(dm_->FiscECF1.NumCupom(), coo);  // nothing was cancelled
+    EXPECT_EQ(fisc_.NumCupom(), coo);  // nothing was cancelled
 }
 
 // The printer stops answering in the middle of the coupon: the sale stays on the screen with
@@ -106,7 +106,7 @@ TEST_F(VendaECFEmulador, FalhaDaImpressoraNoMeioDoCupom) {
     emulador_->faults().Apply("reset");
     // The printer that stopped answering was let go; the next sale activates it again, finds
     // the sale's coupon still open, cancels it, and prints the sale once.
-    EXPECT_FALSE(dm_->FiscECF1.Ativo());
+    EXPECT_FALSE(fisc_.Ativo());
     ui_.messages.clear();
     ui_.answers = {MsgAnswer::Yes};
     ClickPrint();
@@ -119,7 +119,7 @@ TEST_F(VendaECFEmulador, FalhaDaImpressoraNoMeioDoCupom) {
     EXPECT_EQ(RowsVD(), 4);
     EXPECT_TRUE(List("LstBxCodg").isEmpty());
     EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
-    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+    EXPECT_EQ(fisc_.Estado(), estLivre);
 
     Press(Qt::Key_F6);  // the drawer
     EXPECT_EQ(ui_.messages.size(), 2u) << ui_.LastMessage();
@@ -131,7 +131,7 @@ TEST_F(VendaECFEmulador, ModeloComNomeDaMarcaNaoConecta) {
     OpenWithPrinter();
     ASSERT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Modelo não definido"});
     EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Error);
-    EXPECT_EQ(dm_->FiscECF1.Modelo(), ecfNenhum);
+    EXPECT_EQ(fisc_.Modelo(), ecfNenhum);
     EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA DESCONECTADA");
     EXPECT_EQ(Label("LbelEmpresa"), "");  // the rest of the first show is skipped
     EXPECT_TRUE(w->IndicesAliquotas.empty());
@@ -200,13 +200,14 @@ TEST_F(PonteECF, PortaEModeloDaConfiguracao) {
     const std::pair<const char*, const char*> portas[] = {
         {"1", "COM1"}, {"2", "COM2"}, {"4", "COM4"}, {"5", "procurar"}, {"", "procurar"}};
     for (const auto& [numero, porta] : portas) {
-        std::unique_ptr<TDM1> dm = NewDM1();
+        TFiscECF fisc;
+        ConfigurarFiscECF(fisc, TConfiguracao(IniFile()));
         settings.ImprFiscal = "Procurar";
         settings.ECF_Porta = numero;
-        TECF ecf(dm->FiscECF1, lado);
+        TECF ecf(fisc, lado);
         rotulo = "antes";
         EXPECT_THROW(ecf.ConectarECF(), EFiscECFErro) << numero;
-        EXPECT_EQ(dm->FiscECF1.Porta(), porta) << numero;
+        EXPECT_EQ(fisc.Porta(), porta) << numero;
         EXPECT_EQ(ecf.Porta(), numero);
         // A printer that could not be activated is not shown as connected.
         EXPECT_EQ(rotulo, "IMPRESSORA DESCONECTADA");
@@ -215,7 +216,7 @@ TEST_F(PonteECF, PortaEModeloDaConfiguracao) {
 
 TEST_F(PonteECF, ItemSubtotalERodapePeloComponente) {
     std::vector<std::string> itens;
-    TFiscECF& f = dm_->FiscECF1;
+    TFiscECF& f = fisc_;
     f.OnAntesVendeItem = [&](const std::string& codigo, const std::string&,
                              const std::string& aliquota, double qtd, double, double desconto,
                              const std::string&, const std::string& tipo, const std::string&) {
@@ -276,7 +277,7 @@ TEST_F(PonteECF, ItemSubtotalERodapePeloComponente) {
 
 TEST_F(PonteECF, ComAImpressoraFiscalDesligadaSoAAberturaAtivaOComponente) {
     settings.UtilizaImpressoraFiscal = false;
-    TECF ecf(dm_->FiscECF1, lado);
+    TECF ecf(fisc_, lado);
     ecf.VenderItemECF("1", "X", "01", "1", "1", "UN", "$", "0");
     ecf.SubtotalizarCupomECF("A", "0");
     ecf.EfetuarPagamentoECF("01", "DINHEIRO", "1");
@@ -285,7 +286,7 @@ TEST_F(PonteECF, ComAImpressoraFiscalDesligadaSoAAberturaAtivaOComponente) {
     EXPECT_TRUE(ui_.messages.empty());
     // The opening still activates the component, which has no model yet.
     EXPECT_THROW(ecf.AbrirCupomECF("", ""), EFiscECFErro);
-    EXPECT_FALSE(dm_->FiscECF1.Ativo());
+    EXPECT_FALSE(fisc_.Ativo());
 }
 
 // The program's own wiring on a first start: the default model name "Bematech" names no

@@ -38,7 +38,7 @@ TEST_F(VendaECFFalhas, VendaEmDinheiroComAsConfiguracoesDeUmaLojaNova) {
     EXPECT_EQ(chamadas[3], "EfetuaPagamento|01|8.49|DINHEIRO|false");
     EXPECT_EQ(RowsVD(), 1);
     EXPECT_EQ(CuponsNoPapel(), 1);
-    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+    EXPECT_EQ(fisc_.Estado(), estLivre);
 }
 
 // Enter, a click on "&IMPRIMIR", F8 and F10 pressed while the coupon prints start nothing.
@@ -47,7 +47,7 @@ TEST_F(VendaECFFalhas, TeclasDuranteAImpressaoNaoComecamNada) {
     emulador_->faults().SetSlowMs(50);
     auto* imprimir = Find<QPushButton>("BitBtnImprimeCupom");
     int tentativas = 0;
-    dm_->FiscECF1.OnDepoisVendeItem = [&](auto&&...) {
+    fisc_.OnDepoisVendeItem = [&](auto&&...) {
         ++tentativas;
         QTest::keyClick(imprimir, Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
@@ -63,7 +63,7 @@ TEST_F(VendaECFFalhas, TeclasDuranteAImpressaoNaoComecamNada) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(CuponsNoPapel(), 1);
     EXPECT_EQ(RowsVD(), 2);
-    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+    EXPECT_EQ(fisc_.Estado(), estLivre);
 }
 
 // Paper out after the first item: the printer's own words reach the operator, the coupon is
@@ -85,7 +85,7 @@ TEST_F(VendaECFFalhas, FimDePapelNoMeioDoCupom) {
     EXPECT_EQ(RowsVD(), 4);
     EXPECT_TRUE(List("LstBxCodg").isEmpty());
     EXPECT_EQ(CuponsNoPapel(), 1);
-    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+    EXPECT_EQ(fisc_.Estado(), estLivre);
 }
 
 // The printer switched off and on again is found again by the next sale.
@@ -142,7 +142,7 @@ TEST_F(VendaECFFalhas, TotalDoItemIgualAoDaImpressora) {
 TEST_F(VendaECFFalhas, AposAReducaoZDoDiaAVendaFiscalFicaParaAmanha) {
     AddProduct("1", "PAO FRANCES KG", "KG", 14.9, 0, "01");
     OpenWithPrinter();
-    dm_->FiscECF1.ReducaoZ(TDateTime());
+    fisc_.ReducaoZ(TDateTime());
     Sell("1");
     ClickPrint();
     EXPECT_EQ(ui_.MessageTexts(),
@@ -160,7 +160,7 @@ TEST_F(VendaECFFalhas, AReducaoZFeitaNasConfiguracoesApareceNaSituacao) {
     OpenWithPrinter();
     ASSERT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
     SetExibidorModal([&](QDialog&) {
-        dm_->FiscECF1.ReducaoZ(TDateTime());
+        fisc_.ReducaoZ(TDateTime());
         return QDialog::Accepted;
     });
     Press(Qt::Key_F4);
@@ -190,7 +190,7 @@ TEST_F(VendaECFFalhas, VendaSemItensOuPagaAMenosNaoAbreCupom) {
     EXPECT_TRUE(chamadas.empty());
     EXPECT_EQ(CuponsNoPapel(), 0);
     EXPECT_EQ(RowsVD(), 0);
-    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+    EXPECT_EQ(fisc_.Estado(), estLivre);
 }
 
 // An item the printer would refuse (an aliquot it does not have) stops the sale before the
@@ -208,13 +208,13 @@ TEST_F(VendaECFFalhas, ItemQueAImpressoraRecusariaNaoAbreCupom) {
     EXPECT_EQ(CuponsNoPapel(), 0);
     EXPECT_EQ(RowsVD(), 0);
     EXPECT_EQ(List("LstBxCodg").size(), 2);
-    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+    EXPECT_EQ(fisc_.Estado(), estLivre);
 }
 
 // A coupon left open when the program last went down is offered for cancelling at start.
 TEST_F(VendaECFFalhas, CupomAbertoNaPartidaECancelado) {
     {
-        TFiscECF& f = dm_->FiscECF1;
+        TFiscECF& f = fisc_;
         f.SetModelo(ecfBematech);
         f.SetPorta("COM1");
         f.Ativar();
@@ -225,7 +225,7 @@ TEST_F(VendaECFFalhas, CupomAbertoNaPartidaECancelado) {
     OpenWithPrinter();
     EXPECT_EQ(ui_.MessageTexts(),
               (std::vector<std::string>{kMsgCupomAbertoAntes, kMsgCupomAbertoCancelado}));
-    EXPECT_EQ(dm_->FiscECF1.Estado(), estLivre);
+    EXPECT_EQ(fisc_.Estado(), estLivre);
 }
 
 // Two sales a killed program left printing are settled at start, from the printer: the one
@@ -234,7 +234,7 @@ TEST_F(VendaECFFalhas, CupomAbertoNaPartidaECancelado) {
 TEST_F(VendaECFFalhas, VendasDeixadasImprimindoResolvidasNaPartida) {
     std::string serie;
     {
-        TFiscECF& f = dm_->FiscECF1;
+        TFiscECF& f = fisc_;
         f.SetModelo(ecfBematech);
         f.SetPorta("COM1");
         f.Ativar();

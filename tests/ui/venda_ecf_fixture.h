@@ -51,8 +51,8 @@ class VendaECFEmulador : public SaleScreenTest {
     void OpenWithPrinter() {
         w = std::make_unique<TFrmZorvECF>(contexto_, nullptr, QSize(1366, 768));
         w->DefinirRelogioLeitor(&teclado_);
-        ecf_ = LigarECF(*w, *dm_);
-        TFiscECF& f = dm_->FiscECF1;
+        ecf_ = LigarECF(*w, fisc_);
+        TFiscECF& f = fisc_;
         f.SetTimeOut(1);
         f.OnAntesAbreCupom = [this](const std::string& doc, const std::string& nome,
                                     const std::string& endereco) {
@@ -106,9 +106,9 @@ class VendaECFEmulador : public SaleScreenTest {
     }
     // Runs `acao` once, right after the printer took the first item of the coupon.
     void AposPrimeiroItem(std::function<void()> acao) {
-        dm_->FiscECF1.OnDepoisVendeItem = [this, acao](auto&&...) {
+        fisc_.OnDepoisVendeItem = [this, acao](auto&&...) {
             const std::function<void()> agora = acao;  // the event is cleared under us
-            dm_->FiscECF1.OnDepoisVendeItem = nullptr;
+            fisc_.OnDepoisVendeItem = nullptr;
             agora();
         };
     }

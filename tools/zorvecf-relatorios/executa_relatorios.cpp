@@ -10,6 +10,7 @@
 #include "data/servidor_banco.h"
 #include "relatorios/conciliacao_ecf.h"
 #include "relatorios/csv_relatorio.h"
+#include "sale/configurar_fisc_ecf.h"
 #include "sale/ecf.h"
 #include "zorvecf-relatorios/opcoes_relatorios.h"
 #include "zorvecf-relatorios/saida_relatorios.h"
@@ -52,17 +53,20 @@ std::vector<TConciliacaoDia> ConferirComImpressora(TDM1& dm, const TPeriodoRelat
     TJanelaECF janela;
     janela.Settings = &settings;
     janela.IndicesAliquotas = &indices;
-    TECF ecf(dm.FiscECF1, std::move(janela));
+    // The tool's own component, set up as the program sets up its own.
+    TFiscECF fisc;
+    ConfigurarFiscECF(fisc, dm.Configuracao.Ini);
+    TECF ecf(fisc, std::move(janela));
     ecf.ConectarECF();
-    if (!dm.FiscECF1.Ativo())
+    if (!fisc.Ativo())
         throw std::runtime_error("A impressora fiscal não respondeu: não foi possível conferir.");
-    const TDadosZDia diaAberto = DadosDoDiaAberto(dm.FiscECF1);
-    const TDadosZDia ultimaReducaoZ = DadosDaUltimaReducaoZ(dm.FiscECF1);
+    const TDadosZDia diaAberto = DadosDoDiaAberto(fisc);
+    const TDadosZDia ultimaReducaoZ = DadosDaUltimaReducaoZ(fisc);
     std::vector<TConciliacaoDia> conciliacoes;
     for (const TDadosZDia& z : DiasDaImpressora(diaAberto, ultimaReducaoZ))
         if (z.Dia.value >= periodo.De.value && z.Dia.value < periodo.Ate.value + 1)
             conciliacoes.push_back(ConciliarDia(dm.ABSDatabase1.Motor(), z));
-    dm.FiscECF1.Desativar();
+    fisc.Desativar();
     return conciliacoes;
 }
 
