@@ -24,31 +24,14 @@ if(NOT DEFINED RAIZ OR NOT IS_DIRECTORY "${RAIZ}/src")
 endif()
 
 get_filename_component(RAIZ "${RAIZ}" ABSOLUTE)
+include("${CMAKE_CURRENT_LIST_DIR}/verificacao_arvore.cmake")
 
 set(pastas_livres src/fiscal/ tests/fiscal/ tests/fuzz/ tools/bemafi/)
 set(pastas_driver src/fiscal/driver/ src/fiscal/bematech/)
 set(pasta_emulador tools/ecf-emulator/)
 set(pasta_dados src/data/)
 
-set(padroes)
-foreach(pasta src tools tests bench)
-    foreach(extensao h hpp c cc cpp)
-        list(APPEND padroes "${RAIZ}/${pasta}/*.${extensao}")
-    endforeach()
-endforeach()
-file(GLOB_RECURSE arquivos RELATIVE "${RAIZ}" ${padroes})
-list(SORT arquivos)
-
-# True when `arquivo` (relative to RAIZ) lies under one of the folders given.
-function(dentro_de arquivo resultado)
-    set(${resultado} FALSE PARENT_SCOPE)
-    foreach(pasta ${ARGN})
-        string(FIND "${arquivo}" "${pasta}" posicao)
-        if(posicao EQUAL 0)
-            set(${resultado} TRUE PARENT_SCOPE)
-        endif()
-    endforeach()
-endfunction()
+arquivos_da_arvore(arquivos src tools tests bench)
 
 # The includes of `arquivo` (relative to RAIZ), as written, in `resultado`.
 function(includes_de arquivo resultado)
@@ -115,13 +98,7 @@ foreach(arquivo ${arquivos})
     endforeach()
 endforeach()
 
-# One line per include, unwrapped, so that each names its file.
-foreach(violacao ${violacoes})
-    message(NOTICE "${violacao}")
-endforeach()
-if(violacoes)
-    list(LENGTH violacoes quantos)
-    message(FATAL_ERROR "${quantos} include(s) de headers do componente fiscal onde não podem")
-endif()
 list(LENGTH arquivos examinados)
-message(STATUS "Headers do componente fiscal: nenhum include proibido em ${examinados} arquivos")
+relatar_violacoes("${violacoes}" ${examinados}
+                  "include(s) de headers do componente fiscal onde não podem"
+                  "Headers do componente fiscal: nenhum include proibido")

@@ -5,11 +5,9 @@
 #
 #   cmake -DVERIFICADOR=<headers_configuracao.cmake> -DPASTA=<scratch folder> -P headers_configuracao_test.cmake
 
-file(REMOVE_RECURSE "${PASTA}")
+include("${CMAKE_CURRENT_LIST_DIR}/verificacao_arvore_teste.cmake")
 
-function(escreve arquivo conteudo)
-    file(WRITE "${PASTA}/${arquivo}" "${conteudo}\n")
-endfunction()
+file(REMOVE_RECURSE "${PASTA}")
 
 # What breaks the rule: each name of the codec, in a source, a header and a tool.
 set(proibidos
@@ -40,32 +38,6 @@ escreve(tools/demo-setup/main.cpp "void GravarConfiguracaoInicial(const TConfigu
 escreve(src/ui/comentario.cpp "    // no LerConfiguracao here: the window receives TConfiguracao")
 escreve(tests/ui/janela_test.cpp "GravarConfiguracao(IniFile(), \"Config\", \"N\", \"Pesquisa\");")
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"
-                RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
-if(codigo EQUAL 0)
-    message(FATAL_ERROR "A verificação aceitou acessos proibidos:\n${saida}")
-endif()
 # Exactly the files that break the rule; the janela line names two of the codec's names and
 # the first one is told.
-string(REGEX MATCHALL "[^\n]+: usa " linhas "${saida}")
-set(acusados)
-foreach(linha ${linhas})
-    string(REGEX REPLACE ": usa $" "" arquivo "${linha}")
-    list(APPEND acusados "${arquivo}")
-endforeach()
-list(SORT acusados)
-set(esperados ${proibidos})
-list(SORT esperados)
-if(NOT acusados STREQUAL esperados)
-    message(FATAL_ERROR "A verificação acusou [${acusados}], e não [${esperados}]:\n${saida}")
-endif()
-
-foreach(arquivo ${proibidos})
-    file(REMOVE "${PASTA}/${arquivo}")
-endforeach()
-execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"
-                RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
-if(NOT codigo EQUAL 0)
-    message(FATAL_ERROR "A verificação recusou uma árvore sem acessos proibidos:\n${saida}")
-endif()
-file(REMOVE_RECURSE "${PASTA}")
+conferir_verificacao(usa "acessos proibidos" "uma árvore sem acessos proibidos")

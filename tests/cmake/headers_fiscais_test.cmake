@@ -5,11 +5,9 @@
 #
 #   cmake -DVERIFICADOR=<headers_fiscais.cmake> -DPASTA=<scratch folder> -P headers_fiscais_test.cmake
 
-file(REMOVE_RECURSE "${PASTA}")
+include("${CMAKE_CURRENT_LIST_DIR}/verificacao_arvore_teste.cmake")
 
-function(escreve arquivo conteudo)
-    file(WRITE "${PASTA}/${arquivo}" "${conteudo}\n")
-endfunction()
+file(REMOVE_RECURSE "${PASTA}")
 
 # The component.
 escreve(src/fiscal/driver/records_aliquota.h "#pragma once")
@@ -62,31 +60,5 @@ escreve(src/fiscal/bematech/frame.cpp "// nada de #include \"fiscal/fisc_ecf.h\"
 escreve(src/fiscal/fisc_ecf_drivers.cpp
         "#include \"fiscal/bematech/frame.h\"\n#include \"fiscal/fisc_ecf.h\"")
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"
-                RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
-if(codigo EQUAL 0)
-    message(FATAL_ERROR "A verificação aceitou includes proibidos:\n${saida}")
-endif()
 # Exactly the files that break the rule, once each.
-string(REGEX MATCHALL "[^\n]+: inclui " linhas "${saida}")
-set(acusados)
-foreach(linha ${linhas})
-    string(REGEX REPLACE ": inclui $" "" arquivo "${linha}")
-    list(APPEND acusados "${arquivo}")
-endforeach()
-list(SORT acusados)
-set(esperados ${proibidos})
-list(SORT esperados)
-if(NOT acusados STREQUAL esperados)
-    message(FATAL_ERROR "A verificação acusou [${acusados}], e não [${esperados}]:\n${saida}")
-endif()
-
-foreach(arquivo ${proibidos})
-    file(REMOVE "${PASTA}/${arquivo}")
-endforeach()
-execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"
-                RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
-if(NOT codigo EQUAL 0)
-    message(FATAL_ERROR "A verificação recusou uma árvore sem includes proibidos:\n${saida}")
-endif()
-file(REMOVE_RECURSE "${PASTA}")
+conferir_verificacao(inclui "includes proibidos" "uma árvore sem includes proibidos")
