@@ -102,35 +102,34 @@ std::string CorpoEmailHtml(const std::string& corpo) {
            corpo + "</font></body></html>";
 }
 
-void EnviarEmail(const std::string& host, const std::string& porta, const std::string& conta,
-                 const std::string& senha, const std::string& destinatario,
-                 const std::string& assunto, const std::string& corpo, const std::string& anexo,
-                 const std::string& anexo2, const TConfiguracao& ini) {
+void EnviarEmail(UIServices& ui, const TConfiguracao& ini, const std::string& host,
+                 const std::string& porta, const std::string& conta, const std::string& senha,
+                 const std::string& destinatario, const std::string& assunto,
+                 const std::string& corpo, const std::string& anexo, const std::string& anexo2) {
     TFiscMail mail;
     try {
         mail = PrepararEmail(host, porta, conta, senha, destinatario, assunto, corpo, anexo, anexo2,
                              ini);
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Information, MsgButtons::OK);
+        ui.MessageBox(e.what(), MsgIcon::Information, MsgButtons::OK);
         return;
     }
 
-    UI().ShowPleaseWait(kCaptionEnviandoEmail);
+    ui.ShowPleaseWait(kCaptionEnviandoEmail);
     try {
         mail.Send();
     } catch (const std::exception& e) {
         // A failure of any other kind in the sending is shown the same way, under a kind of
         // its own.
         const auto* erro = dynamic_cast<const EEmailErro*>(&e);
-        UI().ClosePleaseWait();
-        UI().MessageBox(
-            fmt::format("Failed!\r[{}] {}", erro ? erro->Tipo() : "EEmailErro", e.what()),
-            MsgIcon::Information, MsgButtons::OK);
-        UI().MessageBox(e.what(), MsgIcon::Information, MsgButtons::OK);
+        ui.ClosePleaseWait();
+        ui.MessageBox(fmt::format("Failed!\r[{}] {}", erro ? erro->Tipo() : "EEmailErro", e.what()),
+                      MsgIcon::Information, MsgButtons::OK);
+        ui.MessageBox(e.what(), MsgIcon::Information, MsgButtons::OK);
         return;
     }
-    UI().ClosePleaseWait();
-    UI().MessageBox(kMsgEmailEnviado, MsgIcon::Information, MsgButtons::OK, "Confirmação");
+    ui.ClosePleaseWait();
+    ui.MessageBox(kMsgEmailEnviado, MsgIcon::Information, MsgButtons::OK, "Confirmação");
 }
 
 }  // namespace zorv

@@ -9,6 +9,10 @@
 #include "mail/fisc_mail.h"
 
 namespace zorv {
+class UIServices;
+}
+
+namespace zorv {
 
 constexpr char kCaptionEnviandoEmail[] = "Enviando email...";
 constexpr char kMsgEmailEnviado[] = "Email enviado com sucesso!";
@@ -31,10 +35,11 @@ TFiscMail PrepararEmail(const std::string& host, const std::string& porta, const
 
 // `host` may still carry ":port"; the port argument, when not empty, wins over it, and
 // without either the port is 587. `anexo` and `anexo2` are file paths, skipped when empty or
-// missing. Returns nothing: success and failure are shown in message boxes.
-void EnviarEmail(const std::string& host, const std::string& porta, const std::string& conta,
-                 const std::string& senha, const std::string& destinatario,
-                 const std::string& assunto, const std::string& corpo, const std::string& anexo,
-                 const std::string& anexo2 = "", const TConfiguracao& ini = TConfiguracao());
+// missing. Returns nothing: success and failure are shown through `ui`.
+void EnviarEmail(UIServices& ui, const TConfiguracao& ini, const std::string& host,
+                 const std::string& porta, const std::string& conta, const std::string& senha,
+                 const std::string& destinatario, const std::string& assunto,
+                 const std::string& corpo, const std::string& anexo,
+                 const std::string& anexo2 = "");
 
 }  // namespace zorv

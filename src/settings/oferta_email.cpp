@@ -38,8 +38,9 @@ std::string CorpoEmailArquivo(TArquivoEnviado tipo, const TEmpresaEmail& empresa
     return corpo;
 }
 
-void EnviarEmailArquivo(const TEmailArquivo& e) {
-    EnviarEmail(e.Host, e.Porta, e.Conta, e.Senha, e.Destinatario, e.Assunto, e.Corpo, e.Anexo);
+void EnviarEmailArquivo(const TEmailArquivo& e, const TConfiguracao& ini) {
+    EnviarEmail(UI(), ini, e.Host, e.Porta, e.Conta, e.Senha, e.Destinatario, e.Assunto, e.Corpo,
+                e.Anexo);
 }
 
 void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string& porta) {
@@ -71,7 +72,10 @@ void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
     email.Assunto = "Arquivos ECF";
     email.Corpo = CorpoEmailArquivo(tipo, empresa);
     email.Anexo = arquivo;
-    (enviar ? enviar : EnviarEmailArquivo)(email);
+    if (enviar)
+        enviar(email);
+    else
+        EnviarEmailArquivo(email, ini);
     UI().MessageBox("Processo concluído.", MsgIcon::Information);
 }
 

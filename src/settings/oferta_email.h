@@ -24,8 +24,8 @@ struct TEmailArquivo {
 // Sends the message and tells the operator how it went.
 using TEnviarEmail = std::function<void(const TEmailArquivo&)>;
 
-// The program's sender: SMTP with the settings of section "Email".
-void EnviarEmailArquivo(const TEmailArquivo& email);
+// The program's sender: SMTP with the settings of section "Email" of `ini`.
+void EnviarEmailArquivo(const TEmailArquivo& email, const TConfiguracao& ini);
 
 constexpr char kMsgSemDestinatario[] = "Nenhum destinatário informado: o email não foi enviado.";
 

@@ -236,8 +236,8 @@ void TFrmAssistente::BttnEnviarTesteClick() {
         return;
     }
     // The message goes to the shop's own address; EnviarEmail says how it went.
-    EnviarEmail(d.Email.SMTP, "", d.Email.Conta, d.Email.Senha, d.Email.Endereco, kAssuntoTeste,
-                "Este é um e-mail de teste do ZorvECF.", "");
+    EnviarEmail(UI(), ini_, d.Email.SMTP, "", d.Email.Conta, d.Email.Senha, d.Email.Endereco,
+                kAssuntoTeste, "Este é um e-mail de teste do ZorvECF.", "");
 }
 
 void TFrmAssistente::BttnConcluirClick() {

@@ -40,8 +40,8 @@ class EnviarEmailTest : public ::testing::Test {
     void Enviar(const std::string& host, const std::string& porta, const std::string& senha,
                 const std::string& corpo, const std::string& anexo,
                 const std::string& anexo2 = "") {
-        EnviarEmail(host, porta, ServidorSmtp::kUsuario, senha, kDestinatario, "Arquivos ECF",
-                    corpo, anexo, anexo2);
+        EnviarEmail(ui, TConfiguracao(), host, porta, ServidorSmtp::kUsuario, senha, kDestinatario,
+                    "Arquivos ECF", corpo, anexo, anexo2);
     }
 
     void EsperarSucesso() {
@@ -289,8 +289,8 @@ TEST_F(EnviarEmailTest, UnsafeOrInvalidInputGetsOneBoxAndSendsNothing) {
           Caso{"smtp.x.test", "25a", "a@x.test", "Porta do servidor SMTP inválida"},
           Caso{"smtp.x.test", "70000", "a@x.test", "Porta do servidor SMTP inválida"}}) {
         ui.messages.clear();
-        EnviarEmail(c.host, c.porta, "loja@x.test", "s", c.destinatario, "Arquivos ECF", "corpo",
-                    "");
+        EnviarEmail(ui, TConfiguracao(), c.host, c.porta, "loja@x.test", "s", c.destinatario,
+                    "Arquivos ECF", "corpo", "");
         ASSERT_EQ(ui.messages.size(), 1u) << c.host << c.destinatario;
         EXPECT_NE(ui.messages[0].text.find(c.mensagem), std::string::npos) << ui.messages[0].text;
         EXPECT_TRUE(ui.pleaseWaitCaptions.empty());
