@@ -80,14 +80,16 @@ void TFrmConfig::CriarControles() {
         const char* nomeGrupo = *campo.rotulo ? campo.rotulo : campo.grupo;
         switch (campo.tipo) {
             case TTipoCampo::Porta: {
-                auto* linhaPortas = new QHBoxLayout;
+                // Two by two: each port shows its device path, too long for one row on a
+                // 1024-pixel screen.
+                auto* gradePortas = new QGridLayout;
                 for (int i = 0; i < 4; ++i) {
                     const QString porta = QString("COM%1").arg(i + 1);
                     portas_[i] = new QRadioButton(porta, this);
                     portas_[i]->setObjectName("RdBttn" + porta);
-                    linhaPortas->addWidget(portas_[i]);
+                    gradePortas->addWidget(portas_[i], i / 2, i % 2);
                 }
-                g->addLayout(linhaPortas, linha, 0, 1, 2);
+                g->addLayout(gradePortas, linha, 0, 1, 2);
                 break;
             }
             case TTipoCampo::Texto:

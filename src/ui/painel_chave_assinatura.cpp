@@ -25,6 +25,8 @@ TPainelChaveAssinatura::TPainelChaveAssinatura(TConfiguracao ini, QWidget* paren
     LblPastaDados->setTextInteractionFlags(Qt::TextSelectableByMouse);
     g->addWidget(LblPastaDados, 0, 0, 1, 3);
     EdtChavePrivada = new QLineEdit(this);
+    // Room for a file name such as "chave-loja.pem" however narrow the window is laid out.
+    EdtChavePrivada->setMinimumWidth(EdtChavePrivada->fontMetrics().horizontalAdvance('x') * 20);
     EdtChavePrivada->setObjectName("EdtChavePrivada");
     auto* rotulo = new QLabel(QString::fromUtf8(kRotuloChave), this);
     rotulo->setBuddy(EdtChavePrivada);

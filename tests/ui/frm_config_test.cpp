@@ -80,6 +80,26 @@ TEST_F(FrmConfigTest, ThePortButtonsShowTheirDevices) {
     EXPECT_TRUE(Achar<QRadioButton>("RdBttnCOM2")->isChecked());
 }
 
+// The window opens whole on a 1024×768 screen, title bar included, even when the ports show
+// long device paths.
+TEST_F(FrmConfigTest, FitsACounters1024By768Screen) {
+    ScratchHome home;
+    std::filesystem::create_directories(home.File("dev"));
+    for (const char* nome : {"ttyUSB0", "ttyUSB1", "ttyACM0", "ttyACM1"})
+        home.Write("dev/" + std::string(nome), "");
+    SetSerialDeviceFolders({home.File("dev"), home.File("sys")});
+    Mostrar();
+    SetSerialDeviceFolders({});
+    ASSERT_EQ(Achar<QRadioButton>("RdBttnCOM4")->text().toStdString(),
+              "COM4 (" + home.File("dev/ttyACM1") + ")");
+    const QSize tamanho = janela.sizeHint();
+    EXPECT_LE(tamanho.width(), 1024);
+    EXPECT_LE(tamanho.height(), 768 - 40);
+    EXPECT_GE(
+        Achar<QLineEdit>("EdtChavePrivada")->width(),
+        Achar<QLineEdit>("EdtChavePrivada")->fontMetrics().horizontalAdvance("chave-loja.pem"));
+}
+
 // The data folder is shown; the signing key's file is named in the field, "Gerar chave" makes a
 // new one there, and "&Aplicar" writes its name; "&Fechar" does not.
 TEST_F(FrmConfigTest, ShowsTheDataFolderAndGeneratesTheSigningKey) {
