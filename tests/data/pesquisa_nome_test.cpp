@@ -23,6 +23,17 @@ namespace {
 // A scan of the rows not indexed yet that is never cut short, however slow the machine.
 constexpr std::chrono::milliseconds kSemPrazo = std::chrono::hours(1);
 
+// The row ids of the plain folded scan: every name folded and compared with the folded
+// pattern, with the engine's own functions.
+std::vector<int64_t> VarreduraDobrada(TDatabase& db, const std::string& padrao) {
+    auto s = db.Motor().Preparar(
+        "SELECT rowid FROM PR WHERE DOBRA(NOME) LIKE DOBRA(?) ORDER BY NOME, rowid");
+    s->BindText(1, padrao);
+    std::vector<int64_t> ids;
+    while (s->Step()) ids.push_back(s->ColumnInt(0));
+    return ids;
+}
+
 class PesquisaNomeTest : public DataTest {
   protected:
     void Add(const std::string& nome, const std::string& codigo1 = "") {
@@ -40,15 +51,8 @@ class PesquisaNomeTest : public DataTest {
         return nomes;
     }
 
-    // The row ids of the plain folded scan: every name folded and compared with the folded
-    // pattern, with the engine's own functions.
     std::vector<int64_t> Varredura(const std::string& padrao) {
-        auto s = dm_->ABSDatabase1.Motor().Preparar(
-            "SELECT rowid FROM PR WHERE DOBRA(NOME) LIKE DOBRA(?) ORDER BY NOME, rowid");
-        s->BindText(1, padrao);
-        std::vector<int64_t> ids;
-        while (s->Step()) ids.push_back(s->ColumnInt(0));
-        return ids;
+        return VarreduraDobrada(dm_->ABSDatabase1, padrao);
     }
 
     std::vector<int64_t> Ids(TPesquisaNome& pesquisa) {
@@ -194,15 +198,7 @@ TEST_F(PesquisaNomeTest, RandomTextsGiveTheScansRowsWhileTheIndexIsBeingBuilt) {
     db.SetDatabaseFileName(arquivo);
     db.SetPassword("senha");
     db.ConstruirIndiceNomes = false;  // the batches below are the build
-    auto varredura = [&db](const std::string& padrao) {
-        sql::Statement s(
-            db.Handle(),
-            "SELECT rowid FROM PR WHERE DOBRA(NOME) LIKE DOBRA(?) ORDER BY NOME, rowid");
-        s.BindText(1, padrao);
-        std::vector<int64_t> ids;
-        while (s.Step()) ids.push_back(s.ColumnInt(0));
-        return ids;
-    };
+    auto varredura = [&db](const std::string& padrao) { return VarreduraDobrada(db, padrao); };
     // A scan of the rows not indexed yet that runs out of time gives the rows found so far,
     // in order, and says the result is partial.
     {
@@ -358,15 +354,7 @@ TEST_F(PesquisaNomeTest, AnotherProgramWritesPRAndTheSearchFollowsAtOnce) {
     db.SetDatabaseFileName(arquivo);
     db.SetPassword("senha");
     db.ConstruirIndiceNomes = false;  // the rows written stay noted for the checks below
-    auto varredura = [&db](const std::string& padrao) {
-        sql::Statement s(
-            db.Handle(),
-            "SELECT rowid FROM PR WHERE DOBRA(NOME) LIKE DOBRA(?) ORDER BY NOME, rowid");
-        s.BindText(1, padrao);
-        std::vector<int64_t> ids;
-        while (s.Step()) ids.push_back(s.ColumnInt(0));
-        return ids;
-    };
+    auto varredura = [&db](const std::string& padrao) { return VarreduraDobrada(db, padrao); };
     auto conferir = [&](const char* quando) {
         for (const LimitesPesquisaNome& limite : {LimitesPesquisaNome{.esperaPendentes = kSemPrazo},
                                                   LimitesPesquisaNome{0, 1, 40, kSemPrazo}}) {

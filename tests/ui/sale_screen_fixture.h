@@ -44,6 +44,17 @@ class SaleScreenTest : public DataTest {
         w.reset();
     }
 
+    // SITUACAO of every sale record, in the order they were made.
+    std::vector<std::string> SituacoesVC() {
+        TQuery q(dm_->ABSDatabase1);
+        q.SetSQL("SELECT SITUACAO FROM VC ORDER BY ID");
+        q.Open();
+        std::vector<std::string> situacoes;
+        for (q.First(); !q.Eof(); q.Next())
+            situacoes.push_back(q.FieldByName("SITUACAO").AsString());
+        return situacoes;
+    }
+
     void AddProduct(const std::string& codigo, const std::string& nome, const std::string& unidade,
                     double vista, double prazo = 0, const std::string& aliq = "01") {
         TTable& pr = dm_->TbProdutos;

@@ -121,16 +121,6 @@ class VendaECFEmulador : public SaleScreenTest {
         for (vd.First(); !vd.Eof(); vd.Next()) ++rows;
         return rows;
     }
-    // SITUACAO of every sale record, in the order they were made.
-    std::vector<std::string> SituacoesVC() {
-        TQuery q(dm_->ABSDatabase1);
-        q.SetSQL("SELECT SITUACAO FROM VC ORDER BY ID");
-        q.Open();
-        std::vector<std::string> situacoes;
-        for (q.First(); !q.Eof(); q.Next())
-            situacoes.push_back(q.FieldByName("SITUACAO").AsString());
-        return situacoes;
-    }
     std::string Papel() { return ReadFile(options_.paper); }
 
     SystemClock relogio_;

@@ -109,17 +109,6 @@ class VendaImprimirTest : public SaleScreenTest {
         return rows;
     }
 
-    // SITUACAO of every sale record, in the order they were made.
-    std::vector<std::string> Situacoes() {
-        TQuery q(dm_->ABSDatabase1);
-        q.SetSQL("SELECT SITUACAO FROM VC ORDER BY ID");
-        q.Open();
-        std::vector<std::string> situacoes;
-        for (q.First(); !q.Eof(); q.Next())
-            situacoes.push_back(q.FieldByName("SITUACAO").AsString());
-        return situacoes;
-    }
-
     void TwoProducts() {
         AddProduct("7891000100103", "AÇÚCAR REFINADO UNIÃO 1KG PCT", "PC", 4.99, 0, "03");
         AddProduct("7896005800027", "ARROZ TIPO 1 5KG", "PC", 21.9, 0, "");
@@ -304,7 +293,7 @@ TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAberto) {
         log.clear();
         ui_.messages.clear();
         const size_t linhasAntes = RowsVD().size();
-        const std::vector<std::string> antes = Situacoes();
+        const std::vector<std::string> antes = SituacoesVC();
         Sell("7891000100103");
         Sell("7896005800027");
         falhaNoItem = caso.falhaNoItem;
@@ -322,7 +311,7 @@ TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAberto) {
         EXPECT_EQ(std::count(log.begin(), log.end(), "Cancelar"), caso.cancela ? 1 : 0);
         std::vector<std::string> esperadas = antes;
         if (*caso.registro) esperadas.push_back(caso.registro);
-        EXPECT_EQ(Situacoes(), esperadas);
+        EXPECT_EQ(SituacoesVC(), esperadas);
         EXPECT_EQ(RowsVD().size() - linhasAntes, *caso.registro ? 2u : 0u);
         EXPECT_EQ(List("LstBxCodg").size(), caso.impressa ? 0 : 2);
         EXPECT_FALSE(ui_.hourglass);
@@ -358,7 +347,7 @@ TEST_F(VendaImprimirTest, RegistroGravadoAntesDoCupomEMarcadoImpresso) {
     EXPECT_EQ(linhasDuranteOCupom, 2);
     EXPECT_EQ(situacoesDuranteOCupom, std::vector<std::string>{"imprimindo"});
     EXPECT_EQ(RowsVD().size(), 2u);
-    EXPECT_EQ(Situacoes(), std::vector<std::string>{"impresso"});
+    EXPECT_EQ(SituacoesVC(), std::vector<std::string>{"impresso"});
 }
 
 // Printed again once the printer is back, the sale is printed once: the try whose coupon was
@@ -377,7 +366,7 @@ TEST_F(VendaImprimirTest, NovaTentativaDepoisDoCupomCanceladoImprimeUmaVez) {
     ui_.answers.push_back(MsgAnswer::Yes);
     ClickPrint();
     EXPECT_EQ(log.back(), "Fechar|VOLTE SEMPRE");
-    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"cancelado", "impresso"}));
+    EXPECT_EQ(SituacoesVC(), (std::vector<std::string>{"cancelado", "impresso"}));
     EXPECT_EQ(RowsVD().size(), 4u);
     EXPECT_TRUE(List("LstBxCodg").isEmpty());
 }
