@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/config_store.h"
-#include "data/dm1.h"
-#include "data/indice_nomes.h"
-#include "data/schema.h"
-#include "data/sql_statement.h"
-#include "data/text_functions.h"
+#include "dados/dm1.h"
+#include "dados/indice_nomes.h"
+#include "dados/schema.h"
+#include "engines/sql_statement.h"
+#include "engines/text_functions.h"
 
 namespace zorv::bench {
 

@@ -5,8 +5,8 @@
 
 #include "bench_support.h"
 #include "core/config_store.h"
-#include "data/dm1.h"
-#include "data/product_code.h"
+#include "dados/dm1.h"
+#include "dados/codigo_produto.h"
 
 namespace zorv::bench {
 namespace {

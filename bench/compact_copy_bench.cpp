@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "data/database.h"
+#include "dados/database.h"
 
 namespace zorv::bench {
 namespace {

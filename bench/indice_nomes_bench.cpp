@@ -12,8 +12,8 @@
 #include <fstream>
 
 #include "bench_support.h"
-#include "data/construtor_indice_nomes.h"
-#include "data/pesquisa_nome.h"
+#include "dados/construtor_indice_nomes.h"
+#include "dados/pesquisa_nome.h"
 
 namespace zorv::bench {
 namespace {

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "data/database.h"
-#include "data/table.h"
+#include "dados/database.h"
+#include "dados/table.h"
 
 namespace zorv::bench {
 namespace {

@@ -10,11 +10,11 @@
 #include "bench_support.h"
 #include "core/config_store.h"
 #include "core/text_codec.h"
-#include "data/dm1.h"
-#include "data/indice_nomes.h"
-#include "data/manutencao_cadastros.h"
-#include "data/product_code.h"
-#include "data/text_functions.h"
+#include "dados/dm1.h"
+#include "dados/indice_nomes.h"
+#include "cadastros/manutencao_cadastros.h"
+#include "dados/codigo_produto.h"
+#include "engines/text_functions.h"
 
 namespace zorv::bench {
 namespace {

@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "core/acentos.h"
-#include "data/dm1.h"
-#include "data/pesquisa_nome.h"
-#include "data/text_functions.h"
+#include "core/accents.h"
+#include "dados/dm1.h"
+#include "dados/pesquisa_nome.h"
+#include "engines/text_functions.h"
 
 namespace zorv::bench {
 namespace {

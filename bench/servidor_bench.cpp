@@ -18,11 +18,11 @@
 
 #include "bench_support.h"
 #include "core/text_codec.h"
-#include "data/manutencao_cadastros.h"
-#include "data/pesquisa_nome.h"
-#include "data/product_code.h"
-#include "data/registro_venda.h"
-#include "data/table.h"
+#include "cadastros/manutencao_cadastros.h"
+#include "dados/pesquisa_nome.h"
+#include "dados/codigo_produto.h"
+#include "dados/registro_venda.h"
+#include "dados/table.h"
 #include "support/servidor_postgres_teste.h"
 
 namespace zorv::bench {

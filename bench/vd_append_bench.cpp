@@ -5,8 +5,8 @@
 #include "bench_support.h"
 #include "core/clock.h"
 #include "core/ufunc.h"
-#include "data/database.h"
-#include "data/table.h"
+#include "dados/database.h"
+#include "dados/table.h"
 
 namespace zorv::bench {
 namespace {

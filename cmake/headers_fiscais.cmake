@@ -15,8 +15,8 @@
 # fiscal/driver/fisc_ecf_dono.h: no file of src/fiscal/driver/ or src/fiscal/bematech/
 # includes the component's header fiscal/fisc_ecf.h, in any spelling.
 #
-# The data module owns no printer: no file of src/data/ includes any header of src/fiscal/,
-# fiscal/ecf.h included. The application makes the component and hands it to those that print;
+# The data layer owns no printer: no file of src/engines/, src/dados/ or src/cadastros/ includes
+# any header of src/fiscal/, fiscal/ecf.h included. The application makes the component and hands it to those that print;
 # what the data rules need of the printer (its aliquot table) reaches them as plain data.
 
 if(NOT DEFINED RAIZ OR NOT IS_DIRECTORY "${RAIZ}/src")
@@ -29,7 +29,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/verificacao_arvore.cmake")
 set(pastas_livres src/fiscal/ tests/fiscal/ tests/fuzz/ tools/bemafi/)
 set(pastas_driver src/fiscal/driver/ src/fiscal/bematech/)
 set(pasta_emulador tools/ecf-emulator/)
-set(pasta_dados src/data/)
+set(pastas_dados src/engines/ src/dados/ src/cadastros/)
 
 arquivos_da_arvore(arquivos src tools tests bench)
 
@@ -69,7 +69,7 @@ foreach(arquivo ${arquivos})
         continue()
     endif()
     dentro_de("${arquivo}" emulador ${pasta_emulador})
-    dentro_de("${arquivo}" dados ${pasta_dados})
+    dentro_de("${arquivo}" dados ${pastas_dados})
     includes_de("${arquivo}" caminhos)
     foreach(caminho ${caminhos})
         # The path from its fiscal/ folder on ("../fiscal/driver/x.h" too); a header of the
@@ -90,7 +90,7 @@ foreach(arquivo ${arquivos})
                  "${arquivo}: inclui ${caminho}; o emulador não usa o componente fiscal")
         elseif(dados)
             list(APPEND violacoes
-                 "${arquivo}: inclui ${caminho}, mas src/data/ não usa o componente fiscal")
+                 "${arquivo}: inclui ${caminho}, mas a camada de dados não usa o componente fiscal")
         elseif(interno MATCHES "^fiscal/(driver|device|bematech)/")
             list(APPEND violacoes
                  "${arquivo}: inclui ${caminho}, header interno do componente fiscal (use fiscal/ecf.h)")

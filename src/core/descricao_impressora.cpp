@@ -1,6 +1,6 @@
 #include "core/descricao_impressora.h"
 
-#include "core/acentos.h"
+#include "core/accents.h"
 #include "core/text_codec.h"
 
 namespace zorv {

@@ -3,7 +3,7 @@
 // it fails is sent once more after opening the document again, when the printer is then free.
 #include <algorithm>
 
-#include "core/linhas_texto.h"
+#include "core/text_lines.h"
 #include "core/number_format.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "fiscal/fisc_ecf.h"

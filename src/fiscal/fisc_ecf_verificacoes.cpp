@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/caixa_ascii.h"
+#include "core/ascii_case.h"
 #include "core/delphi_format.h"
 #include "core/number_format.h"
 #include "core/rounding.h"

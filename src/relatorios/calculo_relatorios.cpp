@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "data/database.h"
+#include "dados/database.h"
 
 namespace zorv {
 

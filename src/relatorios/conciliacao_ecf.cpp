@@ -5,8 +5,8 @@
 #include <set>
 
 #include "core/number_format.h"
-#include "data/data_set.h"
-#include "data/motor_banco.h"
+#include "engines/data_set.h"
+#include "engines/motor_banco.h"
 #include "fiscal/ecf.h"
 #include "fiscal/fisc_ecf.h"
 #include "relatorios/periodo_relatorio.h"

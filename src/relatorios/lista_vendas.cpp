@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "data/data_set.h"
-#include "data/motor_banco.h"
+#include "engines/data_set.h"
+#include "engines/motor_banco.h"
 
 namespace zorv {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "data/data_set.h"
+#include "engines/data_set.h"
 
 namespace zorv {
 

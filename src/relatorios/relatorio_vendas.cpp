@@ -6,8 +6,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "data/data_set.h"
-#include "data/motor_banco.h"
+#include "engines/data_set.h"
+#include "engines/motor_banco.h"
 #include "relatorios/resumo_vendas.h"
 #include "relatorios/sql_relatorio.h"
 

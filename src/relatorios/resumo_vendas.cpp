@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/database_error.h"
-#include "data/motor_banco.h"
+#include "engines/database_error.h"
+#include "engines/motor_banco.h"
 #include "relatorios/relatorio_vendas.h"
 
 namespace zorv {

@@ -1,6 +1,6 @@
 #include "relatorios/servico_relatorios.h"
 
-#include "data/database.h"
+#include "dados/database.h"
 
 namespace zorv {
 

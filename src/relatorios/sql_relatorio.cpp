@@ -1,6 +1,6 @@
 #include "relatorios/sql_relatorio.h"
 
-#include "data/motor_banco.h"
+#include "engines/motor_banco.h"
 #include "relatorios/relatorio_vendas.h"
 
 namespace zorv {

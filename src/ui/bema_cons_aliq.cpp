@@ -8,8 +8,8 @@
 
 #include "core/ui_services.h"
 #include "fiscal/ecf.h"
-#include "settings/consulta_aliquotas.h"
-#include "settings/operacoes_fiscais.h"
+#include "operacoes_fiscais/consulta_aliquotas.h"
+#include "operacoes_fiscais/operacoes_fiscais.h"
 
 namespace zorv {
 

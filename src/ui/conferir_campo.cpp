@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "core/ui_services.h"
-#include "data/campos_produto.h"
+#include "cadastros/campos_produto.h"
 
 namespace zorv {
 

@@ -17,9 +17,9 @@
 #include "core/paths.h"
 #include "core/ui_services.h"
 #include "fiscal/ecf.h"
-#include "mail/enviar_email.h"
-#include "settings/campos_config.h"
-#include "settings/chave_assinatura.h"
+#include "email/enviar_email.h"
+#include "regras_configuracao/campos_config.h"
+#include "operacoes_fiscais/chave_assinatura.h"
 
 namespace zorv {
 namespace {

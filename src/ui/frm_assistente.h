@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "settings/assistente_inicial.h"
+#include "regras_configuracao/assistente_inicial.h"
 
 class QCheckBox;
 class QComboBox;

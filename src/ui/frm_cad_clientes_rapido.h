@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <string>
 
-#include "data/cadastro_clientes.h"
+#include "cadastros/cadastro_clientes.h"
 
 class QLineEdit;
 class QPushButton;

@@ -19,7 +19,7 @@
 
 #include "configuracao/secao_portas.h"
 #include "fiscal/ecf.h"
-#include "settings/operacoes_fiscais.h"
+#include "operacoes_fiscais/operacoes_fiscais.h"
 #include "ui/estilos.h"
 #include "ui/guarda_impressao.h"
 #include "ui/painel_chave_assinatura.h"

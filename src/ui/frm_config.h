@@ -1,5 +1,5 @@
 // The settings window: edits the main window's in-memory settings (never the file) through
-// the table of settings/campos_config.h, and reaches the other windows. One instance for the
+// the table of regras_configuracao/campos_config.h, and reaches the other windows. One instance for the
 // run, shown modally with F4.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "settings/campos_config.h"
-#include "settings/oferta_email.h"
+#include "regras_configuracao/campos_config.h"
+#include "operacoes_fiscais/oferta_email.h"
 
 class QCheckBox;
 class QComboBox;

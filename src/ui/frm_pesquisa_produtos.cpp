@@ -17,7 +17,7 @@
 #include "configuracao/secao_config.h"
 #include "core/number_format.h"
 #include "core/ui_services.h"
-#include "data/dm1.h"
+#include "dados/dm1.h"
 #include "ui/conferir_campo.h"
 #include "ui/executar_passo.h"
 #include "ui/frm_zorvecf.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/cadastro_produtos.h"
-#include "data/pesquisa_nome.h"
+#include "cadastros/cadastro_produtos.h"
+#include "dados/pesquisa_nome.h"
 
 class QComboBox;
 class QLabel;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/pesquisa_nome.h"
+#include "dados/pesquisa_nome.h"
 
 class QLineEdit;
 class QPushButton;

@@ -25,7 +25,7 @@
 #include "core/number_format.h"
 #include "core/paths.h"
 #include "core/ui_services.h"
-#include "data/database.h"
+#include "dados/database.h"
 #include "relatorios/calculo_relatorios.h"
 #include "relatorios/csv_relatorio.h"
 #include "ui/graficos_relatorio.h"

@@ -7,8 +7,8 @@
 
 #include "core/ui_services.h"
 #include "fiscal/ecf.h"
-#include "settings/operacoes_fiscais.h"
-#include "settings/relatorio_ultima_rz.h"
+#include "operacoes_fiscais/operacoes_fiscais.h"
+#include "operacoes_fiscais/relatorio_ultima_rz.h"
 
 namespace zorv {
 

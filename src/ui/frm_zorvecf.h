@@ -14,10 +14,10 @@
 
 #include "configuracao/secao_config.h"
 #include "core/monotonic_clock.h"
-#include "sale/leitor_codigo_barras.h"
-#include "sale/sale_items.h"
-#include "sale/sale_keys.h"
-#include "sale/venda_finalizacao.h"
+#include "venda/leitor_codigo_barras.h"
+#include "venda/venda_em_curso.h"
+#include "venda/teclas_venda.h"
+#include "venda/venda_finalizacao.h"
 #include "ui/contexto_venda.h"
 
 class QCheckBox;

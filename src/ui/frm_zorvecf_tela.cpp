@@ -24,8 +24,8 @@
 
 #include "core/clock.h"
 #include "core/date_time.h"
-#include "sale/ecf.h"
-#include "sale/payment_forms.h"
+#include "venda/ponte_ecf.h"
+#include "venda/formas_pagamento.h"
 #include "ui/estilos.h"
 #include "ui/frm_zorvecf.h"
 

@@ -16,9 +16,9 @@
 #include "core/number_format.h"
 #include "core/ufunc.h"
 #include "core/ui_services.h"
-#include "data/dm1.h"
-#include "sale/resolucao_vendas.h"
-#include "sale/sale_entry.h"
+#include "dados/dm1.h"
+#include "venda/resolucao_vendas.h"
+#include "venda/produto_venda.h"
 #include "ui/executar_passo.h"
 #include "ui/exibir_modal.h"
 #include "ui/frm_cad_clientes_rapido.h"
@@ -27,7 +27,7 @@
 #include "ui/frm_zorvecf.h"
 #include "ui/guarda_impressao.h"
 #include "ui/impressao_orcamento.h"
-#include "ui/main_window_rules.h"
+#include "ui/regras_janela_principal.h"
 #include "ui/rastreador_foco.h"
 
 namespace zorv {

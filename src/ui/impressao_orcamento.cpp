@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "core/acentos.h"
+#include "core/accents.h"
 #include "core/paths.h"
 
 namespace zorv {

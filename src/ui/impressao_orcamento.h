@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "sale/orcamento.h"
+#include "venda/orcamento.h"
 
 class QPrinter;
 

@@ -1,7 +1,7 @@
 #include "ui/ligar_config.h"
 
 #include "core/paths.h"
-#include "data/dm1.h"
+#include "dados/dm1.h"
 #include "ui/bema_cons_aliq.h"
 #include "ui/exibir_modal.h"
 #include "ui/frm_cfg_email.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "settings/operacoes_fiscais.h"
+#include "operacoes_fiscais/operacoes_fiscais.h"
 
 namespace zorv {
 

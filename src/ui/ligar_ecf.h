@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "sale/ecf.h"
+#include "venda/ponte_ecf.h"
 
 namespace zorv {
 

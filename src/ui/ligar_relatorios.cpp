@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/clock.h"
-#include "data/dm1.h"
+#include "dados/dm1.h"
 #include "fiscal/ecf.h"
 #include "relatorios/conciliacao_ecf.h"
 #include "relatorios/servico_relatorios.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/ui_services.h"
-#include "data/dm1.h"
+#include "dados/dm1.h"
 #include "ui/executar_passo.h"
 
 namespace zorv {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "data/manutencao_cadastros.h"
+#include "cadastros/manutencao_cadastros.h"
 
 class QMenu;
 class QWidget;

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <vector>
 
-#include "data/pesquisa_nome.h"
+#include "dados/pesquisa_nome.h"
 
 namespace zorv {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/paths.h"
-#include "settings/chave_assinatura.h"
+#include "operacoes_fiscais/chave_assinatura.h"
 
 namespace zorv {
 namespace {

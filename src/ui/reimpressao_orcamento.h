@@ -3,7 +3,7 @@
 #pragma once
 
 #include "configuracao/secao_config.h"
-#include "sale/orcamento.h"
+#include "venda/orcamento.h"
 
 namespace zorv {
 

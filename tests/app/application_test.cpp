@@ -10,7 +10,7 @@
 
 #include "core/clock.h"
 #include "core/config_store.h"
-#include "data/dm1.h"
+#include "dados/dm1.h"
 #include "support/pasta_somente_leitura.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"

@@ -18,21 +18,21 @@ escreve(src/fiscal/ecf.h "#include \"fiscal/device/tcp_socket.h\"\n#include \"fi
 
 # What breaks the rule.
 set(proibidos
-    src/sale/ecf.cpp
+    src/venda/ponte_ecf.cpp
     src/data/cadastro.h
-    src/data/dm1.h
-    src/data/cadastro_produtos.cpp
+    src/dados/dm1.h
+    src/cadastros/cadastro_produtos.cpp
     tools/zorvecf-ecf/porta_posix.cpp
     bench/bench_registros.cpp
     tools/ecf-emulator/emulator.cpp
     src/fiscal/driver/fisc_ecf_class.cpp
     src/fiscal/bematech/fisc_ecf_bematech_tags.cpp
     src/fiscal/bematech/fisc_ecf_bematech.h)
-escreve(src/sale/ecf.cpp "#include \"fiscal/ecf.h\"\n#include \"fiscal/driver/records_aliquota.h\"")
+escreve(src/venda/ponte_ecf.cpp "#include \"fiscal/ecf.h\"\n#include \"fiscal/driver/records_aliquota.h\"")
 escreve(src/data/cadastro.h "#include \"../fiscal/bematech/frame.h\"")
 # The data module owns no printer: not even the public header.
-escreve(src/data/dm1.h "#include \"fiscal/ecf.h\"")
-escreve(src/data/cadastro_produtos.cpp "#include \"data/dm1.h\"\n#include \"../fiscal/fisc_ecf.h\"")
+escreve(src/dados/dm1.h "#include \"fiscal/ecf.h\"")
+escreve(src/cadastros/cadastro_produtos.cpp "#include \"dados/dm1.h\"\n#include \"../fiscal/fisc_ecf.h\"")
 escreve(tools/zorvecf-ecf/porta_posix.cpp "  #  include <fiscal/device/tcp_socket.h>")
 escreve(bench/bench_registros.cpp "#include \"fiscal/driver/records_aliquota.h\" // tabelas")
 escreve(tools/ecf-emulator/emulator.cpp "#include \"fiscal/ecf.h\"")
@@ -45,7 +45,7 @@ escreve(src/fiscal/bematech/fisc_ecf_bematech.h "#  include <fiscal/fisc_ecf.h>"
 # What may stay: the public header, a commented line, a test fixture that shares a folder
 # name with the driver, the tests of the internals, the maker's library, the emulator's own.
 escreve(src/ui/bema_cons_aliq.cpp "#include \"fiscal/ecf.h\"")
-escreve(src/data/registro_fiscal.h "#include \"data/dm1.h\"")
+escreve(src/data/registro_fiscal.h "#include \"dados/dm1.h\"")
 escreve(src/data/comentario.cpp "// the component (fiscal/ecf.h) is handed in by the application")
 escreve(src/settings/consulta.cpp "// #include \"fiscal/driver/records_aliquota.h\"")
 escreve(tests/ui/janelas_test.cpp "#include \"fiscal/bematech/driver_fixture.h\"")

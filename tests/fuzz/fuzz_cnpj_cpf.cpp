@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/verifica_cnpj_cpf.h"
+#include "cadastros/verifica_cnpj_cpf.h"
 
 namespace {
 

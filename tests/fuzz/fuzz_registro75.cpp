@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/text_codec.h"
-#include "data/registro75.h"
+#include "cadastros/registro75.h"
 
 namespace {
 

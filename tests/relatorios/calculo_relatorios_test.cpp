@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "data/data_fixture.h"
+#include "dados/data_fixture.h"
 #include "relatorios/calculo_relatorios.h"
 #include "relatorios/semana_vendas.h"
 

@@ -1,7 +1,7 @@
 // The check of a day's stored coupons against the printer's totals of that day.
 #include <gtest/gtest.h>
 
-#include "data/data_fixture.h"
+#include "dados/data_fixture.h"
 #include "relatorios/conciliacao_ecf.h"
 #include "relatorios/semana_vendas.h"
 

@@ -3,7 +3,7 @@
 // a sale whose coupon never printed.
 #include <gtest/gtest.h>
 
-#include "data/data_fixture.h"
+#include "dados/data_fixture.h"
 #include "fiscal/bematech/driver_fixture.h"
 #include "fiscal/bematech/emulator_run.h"
 #include "relatorios/conciliacao_ecf.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/number_format.h"
-#include "data/data_fixture.h"
+#include "dados/data_fixture.h"
 #include "relatorios/arquivos_relatorio.h"
 #include "relatorios/csv_relatorio.h"
 #include "relatorios/semana_vendas.h"

@@ -19,9 +19,9 @@
 #include <optional>
 
 #include "core/clock.h"
-#include "data/data_fixture.h"
+#include "dados/data_fixture.h"
 #include "relatorios/semana_vendas.h"
-#include "sale/sale_keys.h"
+#include "venda/teclas_venda.h"
 #include "ui/acessibilidade.h"
 #include "ui/frm_relatorios.h"
 

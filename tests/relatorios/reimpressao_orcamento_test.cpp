@@ -1,7 +1,7 @@
 // A stored "ORÇAMENTO" made again for printing: its own items, totals and moment.
 #include <gtest/gtest.h>
 
-#include "data/data_fixture.h"
+#include "dados/data_fixture.h"
 #include "relatorios/semana_vendas.h"
 #include "relatorios/servico_relatorios.h"
 #include "ui/reimpressao_orcamento.h"

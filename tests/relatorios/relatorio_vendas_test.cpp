@@ -1,7 +1,7 @@
 // The report of a week with known totals, on the encrypted file and on the server.
 #include <gtest/gtest.h>
 
-#include "data/data_fixture.h"
+#include "dados/data_fixture.h"
 #include "relatorios/relatorio_vendas.h"
 #include "relatorios/semana_vendas.h"
 

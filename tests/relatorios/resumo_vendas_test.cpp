@@ -3,7 +3,7 @@
 // built again from the rows.
 #include <gtest/gtest.h>
 
-#include "data/data_fixture.h"
+#include "dados/data_fixture.h"
 #include "relatorios/relatorio_vendas.h"
 #include "relatorios/resumo_vendas.h"
 #include "relatorios/semana_vendas.h"

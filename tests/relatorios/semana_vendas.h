@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/date_time.h"
-#include "data/data_set.h"
-#include "data/motor_banco.h"
+#include "engines/data_set.h"
+#include "engines/motor_banco.h"
 
 namespace zorv::test {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "core/config_store.h"
-#include "data/data_fixture.h"
+#include "dados/data_fixture.h"
 #include "relatorios/semana_vendas.h"
 
 namespace zorv::test {

@@ -11,10 +11,10 @@
 
 #include "core/clock.h"
 #include "core/config_store.h"
-#include "data/data_fixture.h"
+#include "dados/data_fixture.h"
 #include "ecf-emulator/emulator_thread.h"
-#include "sale/configurar_fisc_ecf.h"
-#include "sale/venda_finalizacao.h"
+#include "venda/configurar_fisc_ecf.h"
+#include "venda/venda_finalizacao.h"
 
 namespace zorv::test {
 

@@ -20,7 +20,7 @@
 #include "core/secret_env.h"
 #include "ecf-emulator/emulator_thread.h"
 #include "fiscal/fisc_ead.h"
-#include "settings/chave_assinatura.h"
+#include "operacoes_fiscais/chave_assinatura.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
 #include "ui/acessibilidade.h"

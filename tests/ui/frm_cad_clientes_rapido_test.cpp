@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QPushButton>
 
-#include "sale_screen_fixture.h"
+#include "frm_zorvecf_fixture.h"
 
 namespace zorv::test {
 namespace {

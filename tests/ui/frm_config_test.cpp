@@ -17,7 +17,7 @@
 
 #include "core/config_store.h"
 #include "fiscal/ecf.h"
-#include "settings/operacoes_fiscais.h"
+#include "operacoes_fiscais/operacoes_fiscais.h"
 #include "support/pty_pair.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"

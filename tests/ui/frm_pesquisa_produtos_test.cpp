@@ -14,10 +14,10 @@
 #include <fstream>
 
 #include "core/config_store.h"
-#include "data/cadastro_produtos.h"
-#include "data/construtor_indice_nomes.h"
-#include "data/sql_statement.h"
-#include "sale_screen_fixture.h"
+#include "cadastros/cadastro_produtos.h"
+#include "dados/construtor_indice_nomes.h"
+#include "engines/sql_statement.h"
+#include "frm_zorvecf_fixture.h"
 #include "support/manual_clock.h"
 #include "ui/frm_precos.h"
 #include "ui/menu_manutencao.h"

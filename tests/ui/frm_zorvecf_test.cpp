@@ -19,7 +19,7 @@
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
 #include "ui/frm_backup.h"
-#include "ui/main_window_rules.h"
+#include "ui/regras_janela_principal.h"
 
 namespace zorv {
 namespace {

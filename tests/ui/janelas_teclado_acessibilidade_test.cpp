@@ -14,7 +14,7 @@
 #include <functional>
 #include <map>
 
-#include "sale_screen_fixture.h"
+#include "frm_zorvecf_fixture.h"
 #include "ui/bema_cons_aliq.h"
 #include "ui/frm_aguarde.h"
 #include "ui/frm_backup.h"

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "data/registro_venda.h"
+#include "dados/registro_venda.h"
 #include "ui/exibir_modal.h"
 #include "ui/frm_config.h"
 #include "venda_ecf_fixture.h"

@@ -10,7 +10,7 @@
 #include "app/application.h"
 #include "core/config_store.h"
 #include "ecf-emulator/emulator_thread.h"
-#include "sale_screen_fixture.h"
+#include "frm_zorvecf_fixture.h"
 #include "ui/ligar_ecf.h"
 
 namespace zorv::test {

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "core/clock.h"
-#include "sale_screen_fixture.h"
+#include "frm_zorvecf_fixture.h"
 #include "ui/impressao_orcamento.h"
 
 namespace zorv::test {

@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "sale_screen_fixture.h"
-#include "ui/main_window_rules.h"
+#include "frm_zorvecf_fixture.h"
+#include "ui/regras_janela_principal.h"
 
 namespace zorv::test {
 namespace {

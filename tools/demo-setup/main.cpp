@@ -15,8 +15,8 @@
 
 #include "configuracao/secao_config.h"
 #include "core/paths.h"
-#include "data/dm1.h"
-#include "data/verifica_cnpj_cpf.h"
+#include "dados/dm1.h"
+#include "cadastros/verifica_cnpj_cpf.h"
 
 namespace zorv {
 namespace {

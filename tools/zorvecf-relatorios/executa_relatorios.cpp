@@ -6,12 +6,12 @@
 
 #include "configuracao/secao_config.h"
 #include "core/paths.h"
-#include "data/dm1.h"
-#include "data/servidor_banco.h"
+#include "dados/dm1.h"
+#include "engines/servidor_banco.h"
 #include "relatorios/conciliacao_ecf.h"
 #include "relatorios/csv_relatorio.h"
-#include "sale/configurar_fisc_ecf.h"
-#include "sale/ecf.h"
+#include "venda/configurar_fisc_ecf.h"
+#include "venda/ponte_ecf.h"
 #include "zorvecf-relatorios/opcoes_relatorios.h"
 #include "zorvecf-relatorios/saida_relatorios.h"
 

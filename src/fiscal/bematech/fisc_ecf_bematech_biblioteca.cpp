@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/biblioteca_dinamica.h"
+#include "core/dynamic_library.h"
 #include "core/config_store.h"
 #include "core/trim.h"
 #include "fiscal/bematech/bemafi_api.h"

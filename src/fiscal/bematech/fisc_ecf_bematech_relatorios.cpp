@@ -6,7 +6,7 @@
 #include <cmath>
 #include <thread>
 
-#include "core/linhas_texto.h"
+#include "core/text_lines.h"
 #include "fiscal/bematech/fisc_ecf_bematech.h"
 #include "fiscal/bematech/parametros.h"
 #include "fiscal/bematech/status_messages.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <thread>
 
-#include "core/caixa_ascii.h"
+#include "core/ascii_case.h"
 #include "core/monotonic_clock.h"
 #include "core/trim.h"
 #include "core/ui_services.h"

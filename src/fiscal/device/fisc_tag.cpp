@@ -1,6 +1,6 @@
 #include "fiscal/device/fisc_tag.h"
 
-#include "core/caixa_ascii.h"
+#include "core/ascii_case.h"
 #include "core/trim.h"
 
 namespace zorv {

@@ -1,6 +1,6 @@
 #include "fiscal/device/fisc_tag_processor.h"
 
-#include "core/caixa_ascii.h"
+#include "core/ascii_case.h"
 
 namespace zorv {
 

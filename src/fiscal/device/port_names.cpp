@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "core/caixa_ascii.h"
+#include "core/ascii_case.h"
 #include "core/paths.h"
 #include "core/trim.h"
 #include "fiscal/device/serial_devices.h"

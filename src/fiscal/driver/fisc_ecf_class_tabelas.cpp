@@ -3,7 +3,7 @@
 // "18", "5,5S") into the printer's index.
 #include <cctype>
 
-#include "core/acentos.h"
+#include "core/accents.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
 #include "core/text_codec.h"

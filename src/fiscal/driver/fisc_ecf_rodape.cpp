@@ -1,6 +1,6 @@
 #include "fiscal/driver/fisc_ecf_rodape.h"
 
-#include "core/caixa_ascii.h"
+#include "core/ascii_case.h"
 
 namespace zorv {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/acentos.h"
+#include "core/accents.h"
 #include "core/text_codec.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "core/caixa_ascii.h"
+#include "core/ascii_case.h"
 #include "core/number_format.h"
 #include "core/trim.h"
 #include "fiscal/driver/fisc_ecf_erro.h"

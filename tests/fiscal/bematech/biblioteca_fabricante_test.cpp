@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/config_store.h"
-#include "core/linhas_texto.h"
+#include "core/text_lines.h"
 #include "fiscal/bematech/biblioteca_fixture.h"
 
 namespace zorv {

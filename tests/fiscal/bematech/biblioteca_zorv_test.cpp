@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/config_store.h"
-#include "core/linhas_texto.h"
+#include "core/text_lines.h"
 #include "ecf-emulator/fiscal_state_json.h"
 #include "fiscal/bematech/biblioteca_fixture.h"
 #include "fiscal/driver/records_consumidor.h"

@@ -3,7 +3,7 @@
 // window's refusal to nest.
 #include <gtest/gtest.h>
 
-#include "core/acentos.h"
+#include "core/accents.h"
 #include "core/clock.h"
 #include "core/text_codec.h"
 #include "fiscal/driver/linha_log.h"
