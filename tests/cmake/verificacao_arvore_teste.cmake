@@ -28,7 +28,7 @@ function(conferir_verificacao marcador aceitou recusou)
     endif()
 
     foreach(arquivo ${proibidos})
-        file(REMOVE "${PASTA}/${arquivo}")
+        file(REMOVE_RECURSE "${PASTA}/${arquivo}")
     endforeach()
     execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"
                     RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
