@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 #include "core/config_store.h"
 #include "data/cadastro_produtos.h"
@@ -234,6 +235,39 @@ TEST_F(ProductWindowTest, TheSaleScreenTakesTheChosenProductAtItsSelectedPriceKi
         ui_.answers = {MsgAnswer::No};  // no backup question at the close
         w->close();
         w.reset();
+    }
+}
+
+// With a fiscal printer the window reads the printer's aliquots at its first showing in the
+// run, into the state the sale keeps: a reading, failed (and said) or not, is not tried again,
+// by this window or by another one on the same state.
+TEST_F(ProductWindowTest, ThePrintersAliquotsAreReadOnceForTheRun) {
+    settings_.UtilizaImpressoraFiscal = true;
+    for (const bool falha : {false, true}) {
+        SCOPED_TRACE(falha ? "failed reading" : "reading");
+        aliquotas_ = {};
+        ui_.messages.clear();
+        int leituras = 0;
+        auto ler = [&] {
+            ++leituras;
+            if (falha) throw std::runtime_error("Impressora não responde.");
+            return std::vector<AliquotaImpressora>{{"01", 18}};
+        };
+        for (int janela = 0; janela < 2; ++janela) {
+            TFrmPesquisaProdutos pesquisa(*dm_, ui_, settings_, formatoPreco_, aliquotas_, ler);
+            for (int vez = 0; vez < 2; ++vez) {
+                pesquisa.show();
+                Activate(&pesquisa);
+                pesquisa.hide();
+            }
+            EXPECT_EQ(
+                pesquisa.findChild<QComboBox*>("CmbBxAliqPadr")->itemText(0).toStdString(),
+                janela == 0 && !falha ? "01 - Alíquota: 18" : ListaAliquotasSemImpressora()[0]);
+        }
+        EXPECT_EQ(leituras, 1);
+        EXPECT_TRUE(aliquotas_.Carregadas);
+        ASSERT_EQ(ui_.messages.size(), falha ? 1u : 0u);
+        if (falha) EXPECT_EQ(ui_.LastMessage(), "Impressora não responde.");
     }
 }
 
