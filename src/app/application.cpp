@@ -12,6 +12,7 @@
 #include "app/qt_ui_services.h"
 #include "app/qt_translations.h"
 #include "configuracao/secao_config.h"
+#include "core/clock.h"
 #include "core/paths.h"
 #include "core/ui_services.h"
 #include "dados/aviso_somente_leitura.h"
@@ -31,6 +32,7 @@
 #include "ui/instances.h"
 #include "ui/ligar_config.h"
 #include "ui/ligar_ecf.h"
+#include "ui/ligar_pesquisa_produtos.h"
 #include "ui/ligar_relatorios.h"
 
 namespace zorv {
@@ -99,14 +101,14 @@ void AbrirTabelas(TDM1& dm) {
 // file yet, runs the first-run assistant, which writes it; a cancelled assistant leaves a file
 // with every default, so the shop finds it where the program keeps its data. A folder that
 // cannot be made is said here; the program goes on and fails later where it writes.
-void PrepararPastaPrograma(const TConfiguracao& ini) {
+void PrepararPastaPrograma(UIServices& ui, const TConfiguracao& ini) {
     try {
         CreateProgramFolders();
         if (ini.Existe()) return;
-        TFrmAssistente assistente(nullptr, ini);
+        TFrmAssistente assistente(ui, nullptr, ini);
         if (ExibirModal(assistente) != QDialog::Accepted) TMainSettings().Save(ini);
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
 }
 
@@ -127,7 +129,9 @@ bool DisplayAvailable() {
 }
 
 TApplication::TApplication(QtUIServices* services, TConfiguracao configuracao)
-    : services_(services) {
+    : services_(services),
+      ui_(services ? static_cast<UIServices&>(*services) : UI()),
+      relogio_(CurrentClock()) {
     contexto_.Configuracao = std::move(configuracao);
 }
 
@@ -153,16 +157,18 @@ void TApplication::CreateInstances() {
     CreateDataModule();
 
     frmConfig_ =
-        std::make_unique<TFrmConfig>(FrmZorvECF->Settings, nullptr, contexto_.Configuracao);
+        std::make_unique<TFrmConfig>(FrmZorvECF->Settings, ui_, nullptr, contexto_.Configuracao);
     FrmConfig = frmConfig_.get();
     contexto_.Config = FrmConfig;
     MakeSecondary(FrmConfig);
-    operacoesFiscais_ = LigarConfig(*FrmConfig, *DM1, *fiscECF_);
+    operacoesFiscais_ = LigarConfig(*FrmConfig, *DM1, *fiscECF_, ui_, relogio_);
 
     TFiscECF* fisc = fiscECF_.get();
     frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>(
-        *DM1, *FrmZorvECF, [fisc] { return LerAliquotas(*fisc); });
+        *DM1, ui_, FrmZorvECF->Settings, FrmZorvECF->FormatoPreco(), FrmZorvECF->Aliquotas,
+        [fisc] { return LerAliquotas(*fisc); });
     FrmPesquisaProdutos = frmPesquisaProdutos_.get();
+    LigarPesquisaProdutos(*FrmPesquisaProdutos, *FrmZorvECF);
     contexto_.PesquisaProdutos = FrmPesquisaProdutos;
     MakeSecondary(FrmPesquisaProdutos);
 
@@ -196,7 +202,7 @@ void TApplication::CreateDataModule() {
 
     TDM1* dm = DM1;
     ecf_ = LigarECF(*FrmZorvECF, *fiscECF_);
-    LigarRelatorios(*FrmZorvECF, *dm, *fiscECF_);
+    LigarRelatorios(*FrmZorvECF, *dm, *fiscECF_, ui_, relogio_);
     FrmZorvECF->Hooks.AbrirTabelas = [dm] { AbrirTabelas(*dm); };
     FrmZorvECF->Hooks.SituacaoServidor = [dm] {
         return dm->DiarioVendas ? TextoSituacaoServidor(*dm->DiarioVendas) : std::string();
@@ -237,7 +243,7 @@ int RunProgram(int argc, char** argv) {
     try {
         // The settings file, made once here and handed to everything that reads it.
         const TConfiguracao configuracao;
-        PrepararPastaPrograma(configuracao);
+        PrepararPastaPrograma(services, configuracao);
         TApplication application(&services, configuracao);
         application.CreateInstances();
         result = application.Run();

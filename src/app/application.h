@@ -8,7 +8,9 @@
 
 namespace zorv {
 
+class Clock;
 class QtUIServices;
+class UIServices;
 class TFrmZorvECF;
 class TFrmConfig;
 class TOperacoesFiscais;
@@ -50,6 +52,10 @@ class TApplication {
     void CreateDataModule();
 
     QtUIServices* services_;
+    // What the secondary windows and the day-end duties show their messages through, and read
+    // today from: `services_`, or the ones installed when there are none (tests).
+    UIServices& ui_;
+    const Clock& relogio_;
     // What the sale screen works with, filled in as the instances come; it outlives them.
     TContextoVenda contexto_;
     // Declared in creation order, so they are destroyed in reverse.

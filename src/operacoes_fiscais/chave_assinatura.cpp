@@ -61,19 +61,19 @@ TChaveGerada GerarChaveAssinatura(const std::string& arquivoPrivada,
     return gerada;
 }
 
-std::optional<TChaveGerada> GerarChaveNaPastaDoPrograma() {
+std::optional<TChaveGerada> GerarChaveNaPastaDoPrograma(UIServices& ui) {
     const std::string privada = ResolveProgramFile(kArquivoChavePrivada);
     std::error_code ec;
     if (std::filesystem::exists(privada, ec) &&
-        UI().MessageBox("Já existe uma chave em " + privada +
-                            ".\rSubstituí-la? Os arquivos assinados com ela não poderão mais "
-                            "ser conferidos com a nova chave pública.",
-                        MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
+        ui.MessageBox("Já existe uma chave em " + privada +
+                          ".\rSubstituí-la? Os arquivos assinados com ela não poderão mais "
+                          "ser conferidos com a nova chave pública.",
+                      MsgIcon::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
         return std::nullopt;
     try {
         return GerarChaveAssinatura(privada, ResolveProgramFile(kArquivoChavePublica));
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return std::nullopt;
     }
 }

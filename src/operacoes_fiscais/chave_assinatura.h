@@ -8,6 +8,8 @@
 
 namespace zorv {
 
+class UIServices;
+
 // The files "Gerar chave" writes in the program's folder; [Assinatura] ChavePrivada of the
 // settings names the private one (a relative name is taken from the program's folder).
 constexpr char kArquivoChavePrivada[] = "chave-assinatura.pem";
@@ -26,9 +28,10 @@ TChaveGerada GerarChaveAssinatura(const std::string& arquivoPrivada,
                                   const std::string& arquivoPublica);
 
 // "Gerar chave" of the windows: a new pair under the program's folder's names above. When a
-// private key is there already the operator is asked first (No keeps it); a failure is shown.
+// private key is there already the operator is asked first through `ui` (No keeps it); a
+// failure is shown.
 // Returns the new pair, or nothing when none was made.
-std::optional<TChaveGerada> GerarChaveNaPastaDoPrograma();
+std::optional<TChaveGerada> GerarChaveNaPastaDoPrograma(UIServices& ui);
 
 // The public key (PEM) of a private key file; "" when the file cannot be read as a key.
 std::string ChavePublicaDoArquivo(const std::string& arquivoPrivada);

@@ -38,8 +38,8 @@ std::string CorpoEmailArquivo(TArquivoEnviado tipo, const TEmpresaEmail& empresa
     return corpo;
 }
 
-void EnviarEmailArquivo(const TEmailArquivo& e, const TConfiguracao& ini) {
-    EnviarEmail(UI(), ini, e.Host, e.Porta, e.Conta, e.Senha, e.Destinatario, e.Assunto, e.Corpo,
+void EnviarEmailArquivo(UIServices& ui, const TEmailArquivo& e, const TConfiguracao& ini) {
+    EnviarEmail(ui, ini, e.Host, e.Porta, e.Conta, e.Senha, e.Destinatario, e.Assunto, e.Corpo,
                 e.Anexo);
 }
 
@@ -49,17 +49,17 @@ void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string
     porta = doisPontos == std::string::npos ? "" : smtp.substr(doisPontos + 1, 5);
 }
 
-void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
+void OferecerEnvioEmail(UIServices& ui, TArquivoEnviado tipo, const std::string& arquivo,
                         const TEmpresaEmail& empresa, const TConfiguracao& ini,
                         const TEnviarEmail& enviar) {
-    if (UI().MessageBox("Deseja enviar os arquivos gerados por email?", MsgIcon::Confirmation,
-                        MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (ui.MessageBox("Deseja enviar os arquivos gerados por email?", MsgIcon::Confirmation,
+                      MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    const std::string destinatario = UI().InputBox(
+    const std::string destinatario = ui.InputBox(
         "Enviar email para", "Informe o email do destinatário", DestinatarioProposto(ini));
     if (destinatario.empty()) {
         // Nobody to send to: the files are sent to no one by mistake.
-        UI().MessageBox(kMsgSemDestinatario, MsgIcon::Information);
+        ui.MessageBox(kMsgSemDestinatario, MsgIcon::Information);
         return;
     }
     GravarUltimoDestinatario(ini, destinatario);
@@ -75,8 +75,8 @@ void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
     if (enviar)
         enviar(email);
     else
-        EnviarEmailArquivo(email, ini);
-    UI().MessageBox("Processo concluído.", MsgIcon::Information);
+        EnviarEmailArquivo(ui, email, ini);
+    ui.MessageBox("Processo concluído.", MsgIcon::Information);
 }
 
 }  // namespace zorv

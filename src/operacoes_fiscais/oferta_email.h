@@ -10,6 +10,8 @@
 
 namespace zorv {
 
+class UIServices;
+
 // The shop as the settings window's company fields stand when the offer is made.
 struct TEmpresaEmail {
     std::string RazaoSocial, Endereco, Bairro, Cidade, UF, Telefone;
@@ -25,7 +27,7 @@ struct TEmailArquivo {
 using TEnviarEmail = std::function<void(const TEmailArquivo&)>;
 
 // The program's sender: SMTP with the settings of section "Email" of `ini`.
-void EnviarEmailArquivo(const TEmailArquivo& email, const TConfiguracao& ini);
+void EnviarEmailArquivo(UIServices& ui, const TEmailArquivo& email, const TConfiguracao& ini);
 
 constexpr char kMsgSemDestinatario[] = "Nenhum destinatário informado: o email não foi enviado.";
 
@@ -35,11 +37,11 @@ std::string CorpoEmailArquivo(TArquivoEnviado tipo, const TEmpresaEmail& empresa
 // "host:port" → host (before the first ":") and port (at most five characters after it).
 void SepararServidorSMTP(const std::string& smtp, std::string& host, std::string& porta);
 
-// Asks whether to send; then the recipient, proposed by DestinatarioProposto and stored into
+// Asks `ui` whether to send; then the recipient, proposed by DestinatarioProposto and stored into
 // UltmEmailEnviado of `ini` (none typed: nothing is sent); then sends through `enviar`
 // (EnviarEmailArquivo when empty) and says "Processo concluído." whatever the outcome, which the
 // sender has already told.
-void OferecerEnvioEmail(TArquivoEnviado tipo, const std::string& arquivo,
+void OferecerEnvioEmail(UIServices& ui, TArquivoEnviado tipo, const std::string& arquivo,
                         const TEmpresaEmail& empresa, const TConfiguracao& ini,
                         const TEnviarEmail& enviar);
 

@@ -22,24 +22,24 @@ constexpr char kDataFinalArquivo[] = "Informe a data final para geração do arq
 constexpr char kDataInicial[] = "Informe a data inicial:";
 constexpr char kDataFinal[] = "Informe a data final:";
 
-bool Confirma(const std::string& pergunta, MsgIcon icone, MsgButtons botoes) {
-    return UI().MessageBox(pergunta, icone, botoes) == MsgAnswer::Yes;
+bool Confirma(UIServices& ui, const std::string& pergunta, MsgIcon icone, MsgButtons botoes) {
+    return ui.MessageBox(pergunta, icone, botoes) == MsgAnswer::Yes;
 }
 
 // A question before what cannot be undone: Enter answers No.
-bool ConfirmaIrreversivel(const std::string& pergunta, MsgIcon icone) {
-    return UI().MessageBox(pergunta, icone, MsgButtons::YesNoCancel, "", MsgAnswer::No) ==
+bool ConfirmaIrreversivel(UIServices& ui, const std::string& pergunta, MsgIcon icone) {
+    return ui.MessageBox(pergunta, icone, MsgButtons::YesNoCancel, "", MsgAnswer::No) ==
            MsgAnswer::Yes;
 }
 
-bool ConfirmaExecucao() {
-    return Confirma("Confirma a execução desta opção?", MsgIcon::Confirmation,
+bool ConfirmaExecucao(UIServices& ui) {
+    return Confirma(ui, "Confirma a execução desta opção?", MsgIcon::Confirmation,
                     MsgButtons::YesCancel);
 }
 
-void Sucesso(const std::string& onde) {
-    UI().MessageBox(Format("Arquivos gerados com sucesso em:\r\n \"%s\"", {onde}),
-                    MsgIcon::Information);
+void Sucesso(UIServices& ui, const std::string& onde) {
+    ui.MessageBox(Format("Arquivos gerados com sucesso em:\r\n \"%s\"", {onde}),
+                  MsgIcon::Information);
 }
 
 // "<prefixo>yyyy_mm_dd.txt" of the final date.
@@ -49,31 +49,35 @@ std::string NomeDoArquivo(const std::string& prefixo, TDateTime dataFinal) {
 
 // The wait window stands while the work runs and goes whatever happens.
 template <class Trabalho>
-void AguardandoCom(const std::string& titulo, Trabalho&& trabalho) {
-    UI().ShowPleaseWait(titulo);
+void AguardandoCom(UIServices& ui, const std::string& titulo, Trabalho&& trabalho) {
+    ui.ShowPleaseWait(titulo);
     try {
         trabalho();
     } catch (...) {
-        UI().ClosePleaseWait();
+        ui.ClosePleaseWait();
         throw;
     }
-    UI().ClosePleaseWait();
+    ui.ClosePleaseWait();
 }
 
 }  // namespace
 
-TOperacoesFiscais::TOperacoesFiscais(TFiscECF& FiscECF1, TConfiguracao ini,
-                                     std::string pastaPrograma)
-    : fisc_(FiscECF1), ini_(std::move(ini)), pastaPrograma_(std::move(pastaPrograma)) {}
+TOperacoesFiscais::TOperacoesFiscais(TFiscECF& FiscECF1, UIServices& ui, const Clock& relogio,
+                                     TConfiguracao ini, std::string pastaPrograma)
+    : fisc_(FiscECF1),
+      ui_(ui),
+      relogio_(relogio),
+      ini_(std::move(ini)),
+      pastaPrograma_(std::move(pastaPrograma)) {}
 
 template <class Acao>
 void TOperacoesFiscais::Executar(Acao&& acao) {
     try {
         acao();
     } catch (const std::exception& e) {
-        UI().ClosePleaseWait();
-        UI().SetHourglass(false);
-        UI().MessageBox(e.what(), MsgIcon::Error);
+        ui_.ClosePleaseWait();
+        ui_.SetHourglass(false);
+        ui_.MessageBox(e.what(), MsgIcon::Error);
     }
 }
 
@@ -99,11 +103,12 @@ std::string TOperacoesFiscais::PastaArquivos(const std::string& sub) const {
 void TOperacoesFiscais::ReducaoZ() {
     Executar([&] {
         if (Impressora().Estado() != estRequerZ) {
-            if (!ConfirmaIrreversivel("A Redução Z pode Bloquear o seu ECF até meia noite\n\n"
+            if (!ConfirmaIrreversivel(ui_,
+                                      "A Redução Z pode Bloquear o seu ECF até meia noite\n\n"
                                       "Continua assim mesmo?",
                                       MsgIcon::Warning))
                 return;
-            if (!ConfirmaIrreversivel("Você tem certeza?", MsgIcon::Warning)) return;
+            if (!ConfirmaIrreversivel(ui_, "Você tem certeza?", MsgIcon::Warning)) return;
         }
         Impressora().ReducaoZ(TDateTime());  // the printer's own clock
     });
@@ -111,7 +116,7 @@ void TOperacoesFiscais::ReducaoZ() {
 
 void TOperacoesFiscais::LeituraX() {
     Executar([&] {
-        if (Confirma("Confirma execução de Leitura X ?", MsgIcon::Warning, MsgButtons::YesNo))
+        if (Confirma(ui_, "Confirma execução de Leitura X ?", MsgIcon::Warning, MsgButtons::YesNo))
             Impressora().LeituraX();
     });
 }
@@ -119,19 +124,19 @@ void TOperacoesFiscais::LeituraX() {
 void TOperacoesFiscais::ProgramarAliquotaECF() {
     Executar([&] {
         std::string resposta = "18,00";
-        if (!UI().InputQuery("Programaçao de Aliquotas",
-                             "Entre com o valor da Aliquota:", resposta))
+        if (!ui_.InputQuery("Programaçao de Aliquotas", "Entre com o valor da Aliquota:", resposta))
             return;
         // A point typed for the decimals counts as the comma.
         if (size_t ponto = resposta.find('.'); ponto != std::string::npos) resposta[ponto] = ',';
         const double taxa = StrToFloatDef(resposta, 0);
         if (taxa == 0) return;
 
-        const MsgAnswer icms = UI().MessageBox("Aliquota do ICMS ?\nSIM = ICMS, NAO = ISS",
-                                               MsgIcon::Confirmation, MsgButtons::YesNoCancel);
+        const MsgAnswer icms = ui_.MessageBox("Aliquota do ICMS ?\nSIM = ICMS, NAO = ISS",
+                                              MsgIcon::Confirmation, MsgButtons::YesNoCancel);
         if (icms == MsgAnswer::Cancel) return;
         const char tipo = icms == MsgAnswer::Yes ? 'T' : 'S';
-        if (!ConfirmaIrreversivel("A aliquota: [" + FloatToStr(taxa) + "] do Tipo: [" +
+        if (!ConfirmaIrreversivel(ui_,
+                                  "A aliquota: [" + FloatToStr(taxa) + "] do Tipo: [" +
                                       std::string(1, tipo) +
                                       "] será programada.\n\n"
                                       "Cuidado !! A programação de Aliquotas é irreversivel\n"
@@ -144,48 +149,49 @@ void TOperacoesFiscais::ProgramarAliquotaECF() {
 
 void TOperacoesFiscais::CopiarArquivosPendrive() {
     Executar([&] {
-        const auto destino = UI().BrowseFolder("Selecione o destino", RemovableMediaFolder());
+        const auto destino = ui_.BrowseFolder("Selecione o destino", RemovableMediaFolder());
         if (!destino) return;
         const TPeriodo periodo =
-            LerPeriodo(PerguntarPeriodo("Cópia dos arquivos ECF - NF Paulista", kDataInicial,
-                                        kDataFinal, PeriodoPropostoCopia(Now())));
+            LerPeriodo(PerguntarPeriodo(ui_, "Cópia dos arquivos ECF - NF Paulista", kDataInicial,
+                                        kDataFinal, PeriodoPropostoCopia(relogio_.Now())));
         const TResultadoCopia copia =
             CopiarArquivosDoPeriodo(pastaPrograma_ + "/Arquivos", *destino, periodo);
-        UI().MessageBox(MensagemArquivosCopiados(copia.Copiados.size()), MsgIcon::Information);
+        ui_.MessageBox(MensagemArquivosCopiados(copia.Copiados.size()), MsgIcon::Information);
         if (!copia.Falhas.empty())
-            UI().MessageBox(MensagemFalhasCopia(copia.Falhas), MsgIcon::Information);
+            ui_.MessageBox(MensagemFalhasCopia(copia.Falhas), MsgIcon::Information);
         std::string lista;
         for (const std::string& arquivo : copia.Copiados) lista += arquivo + "\n";
-        UI().SetClipboardText(lista);
+        ui_.SetClipboardText(lista);
     });
 }
 
 void TOperacoesFiscais::GerarCAT52() {
     Executar([&] {
-        const TPeriodo periodo =
-            LerPeriodo(PerguntarPeriodo("Geração arquivo ECF - NF Paulista", kDataInicialArquivo,
-                                        kDataFinalArquivo, PeriodoProposto(Now())));
+        const TPeriodo periodo = LerPeriodo(
+            PerguntarPeriodo(ui_, "Geração arquivo ECF - NF Paulista", kDataInicialArquivo,
+                             kDataFinalArquivo, PeriodoProposto(relogio_.Now())));
         const std::string pasta = PastaArquivos("CAT52");
-        if (!ConfirmaExecucao()) return;
-        AguardandoCom("Gerando arquivos CAT52...", [&] {
+        if (!ConfirmaExecucao(ui_)) return;
+        AguardandoCom(ui_, "Gerando arquivos CAT52...", [&] {
             Impressora().GerarArquivosCAT52(pasta, periodo.Inicial, periodo.Final);
         });
-        Sucesso(pasta);
+        Sucesso(ui_, pasta);
     });
 }
 
 void TOperacoesFiscais::GerarArquivoAssinado(const TArquivoAssinado& arquivo) {
     Executar([&] {
-        const TPeriodo periodo = LerPeriodo(PerguntarPeriodo(
-            arquivo.titulo, kDataInicialArquivo, kDataFinalArquivo, PeriodoProposto(Now())));
+        const TPeriodo periodo =
+            LerPeriodo(PerguntarPeriodo(ui_, arquivo.titulo, kDataInicialArquivo, kDataFinalArquivo,
+                                        PeriodoProposto(relogio_.Now())));
         fisc_.VerificarChaveAssinatura();
         const std::string nome =
             PastaArquivos(arquivo.pasta) + "/" + NomeDoArquivo(arquivo.prefixo, periodo.Final);
-        if (!ConfirmaExecucao()) return;
-        AguardandoCom(arquivo.espera,
+        if (!ConfirmaExecucao(ui_)) return;
+        AguardandoCom(ui_, arquivo.espera,
                       [&] { (Impressora().*arquivo.gerar)(nome, periodo.Inicial, periodo.Final); });
-        Sucesso(nome);
-        OferecerEnvioEmail(arquivo.tipo, nome, Empresa ? Empresa() : TEmpresaEmail{}, ini_,
+        Sucesso(ui_, nome);
+        OferecerEnvioEmail(ui_, arquivo.tipo, nome, Empresa ? Empresa() : TEmpresaEmail{}, ini_,
                            EnviarEmail);
     });
 }
@@ -200,13 +206,13 @@ void TOperacoesFiscais::LeituraMemoriaFiscal(bool simplificada) {
     Executar([&] {
         const std::string titulo = simplificada ? "Leitura Memória Fiscal Simplificada"
                                                 : "Leitura Memória Fiscal Completa";
-        const TPeriodo periodo =
-            LerPeriodo(PerguntarPeriodo(titulo, kDataInicial, kDataFinal, PeriodoProposto(Now())));
-        if (!ConfirmaExecucao()) return;
-        AguardandoCom(titulo + "...", [&] {
+        const TPeriodo periodo = LerPeriodo(PerguntarPeriodo(ui_, titulo, kDataInicial, kDataFinal,
+                                                             PeriodoProposto(relogio_.Now())));
+        if (!ConfirmaExecucao(ui_)) return;
+        AguardandoCom(ui_, titulo + "...", [&] {
             Impressora().LeituraMemoriaFiscal(periodo.Inicial, periodo.Final, simplificada);
         });
-        UI().MessageBox("Processo finalizado.", MsgIcon::Information);
+        ui_.MessageBox("Processo finalizado.", MsgIcon::Information);
     });
 }
 

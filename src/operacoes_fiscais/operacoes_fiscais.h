@@ -12,12 +12,16 @@
 
 namespace zorv {
 
+class Clock;
 class TFiscECF;
+class UIServices;
 
 class TOperacoesFiscais {
   public:
+    // `ui` asks and tells the operator; `relogio` gives today, for the proposed periods.
     // `ini` is the settings (section "Email"); `pastaPrograma` holds "Arquivos/".
-    TOperacoesFiscais(TFiscECF& FiscECF1, TConfiguracao ini, std::string pastaPrograma);
+    TOperacoesFiscais(TFiscECF& FiscECF1, UIServices& ui, const Clock& relogio, TConfiguracao ini,
+                      std::string pastaPrograma);
 
     // The company fields as the settings window shows them, for the e-mail body.
     std::function<TEmpresaEmail()> Empresa;
@@ -65,6 +69,8 @@ class TOperacoesFiscais {
     TFiscECF& Impressora();
 
     TFiscECF& fisc_;
+    UIServices& ui_;
+    const Clock& relogio_;
     TConfiguracao ini_;
     std::string pastaPrograma_;
 };

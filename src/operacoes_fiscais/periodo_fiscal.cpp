@@ -19,11 +19,12 @@ TPeriodoTexto PeriodoPropostoCopia(TDateTime hoje) {
     return {"01/" + mmYYYY, DataUltimoDiaMes(mmYYYY)};
 }
 
-TPeriodoTexto PerguntarPeriodo(const std::string& titulo, const std::string& perguntaInicial,
-                               const std::string& perguntaFinal, const TPeriodoTexto& proposto) {
+TPeriodoTexto PerguntarPeriodo(UIServices& ui, const std::string& titulo,
+                               const std::string& perguntaInicial, const std::string& perguntaFinal,
+                               const TPeriodoTexto& proposto) {
     TPeriodoTexto periodo;
-    periodo.Inicial = UI().InputBox(titulo, perguntaInicial, proposto.Inicial);
-    periodo.Final = UI().InputBox(titulo, perguntaFinal, proposto.Final);
+    periodo.Inicial = ui.InputBox(titulo, perguntaInicial, proposto.Inicial);
+    periodo.Final = ui.InputBox(titulo, perguntaFinal, proposto.Final);
     return periodo;
 }
 

@@ -8,6 +8,8 @@
 
 namespace zorv {
 
+class UIServices;
+
 struct TPeriodoTexto {
     std::string Inicial, Final;  // "dd/mm/yyyy"
 };
@@ -25,8 +27,9 @@ TPeriodoTexto PeriodoProposto(TDateTime hoje);
 TPeriodoTexto PeriodoPropostoCopia(TDateTime hoje);
 
 // Offers both dates in input boxes titled `titulo` (a cancelled box keeps the proposed date).
-TPeriodoTexto PerguntarPeriodo(const std::string& titulo, const std::string& perguntaInicial,
-                               const std::string& perguntaFinal, const TPeriodoTexto& proposto);
+TPeriodoTexto PerguntarPeriodo(UIServices& ui, const std::string& titulo,
+                               const std::string& perguntaInicial, const std::string& perguntaFinal,
+                               const TPeriodoTexto& proposto);
 
 // The dates of the texts; a text that is not a date raises std::invalid_argument with
 // "'<texto>' não é uma data válida".

@@ -13,8 +13,8 @@
 
 namespace zorv {
 
-TBema_ConsAliq::TBema_ConsAliq(TFiscECF& FiscECF1, QWidget* parent)
-    : QDialog(parent), fisc_(FiscECF1) {
+TBema_ConsAliq::TBema_ConsAliq(TFiscECF& FiscECF1, UIServices& ui, QWidget* parent)
+    : QDialog(parent), fisc_(FiscECF1), ui_(ui) {
     setObjectName("Bema_ConsAliq");
     setWindowTitle("Consulta de Alíquotas");
     auto* layout = new QVBoxLayout(this);
@@ -48,7 +48,7 @@ void TBema_ConsAliq::Atualizar() {
         for (const std::string& linha : ListagemAliquotas(ecf.Aliquotas()))
             Memo->appendPlainText(QString::fromStdString(linha));
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error);
+        ui_.MessageBox(e.what(), MsgIcon::Error);
         lendo_ = false;
         reject();
         return;

@@ -9,12 +9,14 @@ class QPlainTextEdit;
 namespace zorv {
 
 class TFiscECF;
+class UIServices;
 
 class TBema_ConsAliq : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TBema_ConsAliq(TFiscECF& FiscECF1, QWidget* parent = nullptr);
+    // `ui` tells a printer that does not answer.
+    TBema_ConsAliq(TFiscECF& FiscECF1, UIServices& ui, QWidget* parent = nullptr);
 
     // Reads the aliquots from the printer into the text area. A printer that does not answer
     // is reported and the window closes.
@@ -25,6 +27,7 @@ class TBema_ConsAliq : public QDialog {
 
   private:
     TFiscECF& fisc_;
+    UIServices& ui_;
     QPlainTextEdit* Memo = nullptr;
     bool lendo_ = false;
 };

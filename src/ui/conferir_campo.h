@@ -11,13 +11,18 @@ class QLineEdit;
 
 namespace zorv {
 
+class UIServices;
+
+// The messages are shown through `ui`.
+
 // The number in `campo` for column `coluna`, or nothing after the message, the focus back in
 // the field with its text selected.
-std::optional<double> LerCampoNumerico(QLineEdit& campo, const std::string& rotulo,
+std::optional<double> LerCampoNumerico(UIServices& ui, QLineEdit& campo, const std::string& rotulo,
                                        std::string_view coluna);
 
 // The text of `campo` cut to column `coluna`; a text that was longer is cut in the field too,
 // after a message that says so.
-std::string LerCampoTexto(QLineEdit& campo, const std::string& rotulo, std::string_view coluna);
+std::string LerCampoTexto(UIServices& ui, QLineEdit& campo, const std::string& rotulo,
+                          std::string_view coluna);
 
 }  // namespace zorv

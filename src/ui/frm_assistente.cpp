@@ -61,8 +61,8 @@ constexpr char kAssuntoTeste[] = "ZorvECF: e-mail de teste";
 
 }  // namespace
 
-TFrmAssistente::TFrmAssistente(QWidget* parent, TConfiguracao ini)
-    : QDialog(parent), ini_(std::move(ini)) {
+TFrmAssistente::TFrmAssistente(UIServices& ui, QWidget* parent, TConfiguracao ini)
+    : QDialog(parent), ui_(ui), ini_(std::move(ini)) {
     setObjectName("FrmAssistente");
     setWindowTitle("ZorvECF — Primeira configuração");
     auto* principal = new QVBoxLayout(this);
@@ -207,21 +207,21 @@ TDadosAssistente TFrmAssistente::Dados() const {
 void TFrmAssistente::BttnTestarClick() {
     const TDadosAssistente d = Dados();
     LblImpressora->setText("Testando...");
-    UI().SetHourglass(true);
+    ui_.SetHourglass(true);
     try {
         const TImpressoraTestada achada = TestarImpressora(ini_, d.ImprFiscal, d.Porta);
-        UI().SetHourglass(false);
+        ui_.SetHourglass(false);
         LblImpressora->setText(
             Q("Impressora " + achada.Modelo + ", número de série " + achada.NumSerie));
     } catch (const std::exception& e) {
-        UI().SetHourglass(false);
+        ui_.SetHourglass(false);
         LblImpressora->setText("Impressora não respondeu");
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
 }
 
 void TFrmAssistente::BttnGerarChaveClick() {
-    const std::optional<TChaveGerada> gerada = GerarChaveNaPastaDoPrograma();
+    const std::optional<TChaveGerada> gerada = GerarChaveNaPastaDoPrograma(ui_);
     if (!gerada) return;
     chavePrivada_ = kArquivoChavePrivada;
     MmChavePublica->setPlainText(Q(gerada->PublicaPEM));
@@ -232,24 +232,24 @@ void TFrmAssistente::BttnGerarChaveClick() {
 void TFrmAssistente::BttnEnviarTesteClick() {
     const TDadosAssistente d = Dados();
     if (!SMTPTemPorta(d.Email.SMTP)) {
-        UI().MessageBox(kMsgPortaSMTP, MsgIcon::Warning, MsgButtons::OK);
+        ui_.MessageBox(kMsgPortaSMTP, MsgIcon::Warning, MsgButtons::OK);
         return;
     }
     // The message goes to the shop's own address; EnviarEmail says how it went.
-    EnviarEmail(UI(), ini_, d.Email.SMTP, "", d.Email.Conta, d.Email.Senha, d.Email.Endereco,
+    EnviarEmail(ui_, ini_, d.Email.SMTP, "", d.Email.Conta, d.Email.Senha, d.Email.Endereco,
                 kAssuntoTeste, "Este é um e-mail de teste do ZorvECF.", "");
 }
 
 void TFrmAssistente::BttnConcluirClick() {
     const TDadosAssistente d = Dados();
     if (std::string erro = VerificarDadosAssistente(d); !erro.empty()) {
-        UI().MessageBox(erro, MsgIcon::Warning, MsgButtons::OK);
+        ui_.MessageBox(erro, MsgIcon::Warning, MsgButtons::OK);
         return;
     }
     try {
         GravarDadosAssistente(ini_, d);
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return;
     }
     accept();

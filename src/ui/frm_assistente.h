@@ -20,12 +20,15 @@ class QPushButton;
 
 namespace zorv {
 
+class UIServices;
+
 class TFrmAssistente : public QDialog {
     Q_OBJECT
 
   public:
-    // Writes the settings into `ini`.
-    explicit TFrmAssistente(QWidget* parent = nullptr, TConfiguracao ini = TConfiguracao());
+    // Writes the settings into `ini`; `ui` shows its messages and the hourglass.
+    explicit TFrmAssistente(UIServices& ui, QWidget* parent = nullptr,
+                            TConfiguracao ini = TConfiguracao());
 
     // What the fields hold now.
     TDadosAssistente Dados() const;
@@ -40,6 +43,7 @@ class TFrmAssistente : public QDialog {
     QLineEdit* Campo(const char* nome) const { return campos_.at(nome); }
     void AtualizarHabilitados();
 
+    UIServices& ui_;
     TConfiguracao ini_;
     std::map<std::string, QLineEdit*> campos_;
     QComboBox* CmbBxModelo;

@@ -26,8 +26,9 @@ std::string S(const QString& text) {
 
 }  // namespace
 
-TFrmCadClientesRapido::TFrmCadClientesRapido(TDM1& dm, const std::string& cpfCnpj, QWidget* parent)
-    : QDialog(parent), dm_(dm) {
+TFrmCadClientesRapido::TFrmCadClientesRapido(TDM1& dm, UIServices& ui, const std::string& cpfCnpj,
+                                             QWidget* parent)
+    : QDialog(parent), dm_(dm), ui_(ui) {
     setObjectName("FrmCadClientesRapido");
     setWindowTitle("Cadastro rápido de clientes");
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -103,7 +104,7 @@ bool TFrmCadClientesRapido::Verificar(bool aoSair) {
         return VerificarNumero(aoSair);
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
     Edit_cpf->setFocus();
     return false;
@@ -121,7 +122,7 @@ bool TFrmCadClientesRapido::VerificarNumero(bool aoSair) {
     verificado_ = false;
 
     if (const std::string recusa = ConferirCPFCNPJ(texto); !recusa.empty()) {
-        UI().MessageBox(recusa, MsgIcon::Information, MsgButtons::OK);
+        ui_.MessageBox(recusa, MsgIcon::Information, MsgButtons::OK);
         throw EAbort();
     }
 
@@ -157,11 +158,11 @@ void TFrmCadClientesRapido::BttnSalvarClick() {
         switch (GravarCliente(dm_, {S(Edit_cpf->text()), S(Edit_nome->text()), S(Edit_CI->text())},
                               novo_, gravado)) {
             case TGravacaoCliente::SemNumero:
-                UI().MessageBox(kMsgCPFCNPJNaoInformado, MsgIcon::Information, MsgButtons::OK);
+                ui_.MessageBox(kMsgCPFCNPJNaoInformado, MsgIcon::Information, MsgButtons::OK);
                 Edit_cpf->setFocus();
                 return;
             case TGravacaoCliente::SemNome:
-                UI().MessageBox(kMsgNomeClienteNaoInformado, MsgIcon::Information, MsgButtons::OK);
+                ui_.MessageBox(kMsgNomeClienteNaoInformado, MsgIcon::Information, MsgButtons::OK);
                 Edit_nome->setFocus();
                 return;
             case TGravacaoCliente::Gravado:
@@ -172,7 +173,7 @@ void TFrmCadClientesRapido::BttnSalvarClick() {
     } catch (const EAbort&) {
         return;
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return;
     }
     accept();

@@ -15,13 +15,16 @@ namespace zorv {
 
 class TDM1;
 class TRastreadorFoco;
+class UIServices;
 
 class TFrmCadClientesRapido : public QDialog {
     Q_OBJECT
 
   public:
-    // `cpfCnpj`: the text of the sale screen's client field, proposed in Edit_cpf.
-    TFrmCadClientesRapido(TDM1& dm, const std::string& cpfCnpj, QWidget* parent = nullptr);
+    // `cpfCnpj`: the text of the sale screen's client field, proposed in Edit_cpf; `ui` shows
+    // the refusals.
+    TFrmCadClientesRapido(TDM1& dm, UIServices& ui, const std::string& cpfCnpj,
+                          QWidget* parent = nullptr);
     ~TFrmCadClientesRapido() override;
 
     // After "&Salvar e Fechar": CNPJ_CPF and NOME of the row stored.
@@ -43,6 +46,7 @@ class TFrmCadClientesRapido : public QDialog {
     bool VerificarNumero(bool aoSair);
 
     TDM1& dm_;
+    UIServices& ui_;
     QLineEdit* Edit_cpf;
     QLineEdit* Edit_nome;
     QLineEdit* Edit_CI;

@@ -31,8 +31,8 @@ std::string S(const QString& text) {
 
 }  // namespace
 
-TFrmCfgEmail::TFrmCfgEmail(QWidget* parent, TConfiguracao ini)
-    : QDialog(parent), ini_(std::move(ini)) {
+TFrmCfgEmail::TFrmCfgEmail(UIServices& ui, QWidget* parent, TConfiguracao ini)
+    : QDialog(parent), ui_(ui), ini_(std::move(ini)) {
     setObjectName("FrmCfgEmail");
     setWindowTitle("Zorv: Configuração de Email");
     setModal(true);
@@ -108,7 +108,7 @@ TFrmCfgEmail::TFrmCfgEmail(QWidget* parent, TConfiguracao ini)
     EdtSenha->setText(Q(cfg.Senha));
     ChckBxRequerConexaoSegura->setChecked(cfg.RequerConexaoSegura);
     EdtEmailContador->setText(Q(cfg.EmailContador));
-    if (!cfg.ErroSenha.empty()) UI().MessageBox(cfg.ErroSenha, MsgIcon::Warning, MsgButtons::OK);
+    if (!cfg.ErroSenha.empty()) ui_.MessageBox(cfg.ErroSenha, MsgIcon::Warning, MsgButtons::OK);
     EdtRemetente->setFocus();
 }
 
@@ -122,7 +122,7 @@ void TFrmCfgEmail::BttnAplicarClick() {
     cfg.RequerConexaoSegura = ChckBxRequerConexaoSegura->isChecked();
     cfg.EmailContador = S(EdtEmailContador->text());
     if (!SMTPTemPorta(cfg.SMTP)) {
-        UI().MessageBox(kMsgPortaSMTP, MsgIcon::Information, MsgButtons::OK);
+        ui_.MessageBox(kMsgPortaSMTP, MsgIcon::Information, MsgButtons::OK);
         EdtSMTP->setFocus();
         return;
     }
@@ -130,7 +130,7 @@ void TFrmCfgEmail::BttnAplicarClick() {
         GravarCfgEmail(ini_, cfg);
     } catch (const std::exception& e) {
         // A file that cannot be written or a refused value: said, and nothing is lost.
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
 }
 
@@ -138,8 +138,8 @@ void TFrmCfgEmail::BttnFecharClick() {
     reject();
 }
 
-void AbrirCfgEmail(QWidget* parent, TConfiguracao ini) {
-    TFrmCfgEmail janela(parent, std::move(ini));
+void AbrirCfgEmail(UIServices& ui, QWidget* parent, TConfiguracao ini) {
+    TFrmCfgEmail janela(ui, parent, std::move(ini));
     ExibirModal(janela);
 }
 

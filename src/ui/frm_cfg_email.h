@@ -14,12 +14,16 @@ class QPushButton;
 
 namespace zorv {
 
+class UIServices;
+
 class TFrmCfgEmail : public QDialog {
     Q_OBJECT
 
   public:
-    // Reads the keys of `ini` (with the window's defaults) into the fields.
-    explicit TFrmCfgEmail(QWidget* parent = nullptr, TConfiguracao ini = TConfiguracao());
+    // Reads the keys of `ini` (with the window's defaults) into the fields; `ui` shows the
+    // window's messages.
+    explicit TFrmCfgEmail(UIServices& ui, QWidget* parent = nullptr,
+                          TConfiguracao ini = TConfiguracao());
 
     // Writes the six keys, unless the server names no port; the window stays open.
     void BttnAplicarClick();
@@ -27,6 +31,7 @@ class TFrmCfgEmail : public QDialog {
     void BttnFecharClick();
 
   private:
+    UIServices& ui_;
     TConfiguracao ini_;
     QLineEdit* EdtRemetente;
     QLineEdit* EdtEndereco;
@@ -40,6 +45,6 @@ class TFrmCfgEmail : public QDialog {
 };
 
 // Shows the e-mail settings window modally over `parent` and frees it when it closes.
-void AbrirCfgEmail(QWidget* parent, TConfiguracao ini = TConfiguracao());
+void AbrirCfgEmail(UIServices& ui, QWidget* parent, TConfiguracao ini = TConfiguracao());
 
 }  // namespace zorv

@@ -41,8 +41,9 @@ QLabel* Rotulo(const char* texto, QWidget* controle, QWidget* pai) {
 
 }  // namespace
 
-TFrmConfig::TFrmConfig(TMainSettings& settings, QWidget* parent, TConfiguracao ini)
-    : QDialog(parent), settings_(settings), ini_(std::move(ini)) {
+TFrmConfig::TFrmConfig(TMainSettings& settings, UIServices& ui, QWidget* parent,
+                       TConfiguracao ini)
+    : QDialog(parent), settings_(settings), ui_(ui), ini_(std::move(ini)) {
     setObjectName("FrmConfig");
     setWindowTitle("Configuração");
     setModal(true);
@@ -147,7 +148,7 @@ void TFrmConfig::CriarControles() {
         if (AbrirConfigEmail) AbrirConfigEmail();
     });
     esquerda->addWidget(email, 0, Qt::AlignLeft);
-    painelChave_ = new TPainelChaveAssinatura(ini_, this);
+    painelChave_ = new TPainelChaveAssinatura(ui_, ini_, this);
     esquerda->addWidget(painelChave_);
 
     // The pop-up menu from the keyboard too, wherever the focus: Shift+F10 here, the menu

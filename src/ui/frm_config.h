@@ -22,15 +22,16 @@ namespace zorv {
 
 class TOperacoesFiscais;
 class TPainelChaveAssinatura;
+class UIServices;
 
 class TFrmConfig : public QDialog {
     Q_OBJECT
 
   public:
     // `ini` is the settings file the window reads besides `settings`: the devices of the COM
-    // ports and the signing key.
-    explicit TFrmConfig(TMainSettings& settings, QWidget* parent = nullptr,
-                        TConfiguracao ini = TConfiguracao());
+    // ports and the signing key. `ui` serves the signing key's questions.
+    TFrmConfig(TMainSettings& settings, UIServices& ui, QWidget* parent = nullptr,
+               TConfiguracao ini = TConfiguracao());
 
     // Windows reached from here; an unset one does nothing.
     std::function<void()> AbrirPrecos;       // "&Diversos"
@@ -68,6 +69,7 @@ class TFrmConfig : public QDialog {
     void BttnFazerOutrasOpcoesClick();
 
     TMainSettings& settings_;
+    UIServices& ui_;
     TConfiguracao ini_;
     std::map<std::string, QLineEdit*> textos_;
     std::map<std::string, QCheckBox*> marcados_;

@@ -20,7 +20,6 @@
 #include "dados/dm1.h"
 #include "ui/conferir_campo.h"
 #include "ui/executar_passo.h"
-#include "ui/frm_zorvecf.h"
 #include "ui/modelo_produtos.h"
 #include "ui/rastreador_foco.h"
 
@@ -51,12 +50,17 @@ const std::vector<ColunaGrade> kColunas = {
 
 }  // namespace
 
-TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda,
+TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, UIServices& ui, const TMainSettings& settings,
+                                           const std::string& formatoPreco,
+                                           TAliquotasVenda& aliquotas,
                                            LerAliquotasImpressora lerAliquotas, QWidget* parent)
     : QDialog(parent),
       dm_(dm),
+      ui_(ui),
+      settings_(settings),
+      formatoPreco_(formatoPreco),
+      aliquotas_(aliquotas),
       lerAliquotas_(std::move(lerAliquotas)),
-      venda_(venda),
       pesquisa_(dm.ABSDatabase1) {
     setObjectName("FrmPesquisaProdutos");
     setWindowTitle("Pesquisa/Cadastro de Produtos");
@@ -106,14 +110,14 @@ TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda,
     BttnSelecionar->setAutoDefault(false);
     BttnSelecionar->hide();
     connect(BttnCadastrar, &QPushButton::clicked, this,
-            [this] { ExecutarPasso([this] { Cadastrar(); }); });
+            [this] { ExecutarPasso(ui_, [this] { Cadastrar(); }); });
     connect(BttnSelecionar, &QPushButton::clicked, this,
-            [this] { ExecutarPasso([this] { Selecionar(); }); });
+            [this] { ExecutarPasso(ui_, [this] { Selecionar(); }); });
     connect(EdtNomeProduto, &QLineEdit::textChanged, this,
-            [this] { ExecutarPasso([this] { Pesquisar(); }); });
+            [this] { ExecutarPasso(ui_, [this] { Pesquisar(); }); });
     for (QRadioButton* modo : {RdBttnQualquerParte, RdBttnInicio})
         connect(modo, &QRadioButton::toggled, this, [this](bool marcado) {
-            if (marcado) ExecutarPasso([this] { Pesquisar(); });
+            if (marcado) ExecutarPasso(ui_, [this] { Pesquisar(); });
         });
 
     auto* modos = new QHBoxLayout;
@@ -163,7 +167,7 @@ TFrmPesquisaProdutos::~TFrmPesquisaProdutos() = default;
 
 void TFrmPesquisaProdutos::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    ExecutarPasso([this] { FormShow(); });
+    ExecutarPasso(ui_, [this] { FormShow(); });
 }
 
 void TFrmPesquisaProdutos::FormShow() {
@@ -173,16 +177,15 @@ void TFrmPesquisaProdutos::FormShow() {
     double valor = 0;
     for (QLineEdit* preco : {EdtPrecoVista, EdtPrecoPrazo})
         if (!preco->text().isEmpty() && TryStrToFloat(S(preco->text()), valor))
-            preco->setText(Q(FormatFloat(venda_.FormatoPreco(), valor)));
+            preco->setText(Q(FormatFloat(formatoPreco_, valor)));
     CarregarAliquotasImpressora();
 }
 
 // The printer's aliquots, read at most once per run; without a printer the design list stays.
 void TFrmPesquisaProdutos::CarregarAliquotasImpressora() {
-    if (!venda_.Settings.UtilizaImpressoraFiscal || venda_.AliquotasCarregadas || !lerAliquotas_)
-        return;
+    if (!settings_.UtilizaImpressoraFiscal || aliquotas_.Carregadas || !lerAliquotas_) return;
     // Marked first: a failed reading is not retried at every showing.
-    venda_.AliquotasCarregadas = true;
+    aliquotas_.Carregadas = true;
     const std::vector<AliquotaImpressora> aliquotas = lerAliquotas_();
     QString texto = CmbBxAliqPadr->currentText();
     CmbBxAliqPadr->clear();
@@ -241,15 +244,15 @@ std::optional<DadosProduto> TFrmPesquisaProdutos::Campos() {
         {EdtAliqIcms, "Alíq. Icms", "ALIQ_ICMS", &d.ALIQ_ICMS},
     };
     for (const auto& n : numeros) {
-        const std::optional<double> valor = LerCampoNumerico(*n.campo, n.rotulo, n.coluna);
+        const std::optional<double> valor = LerCampoNumerico(ui_, *n.campo, n.rotulo, n.coluna);
         if (!valor) return std::nullopt;
         *n.valor = *valor;
     }
-    d.NOME = LerCampoTexto(*EdtNomeProduto, "Nome Produto", "NOME");
-    d.CODIGO1 = LerCampoTexto(*EdtCodigo1, "Código 1", "CODIGO1");
-    d.CODIGO2 = LerCampoTexto(*EdtCodigo2, "Código 2", "CODIGO2");
-    d.UNIDADE = LerCampoTexto(*EdtUndd, "Unidade", "UNIDADE");
-    d.ALIQ_ECF = LerCampoTexto(*CmbBxAliqPadr->lineEdit(), "Alíq. ECF", "ALIQ_ECF");
+    d.NOME = LerCampoTexto(ui_, *EdtNomeProduto, "Nome Produto", "NOME");
+    d.CODIGO1 = LerCampoTexto(ui_, *EdtCodigo1, "Código 1", "CODIGO1");
+    d.CODIGO2 = LerCampoTexto(ui_, *EdtCodigo2, "Código 2", "CODIGO2");
+    d.UNIDADE = LerCampoTexto(ui_, *EdtUndd, "Unidade", "UNIDADE");
+    d.ALIQ_ECF = LerCampoTexto(ui_, *CmbBxAliqPadr->lineEdit(), "Alíq. ECF", "ALIQ_ECF");
     return d;
 }
 
@@ -268,14 +271,14 @@ void TFrmPesquisaProdutos::Cadastrar() {
     const std::optional<DadosProduto> campos = Campos();
     if (!campos) return;
     const DadosProduto& dados = *campos;
-    if (UI().MessageBox(PerguntaCadastro(dados, alteracao_), MsgIcon::Confirmation,
-                        MsgButtons::YesCancel) != MsgAnswer::Yes)
+    if (ui_.MessageBox(PerguntaCadastro(dados, alteracao_), MsgIcon::Confirmation,
+                       MsgButtons::YesCancel) != MsgAnswer::Yes)
         return;
     std::vector<std::string> lista;
     for (int i = 0; i < CmbBxAliqPadr->count(); ++i) lista.push_back(S(CmbBxAliqPadr->itemText(i)));
-    if (venda_.IndicesAliquotas.empty()) venda_.IndicesAliquotas = IndicesDaLista(lista);
-    if (!IndiceAliquotaValido(dados.ALIQ_ECF, venda_.IndicesAliquotas)) {
-        UI().MessageBox(kMsgIndiceInexistente, MsgIcon::Information, MsgButtons::OK);
+    if (aliquotas_.Indices.empty()) aliquotas_.Indices = IndicesDaLista(lista);
+    if (!IndiceAliquotaValido(dados.ALIQ_ECF, aliquotas_.Indices)) {
+        ui_.MessageBox(kMsgIndiceInexistente, MsgIcon::Information, MsgButtons::OK);
         return;
     }
     pesquisa_.Fechar();
@@ -302,8 +305,7 @@ void TFrmPesquisaProdutos::Selecionar() {
     if (!pesquisa_.Aberta()) return;
     if (pesquisa_.Carregadas() == 0) return Aviso(kMsgNenhumProduto);
     const LinhaProduto linha = pesquisa_.Linha(LinhaAtual());
-    venda_.DefinirItemAtual(linha.CODIGO1, linha.UNIDADE,
-                            venda_.PrecoAVista() ? linha.PRCO_VSTA : linha.PRCO_PRZO, linha.NOME);
+    emit ProdutoEscolhido(linha);
     EdtNomeProduto->clear();
     LimparCampos();
     accept();
@@ -312,8 +314,8 @@ void TFrmPesquisaProdutos::Selecionar() {
 void TFrmPesquisaProdutos::LimparCampos() {
     for (QLineEdit* campo : {EdtNomeProduto, EdtCodigo1, EdtCodigo2, EdtUndd}) campo->clear();
     CmbBxAliqPadr->setEditText("");
-    EdtPrecoVista->setText(Q(FormatFloat(venda_.FormatoPreco(), 0)));
-    EdtPrecoPrazo->setText(Q(FormatFloat(venda_.FormatoPreco(), 0)));
+    EdtPrecoVista->setText(Q(FormatFloat(formatoPreco_, 0)));
+    EdtPrecoPrazo->setText(Q(FormatFloat(formatoPreco_, 0)));
     EdtAliqIcms->setText(Q(FormatFloat(",0.000", 0)));
 }
 
@@ -327,8 +329,8 @@ void TFrmPesquisaProdutos::Alterar() {
     EdtCodigo1->setText(Q(linha.CODIGO1));
     EdtCodigo2->setText(Q(linha.CODIGO2));
     CmbBxAliqPadr->setEditText(Q(linha.ALIQ_ECF));
-    EdtPrecoVista->setText(Q(FormatFloat(venda_.FormatoPreco(), linha.PRCO_VSTA)));
-    EdtPrecoPrazo->setText(Q(FormatFloat(venda_.FormatoPreco(), linha.PRCO_PRZO)));
+    EdtPrecoVista->setText(Q(FormatFloat(formatoPreco_, linha.PRCO_VSTA)));
+    EdtPrecoPrazo->setText(Q(FormatFloat(formatoPreco_, linha.PRCO_PRZO)));
     EdtAliqIcms->setText(Q(FormatFloat(",0.000", linha.ALIQ_ICMS)));
 }
 
@@ -336,7 +338,7 @@ void TFrmPesquisaProdutos::Apagar() {
     if (!pesquisa_.Aberta()) return;
     if (pesquisa_.Carregadas() == 0) return Aviso(kMsgNenhumProduto);
     const LinhaProduto linha = pesquisa_.Linha(LinhaAtual());
-    if (UI().MessageBox(PerguntaExclusao(linha), MsgIcon::Confirmation, MsgButtons::YesCancel) !=
+    if (ui_.MessageBox(PerguntaExclusao(linha), MsgIcon::Confirmation, MsgButtons::YesCancel) !=
         MsgAnswer::Yes)
         return;
     if (linha.NOME.empty()) return;
@@ -357,8 +359,8 @@ void TFrmPesquisaProdutos::VerificarIndices() {
         modelo_->Recarregar();
         linhas = pesquisa_.Linhas();
     }
-    UI().MessageBox(VerificarIndicesProdutos(linhas, venda_.IndicesAliquotas), MsgIcon::Information,
-                    MsgButtons::OK);
+    ui_.MessageBox(VerificarIndicesProdutos(linhas, aliquotas_.Indices), MsgIcon::Information,
+                   MsgButtons::OK);
 }
 
 void TFrmPesquisaProdutos::Mover(int tecla) {
@@ -385,7 +387,7 @@ void TFrmPesquisaProdutos::Mover(int tecla) {
 }
 
 void TFrmPesquisaProdutos::AoSair(QWidget* anterior, QWidget* atual) {
-    ExecutarPasso([&] {
+    ExecutarPasso(ui_, [&] {
         if (anterior == EdtNomeProduto) {
             bool mostra = pesquisa_.Aberta() && pesquisa_.Carregadas() > 0 &&
                           pesquisa_.Linha(LinhaAtual()).NOME == S(EdtNomeProduto->text());
@@ -421,7 +423,7 @@ bool TFrmPesquisaProdutos::eventFilter(QObject* watched, QEvent* event) {
         event->accept();  // the window's key, not the field's
         return true;
     }
-    ExecutarPasso([&] {
+    ExecutarPasso(ui_, [&] {
         if (key == Qt::Key_F1)
             Selecionar();
         else if (key == Qt::Key_F3)
@@ -436,7 +438,8 @@ bool TFrmPesquisaProdutos::eventFilter(QObject* watched, QEvent* event) {
 
 void TFrmPesquisaProdutos::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addAction(kItemVerificar, this, [this] { ExecutarPasso([this] { VerificarIndices(); }); });
+    menu.addAction(kItemVerificar, this,
+                   [this] { ExecutarPasso(ui_, [this] { VerificarIndices(); }); });
     menu.exec(event->globalPos());
 }
 

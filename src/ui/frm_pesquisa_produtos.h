@@ -1,7 +1,7 @@
 // The product search and registration window, opened from the sale screen (F3, or on entering
 // the code field) and kept for the whole run: search by name as the operator types,
 // registration and alteration with the printer aliquot, deletion, the aliquot index check and
-// the selection of a product into the sale screen.
+// the selection of a product, handed to whoever listens (the sale screen).
 #pragma once
 
 #include <QDialog>
@@ -12,6 +12,7 @@
 
 #include "cadastros/cadastro_produtos.h"
 #include "dados/pesquisa_nome.h"
+#include "ui/aliquotas_venda.h"
 
 class QComboBox;
 class QLabel;
@@ -23,9 +24,10 @@ class QTableView;
 namespace zorv {
 
 class TDM1;
-class TFrmZorvECF;
+struct TMainSettings;
 class TModeloProdutos;
 class TRastreadorFoco;
+class UIServices;
 
 // Reads the printer's aliquot table (a command to the printer); raises what the printer says.
 using LerAliquotasImpressora = std::function<std::vector<AliquotaImpressora>()>;
@@ -34,12 +36,14 @@ class TFrmPesquisaProdutos : public QDialog {
     Q_OBJECT
 
   public:
-    // `venda`: the sale screen that receives the product chosen and keeps, for the run, the
-    // valid aliquot indexes and whether the printer's aliquots were read.
-    // `lerAliquotas` reads the printer's aliquots when the sale uses a fiscal printer; without
-    // it the design list stays.
-    TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda, LerAliquotasImpressora lerAliquotas = {},
-                         QWidget* parent = nullptr);
+    // `ui` shows the window's questions and messages. `settings` tells whether the sale uses a
+    // fiscal printer; `formatoPreco` is the sale screen's display format of prices; `aliquotas`
+    // keeps, for the run, the valid aliquot indexes and whether the printer's aliquots were
+    // read. `lerAliquotas` reads the printer's aliquots when the sale uses a fiscal printer;
+    // without it the design list stays. All of them must outlive the window.
+    TFrmPesquisaProdutos(TDM1& dm, UIServices& ui, const TMainSettings& settings,
+                         const std::string& formatoPreco, TAliquotasVenda& aliquotas,
+                         LerAliquotasImpressora lerAliquotas = {}, QWidget* parent = nullptr);
     ~TFrmPesquisaProdutos() override;
 
     // The actions of the window's keys and buttons.
@@ -55,6 +59,11 @@ class TFrmPesquisaProdutos : public QDialog {
     bool Alteracao() const { return alteracao_; }
     TPesquisaNome& Resultado() { return pesquisa_; }
     int LinhaAtual() const;
+
+  signals:
+    // The product chosen ("Selecionar", F1, or the one just registered), before the window
+    // closes.
+    void ProdutoEscolhido(const LinhaProduto& produto);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -75,8 +84,11 @@ class TFrmPesquisaProdutos : public QDialog {
     std::optional<DadosProduto> Campos();
 
     TDM1& dm_;
+    UIServices& ui_;
+    const TMainSettings& settings_;
+    const std::string& formatoPreco_;
+    TAliquotasVenda& aliquotas_;
     LerAliquotasImpressora lerAliquotas_;
-    TFrmZorvECF& venda_;
     TPesquisaNome pesquisa_;
     TModeloProdutos* modelo_;
     TRastreadorFoco* foco_;

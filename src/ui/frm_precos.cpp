@@ -87,13 +87,13 @@ constexpr BotaoNavegador kNavegador[] = {
 
 }  // namespace
 
-void AbrirFrmPrecos(TDM1& dm, QWidget* parent) {
-    TFrmPrecos janela(dm, parent);
+void AbrirFrmPrecos(TDM1& dm, UIServices& ui, QWidget* parent) {
+    TFrmPrecos janela(dm, ui, parent);
     ExibirModal(janela);
 }
 
-TFrmPrecos::TFrmPrecos(TDM1& dm, QWidget* parent)
-    : QDialog(parent), dm_(dm), pesquisa_(dm.ABSDatabase1) {
+TFrmPrecos::TFrmPrecos(TDM1& dm, UIServices& ui, QWidget* parent)
+    : QDialog(parent), dm_(dm), ui_(ui), pesquisa_(dm.ABSDatabase1) {
     setObjectName("FrmPrecos");
     setWindowTitle("Preços");
     setModal(true);
@@ -141,13 +141,14 @@ TFrmPrecos::TFrmPrecos(TDM1& dm, QWidget* parent)
         botao->setAutoDefault(false);
         Operacao operacao = b.operacao;
         connect(botao, &QPushButton::clicked, this,
-                [this, operacao] { ExecutarPasso([&] { Navegar(operacao); }); });
+                [this, operacao] { ExecutarPasso(ui_, [&] { Navegar(operacao); }); });
         navegador->addWidget(botao);
     }
     auto* gravar = new QPushButton("&Gravar", this);
     gravar->setObjectName("BtnGravar");
     gravar->setAutoDefault(false);
-    connect(gravar, &QPushButton::clicked, this, [this] { ExecutarPasso([this] { Gravar(); }); });
+    connect(gravar, &QPushButton::clicked, this,
+            [this] { ExecutarPasso(ui_, [this] { Gravar(); }); });
     navegador->addStretch();
     navegador->addWidget(gravar);
 
@@ -169,7 +170,7 @@ TFrmPrecos::~TFrmPrecos() = default;
 void TFrmPrecos::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     (PesquisaEmQualquerParte(dm_.Ini()) ? RdBttnQualquerParte : RdBttnInicio)->setChecked(true);
-    ExecutarPasso([this] {
+    ExecutarPasso(ui_, [this] {
         dm_.TbProdutos.Open();
         MostrarRegistro();
     });
@@ -212,8 +213,8 @@ bool TFrmPrecos::ConferirEditor() {
     for (auto& [campo, edit] : editor_) {
         if (!edit->isModified() && !inserindo) continue;
         if (!LimiteNumerico(campo))
-            LerCampoTexto(*edit, Rotulo(campo), campo);
-        else if (!LerCampoNumerico(*edit, Rotulo(campo), campo))
+            LerCampoTexto(ui_, *edit, Rotulo(campo), campo);
+        else if (!LerCampoNumerico(ui_, *edit, Rotulo(campo), campo))
             return false;
     }
     return true;
@@ -280,7 +281,7 @@ void TFrmPrecos::Navegar(Operacao operacao) {
             pr.Append();
             break;
         case Operacao::Excluir:
-            if (UI().MessageBox(kConfirmaExclusao, MsgIcon::Confirmation, MsgButtons::OKCancel) !=
+            if (ui_.MessageBox(kConfirmaExclusao, MsgIcon::Confirmation, MsgButtons::OKCancel) !=
                 MsgAnswer::OK)
                 return;
             pr.Delete();
@@ -333,7 +334,7 @@ bool TFrmPrecos::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    ExecutarPasso([&] {
+    ExecutarPasso(ui_, [&] {
         if (f1) return EditarSelecionado();
         if (!pesquisa_.Aberta() || pesquisa_.Carregadas() == 0) return;
         int linha = std::max(0, DBGrdProdutos->currentIndex().row());

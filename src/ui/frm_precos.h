@@ -19,15 +19,17 @@ namespace zorv {
 
 class TDM1;
 class TModeloProdutos;
+class UIServices;
 
 // Opens the price window modally over `parent`; what "&Diversos" runs.
-void AbrirFrmPrecos(TDM1& dm, QWidget* parent = nullptr);
+void AbrirFrmPrecos(TDM1& dm, UIServices& ui, QWidget* parent = nullptr);
 
 class TFrmPrecos : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TFrmPrecos(TDM1& dm, QWidget* parent = nullptr);
+    // `ui` shows the refusals, the failures and the question before a deletion.
+    TFrmPrecos(TDM1& dm, UIServices& ui, QWidget* parent = nullptr);
     ~TFrmPrecos() override;
 
     void Pesquisar();
@@ -65,6 +67,7 @@ class TFrmPrecos : public QDialog {
     void RecarregarGrade();  // the search again, the current row kept
 
     TDM1& dm_;
+    UIServices& ui_;
     TPesquisaNome pesquisa_;
     TModeloProdutos* modelo_;
     QLineEdit* EdtNomeProduto;

@@ -52,9 +52,13 @@ const char* const kPeriodos[] = {"Hoje", "Ontem", "Esta semana", "Este mês", "E
 constexpr int kEntreDatas = 4;
 
 // The hourglass for as long as the work runs, also when it raises.
-struct Ampulheta {
-    Ampulheta() { UI().SetHourglass(true); }
-    ~Ampulheta() { UI().SetHourglass(false); }
+class Ampulheta {
+  public:
+    explicit Ampulheta(UIServices& ui) : ui_(ui) { ui_.SetHourglass(true); }
+    ~Ampulheta() { ui_.SetHourglass(false); }
+
+  private:
+    UIServices& ui_;
 };
 
 QLabel* Rotular(QFormLayout* form, const char* rotulo, QWidget* campo) {
@@ -115,9 +119,13 @@ QPushButton* Botao(const char* nome, const char* texto) {
 
 }  // namespace
 
-TFrmRelatorios::TFrmRelatorios(TServicoRelatorios& servico, TAcoesRelatorios acoes,
+TFrmRelatorios::TFrmRelatorios(TServicoRelatorios& servico, TAcoesRelatorios acoes, UIServices& ui,
                                const Clock& relogio, QWidget* parent)
-    : QWidget(parent, Qt::Window), servico_(servico), acoes_(std::move(acoes)), relogio_(relogio) {
+    : QWidget(parent, Qt::Window),
+      servico_(servico),
+      acoes_(std::move(acoes)),
+      ui_(ui),
+      relogio_(relogio) {
     setObjectName("FrmRelatorios");
     setWindowTitle(U("Relatórios"));
     // Esc leaves the reports, as it leaves every other window the cashier opens from the sale.
@@ -249,7 +257,7 @@ void TFrmRelatorios::BttnAtualizarClick() {
         periodo = PeriodoDasDatas(EdtDataInicial->text().toStdString(),
                                   EdtDataFinal->text().toStdString());
     } catch (const std::invalid_argument& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         EdtDataInicial->setFocus();
         return;
     }
@@ -265,7 +273,7 @@ void TFrmRelatorios::BttnAtualizarClick() {
             });
         }
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return;
     }
     pedido_ = calculo_->Pedir(periodo);
@@ -277,7 +285,7 @@ void TFrmRelatorios::ReceberRelatorio(TResultadoRelatorio r) {
     recebido_ = r.Pedido;
     LbelSituacao->clear();
     if (!r.Erro.empty()) {
-        UI().MessageBox(r.Erro, MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(r.Erro, MsgIcon::Error, MsgButtons::OK);
         return;
     }
     relatorio_ = std::move(r.Relatorio);
@@ -336,7 +344,7 @@ void TFrmRelatorios::TbVendasListaSelecao() {
     try {
         itens = servico_.Itens(vendas_[static_cast<size_t>(linha)]);
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return;
     }
     TbItensVenda->setRowCount(static_cast<int>(itens.size()));
@@ -358,21 +366,21 @@ void TFrmRelatorios::TbVendasListaSelecao() {
 void TFrmRelatorios::BttnReimprimirClick() {
     int linha = TbVendasLista->currentRow();
     if (linha < 0 || linha >= static_cast<int>(vendas_.size())) {
-        UI().MessageBox("Selecione uma venda.", MsgIcon::Information, MsgButtons::OK);
+        ui_.MessageBox("Selecione uma venda.", MsgIcon::Information, MsgButtons::OK);
         return;
     }
     const TVendaListada& venda = vendas_[static_cast<size_t>(linha)];
     if (venda.Documento != "ORCAMENTO") {
-        UI().MessageBox("Só um ORÇAMENTO pode ser impresso novamente por aqui.",
-                        MsgIcon::Information, MsgButtons::OK);
+        ui_.MessageBox("Só um ORÇAMENTO pode ser impresso novamente por aqui.",
+                       MsgIcon::Information, MsgButtons::OK);
         return;
     }
     if (!acoes_.ReimprimirOrcamento) return;
     try {
-        Ampulheta ampulheta;
+        Ampulheta ampulheta(ui_);
         acoes_.ReimprimirOrcamento(venda.Id);
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
 }
 
@@ -395,7 +403,7 @@ std::vector<TDadosZDia> TFrmRelatorios::DadosDaImpressora() {
 void TFrmRelatorios::BttnConferirClick() {
     if (!acoes_.DadosImpressora) return;
     try {
-        Ampulheta ampulheta;
+        Ampulheta ampulheta(ui_);
         std::vector<TConciliacaoDia> dias;
         std::string texto;
         for (const TDadosZDia& z : DadosDaImpressora()) {
@@ -405,7 +413,7 @@ void TFrmRelatorios::BttnConferirClick() {
         MemConferencia->setPlainText(Q(texto));
         conciliacoes_ = std::move(dias);
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
 }
 
@@ -413,7 +421,7 @@ std::optional<std::string> TFrmRelatorios::PedirArquivo(const char* titulo, cons
     std::string nome = "Relatorios/Vendas_" + FormatDateTime("dd-mm-yyyy", relatorio_.Periodo.De) +
                        "_a_" + FormatDateTime("dd-mm-yyyy", relatorio_.Periodo.Ate) + extensao;
     std::string arquivo = ResolveProgramFile(nome);
-    if (!UI().InputQuery(titulo, "Gravar no arquivo:", arquivo) || arquivo.empty())
+    if (!ui_.InputQuery(titulo, "Gravar no arquivo:", arquivo) || arquivo.empty())
         return std::nullopt;
     return arquivo;
 }
@@ -424,25 +432,25 @@ void TFrmRelatorios::BttnExportarCSVClick() {
     try {
         GravarArquivoRelatorio(*arquivo, CsvRelatorio(relatorio_, conciliacoes_));
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return;
     }
-    UI().MessageBox("Relatório gravado em " + *arquivo, MsgIcon::Information, MsgButtons::OK);
+    ui_.MessageBox("Relatório gravado em " + *arquivo, MsgIcon::Information, MsgButtons::OK);
 }
 
 void TFrmRelatorios::BttnExportarPDFClick() {
     std::optional<std::string> arquivo = PedirArquivo("Exportar PDF", ".pdf");
     if (!arquivo) return;
     try {
-        Ampulheta ampulheta;
+        Ampulheta ampulheta(ui_);
         std::error_code erro;  // a folder that cannot be made fails the writing below
         std::filesystem::create_directories(std::filesystem::path(*arquivo).parent_path(), erro);
         GerarPdfRelatorio(relatorio_, *arquivo, conciliacoes_);
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return;
     }
-    UI().MessageBox("Relatório gravado em " + *arquivo, MsgIcon::Information, MsgButtons::OK);
+    ui_.MessageBox("Relatório gravado em " + *arquivo, MsgIcon::Information, MsgButtons::OK);
 }
 
 }  // namespace zorv

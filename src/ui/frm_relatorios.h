@@ -25,6 +25,7 @@ class QTableWidget;
 namespace zorv {
 
 class Clock;
+class UIServices;
 
 struct TAcoesRelatorios {
     // Prints the "ORÇAMENTO" receipt of the sale again; raises with a Portuguese message.
@@ -39,8 +40,10 @@ class TFrmRelatorios : public QWidget {
     Q_OBJECT
 
   public:
-    TFrmRelatorios(TServicoRelatorios& servico, TAcoesRelatorios acoes, const Clock& relogio,
-                   QWidget* parent = nullptr);
+    // `ui` shows the window's messages and the hourglass; `relogio` gives today for the
+    // periods.
+    TFrmRelatorios(TServicoRelatorios& servico, TAcoesRelatorios acoes, UIServices& ui,
+                   const Clock& relogio, QWidget* parent = nullptr);
     ~TFrmRelatorios() override;
 
     // The report on the screen (after the last Atualizar).
@@ -67,6 +70,7 @@ class TFrmRelatorios : public QWidget {
 
     TServicoRelatorios& servico_;
     TAcoesRelatorios acoes_;
+    UIServices& ui_;
     const Clock& relogio_;
     TRelatorioVendas relatorio_;
     std::vector<TVendaListada> vendas_;

@@ -12,7 +12,8 @@
 
 namespace zorv {
 
-TFrmUltmRedZ::TFrmUltmRedZ(TFiscECF& FiscECF1, QWidget* parent) : QDialog(parent), fisc_(FiscECF1) {
+TFrmUltmRedZ::TFrmUltmRedZ(TFiscECF& FiscECF1, UIServices& ui, QWidget* parent)
+    : QDialog(parent), fisc_(FiscECF1), ui_(ui) {
     setObjectName("FrmUltmRedZ");
     setWindowTitle("Zorv:    Dados da Última Redução Z");
     auto* layout = new QVBoxLayout(this);
@@ -36,7 +37,7 @@ void TFrmUltmRedZ::BttnExecutarClick() {
     try {
         retorno = ImpressoraAtiva(fisc_).DadosUltimaReducaoZ();  // fills the Z data record too
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error);
+        ui_.MessageBox(e.what(), MsgIcon::Error);
         return;  // the previous report stays
     }
     // Before the first Z the record holds only reset values (30/12/1899, -1,00): say so.

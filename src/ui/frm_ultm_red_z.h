@@ -9,18 +9,21 @@ class QPlainTextEdit;
 namespace zorv {
 
 class TFiscECF;
+class UIServices;
 
 class TFrmUltmRedZ : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TFrmUltmRedZ(TFiscECF& FiscECF1, QWidget* parent = nullptr);
+    // `ui` tells a failed reading.
+    TFrmUltmRedZ(TFiscECF& FiscECF1, UIServices& ui, QWidget* parent = nullptr);
 
     void BttnExecutarClick();
     QString Texto() const;
 
   private:
     TFiscECF& fisc_;
+    UIServices& ui_;
     QPlainTextEdit* Memo = nullptr;
 };
 

@@ -59,7 +59,7 @@ TFrmZorvECF::~TFrmZorvECF() = default;
 
 void TFrmZorvECF::FormCreate() {
     ECFTemporarioCarregado = false;
-    AliquotasCarregadas = false;
+    Aliquotas.Carregadas = false;
 
     Settings.Load(contexto_.Configuracao);
 

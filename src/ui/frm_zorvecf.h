@@ -18,6 +18,7 @@
 #include "venda/venda_em_curso.h"
 #include "venda/teclas_venda.h"
 #include "venda/venda_finalizacao.h"
+#include "ui/aliquotas_venda.h"
 #include "ui/contexto_venda.h"
 
 class QCheckBox;
@@ -49,7 +50,7 @@ struct TFrmZorvECFHooks {
     std::function<std::string()> DescreverUltimoCupom;  // F8's question: "COO …, total …"
     std::function<void()> AbrirRelatorios;              // F9: the "Relatórios" window
     TChamadasECF ECF;                                   // "&IMPRIMIR": the fiscal coupon
-    std::function<void()> CarregarIndicesAliquotasImpressora;  // refresh IndicesAliquotas
+    std::function<void()> CarregarIndicesAliquotasImpressora;  // refresh Aliquotas.Indices
     // The shared server's line of the status ("N venda(s) aguardando o servidor"), read every
     // second; and the periodic sending of the sales that wait for it.
     std::function<std::string()> SituacaoServidor;
@@ -71,10 +72,8 @@ class TFrmZorvECF : public QWidget {
     TMainSettings Settings;
     // The pending sale was already imported (set by the import itself).
     bool ECFTemporarioCarregado = false;
-    // The printer's aliquots were already loaded into the product window.
-    bool AliquotasCarregadas = false;
-    // Aliquot indices known to the printer, filled when the printer is connected.
-    std::string IndicesAliquotas;
+    // The printer's aliquots as the sale and the product window know them for the run.
+    TAliquotasVenda Aliquotas;
     // Path of the last backup copy asked for at close.
     std::string ArquivoBackup;
 
@@ -113,7 +112,7 @@ class TFrmZorvECF : public QWidget {
     // progress window and the hourglass up while it runs.
     void FazerBackupAoFechar();
 
-    // Refreshes IndicesAliquotas from the printer (when a fiscal printer is in use).
+    // Refreshes Aliquotas.Indices from the printer (when a fiscal printer is in use).
     void CarregarIndicesAliquotasImpressora();
 
     // The connection label after the printer component's active flag.

@@ -297,7 +297,7 @@ void TFrmZorvECF::CancelarUltimoCupom() {
 }
 
 void TFrmZorvECF::AbrirCadastroClientes() {
-    TFrmCadClientesRapido janela(Dados(), S(EdtCPFCNPJClie->text()), this);
+    TFrmCadClientesRapido janela(Dados(), UI(), S(EdtCPFCNPJClie->text()), this);
     if (ExibirModal(janela) != QDialog::Accepted) return;
     EdtCPFCNPJClie->setText(Q(janela.CPFCNPJSalvo()));
     GrpBxProdutos->setTitle(Q(" INFORME OS PRODUTOS : " + janela.NomeSalvo() + " "));

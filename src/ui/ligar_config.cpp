@@ -12,25 +12,27 @@
 
 namespace zorv {
 
-std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm, TFiscECF& fisc) {
-    auto operacoes = std::make_unique<TOperacoesFiscais>(fisc, dm.Ini(), ProgramFolder());
+std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm, TFiscECF& fisc,
+                                               UIServices& ui, const Clock& relogio) {
+    auto operacoes =
+        std::make_unique<TOperacoesFiscais>(fisc, ui, relogio, dm.Ini(), ProgramFolder());
     TFrmConfig* config = &janela;
     operacoes->Empresa = [config] { return config->EmpresaNaTela(); };
-    operacoes->AbrirUltimaReducaoZ = [config, &fisc] {
-        TFrmUltmRedZ relatorio(fisc, config);  // made for each opening
+    operacoes->AbrirUltimaReducaoZ = [config, &fisc, &ui] {
+        TFrmUltmRedZ relatorio(fisc, ui, config);  // made for each opening
         ExibirModal(relatorio);
     };
     janela.Operacoes = operacoes.get();
     const TConfiguracao ini = dm.Ini();
-    janela.AbrirConfigEmail = [config, ini] { AbrirCfgEmail(config, ini); };
-    janela.AbrirPrecos = [config, &dm] { AbrirFrmPrecos(dm, config); };
-    janela.PreencherMenuManutencao = [config, &dm](QMenu& menu) {
-        PreencherMenuManutencao(menu, dm, config);
+    janela.AbrirConfigEmail = [config, ini, &ui] { AbrirCfgEmail(ui, config, ini); };
+    janela.AbrirPrecos = [config, &dm, &ui] { AbrirFrmPrecos(dm, ui, config); };
+    janela.PreencherMenuManutencao = [config, &dm, &ui](QMenu& menu) {
+        PreencherMenuManutencao(menu, dm, ui, config);
     };
-    janela.AbrirAliquotas = [config, &fisc] {
+    janela.AbrirAliquotas = [config, &fisc, &ui] {
         // One listing window, a child of the settings window, read again at each activation.
         auto* listagem = config->findChild<TBema_ConsAliq*>();
-        if (!listagem) listagem = new TBema_ConsAliq(fisc, config);
+        if (!listagem) listagem = new TBema_ConsAliq(fisc, ui, config);
         ExibirModal(*listagem);
     };
     return operacoes;

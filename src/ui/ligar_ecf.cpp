@@ -9,7 +9,7 @@ std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TFiscECF& fisc) {
     TFrmZorvECF* w = &janela;
     TJanelaECF lado;
     lado.Settings = &w->Settings;
-    lado.IndicesAliquotas = &w->IndicesAliquotas;
+    lado.IndicesAliquotas = &w->Aliquotas.Indices;
     lado.LbelConexaoImpressora = [w](const std::string& texto) {
         w->MostrarSituacaoImpressora(texto);
     };

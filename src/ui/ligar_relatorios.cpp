@@ -3,7 +3,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/clock.h"
 #include "dados/dm1.h"
 #include "fiscal/ecf.h"
 #include "relatorios/conciliacao_ecf.h"
@@ -14,9 +13,10 @@
 
 namespace zorv {
 
-void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc) {
+void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc, UIServices& ui,
+                     const Clock& relogio) {
     auto servico = std::make_shared<TServicoRelatorios>(dm.ABSDatabase1);
-    frm.Hooks.AbrirRelatorios = [&frm, &fisc, servico] {
+    frm.Hooks.AbrirRelatorios = [&frm, &fisc, &ui, &relogio, servico] {
         TAcoesRelatorios acoes;
         acoes.ReimprimirOrcamento = [&frm, servico](long long id) {
             ReimprimirOrcamento(*servico, frm.Settings, id);
@@ -30,7 +30,7 @@ void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc) {
             acoes.DadosUltimaReducaoZ = [ativa] { return DadosDaUltimaReducaoZ(ativa()); };
         }
         // A window of its own, freed when closed.
-        auto* janela = new TFrmRelatorios(*servico, std::move(acoes), CurrentClock(), &frm);
+        auto* janela = new TFrmRelatorios(*servico, std::move(acoes), ui, relogio, &frm);
         janela->setAttribute(Qt::WA_DeleteOnClose);
         janela->show();
         janela->activateWindow();

@@ -4,10 +4,14 @@
 
 namespace zorv {
 
+class Clock;
 class TDM1;
 class TFiscECF;
 class TFrmZorvECF;
+class UIServices;
 
-void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc);
+// The window shows its messages through `ui` and reads today from `relogio`.
+void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc, UIServices& ui,
+                     const Clock& relogio);
 
 }  // namespace zorv

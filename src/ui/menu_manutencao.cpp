@@ -12,22 +12,26 @@ namespace zorv {
 namespace {
 
 // `irreversivel`: Enter on the question does nothing (Cancel is the default button).
-bool Confirma(const std::string& pergunta, bool irreversivel = false) {
-    return UI().MessageBox(pergunta, MsgIcon::Confirmation, MsgButtons::YesCancel, "",
-                           irreversivel ? std::optional(MsgAnswer::Cancel) : std::nullopt) ==
+bool Confirma(UIServices& ui, const std::string& pergunta, bool irreversivel = false) {
+    return ui.MessageBox(pergunta, MsgIcon::Confirmation, MsgButtons::YesCancel, "",
+                         irreversivel ? std::optional(MsgAnswer::Cancel) : std::nullopt) ==
            MsgAnswer::Yes;
 }
 
 // The hourglass for the length of an action, whatever way it ends.
-struct Ampulheta {
-    Ampulheta() { UI().SetHourglass(true); }
-    ~Ampulheta() { UI().SetHourglass(false); }
+class Ampulheta {
+  public:
+    explicit Ampulheta(UIServices& ui) : ui_(ui) { ui_.SetHourglass(true); }
+    ~Ampulheta() { ui_.SetHourglass(false); }
+
+  private:
+    UIServices& ui_;
 };
 
 // A progress bar over `janela` for one bulk action, moved by the action's reports.
-ProgressoManutencao BarraDeProgresso(std::shared_ptr<QProgressDialog>& barra, QWidget* janela,
-                                     const char* titulo) {
-    return [&barra, janela, titulo](int64_t feitas, int64_t total) {
+ProgressoManutencao BarraDeProgresso(UIServices& ui, std::shared_ptr<QProgressDialog>& barra,
+                                     QWidget* janela, const char* titulo) {
+    return [&ui, &barra, janela, titulo](int64_t feitas, int64_t total) {
         if (!barra) {
             barra = std::make_shared<QProgressDialog>(QString::fromUtf8(titulo), QString(), 0, 0,
                                                       janela);
@@ -39,24 +43,25 @@ ProgressoManutencao BarraDeProgresso(std::shared_ptr<QProgressDialog>& barra, QW
         barra->setValue(static_cast<int>(std::min(feitas, total)));
         barra->setLabelText(QString::fromUtf8(titulo) + "\n" + QString::number(feitas) + " / " +
                             QString::number(total));
-        UI().ProcessMessages();
+        ui.ProcessMessages();
     };
 }
 
 }  // namespace
 
-void ImportarCadastroSintegra(TDM1& dm, const ProgressoManutencao& progresso) {
-    auto arquivo = UI().OpenFileDialog("Importar Reg. 75 - Sintegra",
-                                       "Arquivo Sintegra (*.txt);;Todos os arquivos (*.*)", "C:\\");
+void ImportarCadastroSintegra(TDM1& dm, UIServices& ui, const ProgressoManutencao& progresso) {
+    auto arquivo = ui.OpenFileDialog("Importar Reg. 75 - Sintegra",
+                                     "Arquivo Sintegra (*.txt);;Todos os arquivos (*.*)", "C:\\");
     if (!arquivo) return;
-    if (!Confirma("Confirma a importação do cadastro de\nprodutos do arquivo: \n" + *arquivo + "?"))
+    if (!Confirma(ui,
+                  "Confirma a importação do cadastro de\nprodutos do arquivo: \n" + *arquivo + "?"))
         return;
     ResultadoImportacao resultado;
     {
-        Ampulheta ampulheta;
+        Ampulheta ampulheta(ui);
         resultado = ImportarRegistro75(dm, *arquivo, progresso);
     }
-    UI().MessageBox(MensagemImportacao(resultado), MsgIcon::Information, MsgButtons::OK);
+    ui.MessageBox(MensagemImportacao(resultado), MsgIcon::Information, MsgButtons::OK);
 }
 
 std::string MensagemImportacao(const ResultadoImportacao& resultado) {
@@ -84,44 +89,50 @@ std::string MensagemImportacao(const ResultadoImportacao& resultado) {
     return texto;
 }
 
-void ApagarTodosProdutos(TDM1& dm) {
-    if (!Confirma("Confirma a exclusão de todos os produtos cadastrados?", true)) return;
+void ApagarTodosProdutos(TDM1& dm, UIServices& ui) {
+    if (!Confirma(ui, "Confirma a exclusão de todos os produtos cadastrados?", true)) return;
     ApagarTodosRegistros(dm, dm.TbProdutos);
 }
 
-void ApagarTodosClientes(TDM1& dm) {
-    if (!Confirma("Confirma a exclusão de todos os clientes cadastrados?", true)) return;
+void ApagarTodosClientes(TDM1& dm, UIServices& ui) {
+    if (!Confirma(ui, "Confirma a exclusão de todos os clientes cadastrados?", true)) return;
     ApagarTodosRegistros(dm, dm.TbClientes);
 }
 
-void VerificarQtdeItensCadastrados(TDM1& dm) {
-    UI().MessageBox(MensagemContagemProdutos(ContarProdutos(dm)), MsgIcon::Information,
-                    MsgButtons::OK);
+void VerificarQtdeItensCadastrados(TDM1& dm, UIServices& ui) {
+    ui.MessageBox(MensagemContagemProdutos(ContarProdutos(dm)), MsgIcon::Information,
+                  MsgButtons::OK);
 }
 
-void RecodificarTodosItens(TDM1& dm, const ProgressoManutencao& progresso) {
-    if (!Confirma(kMsgConfirmaRecodificar, true)) return;
-    Ampulheta ampulheta;
+void RecodificarTodosItens(TDM1& dm, UIServices& ui, const ProgressoManutencao& progresso) {
+    if (!Confirma(ui, kMsgConfirmaRecodificar, true)) return;
+    Ampulheta ampulheta(ui);
     RecodificarProdutos(dm, progresso);
 }
 
-void PreencherMenuManutencao(QMenu& menu, TDM1& dm, QWidget* janela) {
+void PreencherMenuManutencao(QMenu& menu, TDM1& dm, UIServices& ui, QWidget* janela) {
     TDM1* d = &dm;
-    menu.addAction(kItemImportarSintegra, [d, janela] {
+    UIServices* u = &ui;
+    menu.addAction(kItemImportarSintegra, [d, u, janela] {
         std::shared_ptr<QProgressDialog> barra;
-        ExecutarPasso([&] {
-            ImportarCadastroSintegra(*d, BarraDeProgresso(barra, janela, "Importando produtos"));
+        ExecutarPasso(*u, [&] {
+            ImportarCadastroSintegra(*d, *u,
+                                     BarraDeProgresso(*u, barra, janela, "Importando produtos"));
         });
     });
-    menu.addAction(kItemApagarProdutos, [d] { ExecutarPasso([d] { ApagarTodosProdutos(*d); }); });
-    menu.addAction(kItemApagarClientes, [d] { ExecutarPasso([d] { ApagarTodosClientes(*d); }); });
+    menu.addAction(kItemApagarProdutos,
+                   [d, u] { ExecutarPasso(*u, [d, u] { ApagarTodosProdutos(*d, *u); }); });
+    menu.addAction(kItemApagarClientes,
+                   [d, u] { ExecutarPasso(*u, [d, u] { ApagarTodosClientes(*d, *u); }); });
     menu.addSeparator();
-    menu.addAction(kItemContarProdutos,
-                   [d] { ExecutarPasso([d] { VerificarQtdeItensCadastrados(*d); }); });
-    menu.addAction(kItemRecodificar, [d, janela] {
+    menu.addAction(kItemContarProdutos, [d, u] {
+        ExecutarPasso(*u, [d, u] { VerificarQtdeItensCadastrados(*d, *u); });
+    });
+    menu.addAction(kItemRecodificar, [d, u, janela] {
         std::shared_ptr<QProgressDialog> barra;
-        ExecutarPasso([&] {
-            RecodificarTodosItens(*d, BarraDeProgresso(barra, janela, "Recodificando produtos"));
+        ExecutarPasso(*u, [&] {
+            RecodificarTodosItens(*d, *u,
+                                  BarraDeProgresso(*u, barra, janela, "Recodificando produtos"));
         });
     });
 }

@@ -14,6 +14,7 @@ class QWidget;
 namespace zorv {
 
 class TDM1;
+class UIServices;
 
 constexpr char kItemImportarSintegra[] =
     "Importar Cadastro Produtos - Layout Sintegra - Reg. 75 - Cuidado!";
@@ -33,15 +34,16 @@ constexpr char kMsgConfirmaRecodificar[] =
 // by number, and the products skipped as already there.
 std::string MensagemImportacao(const ResultadoImportacao& resultado);
 
-// Each action as the menu runs it; `progresso` shows how far a bulk write went.
-void ImportarCadastroSintegra(TDM1& dm, const ProgressoManutencao& progresso = {});
-void ApagarTodosProdutos(TDM1& dm);
-void ApagarTodosClientes(TDM1& dm);
-void VerificarQtdeItensCadastrados(TDM1& dm);
-void RecodificarTodosItens(TDM1& dm, const ProgressoManutencao& progresso = {});
+// Each action as the menu runs it, asking and telling through `ui`; `progresso` shows how far
+// a bulk write went.
+void ImportarCadastroSintegra(TDM1& dm, UIServices& ui, const ProgressoManutencao& progresso = {});
+void ApagarTodosProdutos(TDM1& dm, UIServices& ui);
+void ApagarTodosClientes(TDM1& dm, UIServices& ui);
+void VerificarQtdeItensCadastrados(TDM1& dm, UIServices& ui);
+void RecodificarTodosItens(TDM1& dm, UIServices& ui, const ProgressoManutencao& progresso = {});
 
 // Appends the items, in the menu's order with its separator, to `menu`; a bulk write shows
 // a progress bar with the line count over `janela`.
-void PreencherMenuManutencao(QMenu& menu, TDM1& dm, QWidget* janela);
+void PreencherMenuManutencao(QMenu& menu, TDM1& dm, UIServices& ui, QWidget* janela);
 
 }  // namespace zorv

@@ -16,8 +16,8 @@ constexpr char kRotuloChave[] = "Chave de assinatura (arquivo PEM)";
 
 }  // namespace
 
-TPainelChaveAssinatura::TPainelChaveAssinatura(TConfiguracao ini, QWidget* parent)
-    : QGroupBox(" Dados e assinatura ", parent), ini_(std::move(ini)) {
+TPainelChaveAssinatura::TPainelChaveAssinatura(UIServices& ui, TConfiguracao ini, QWidget* parent)
+    : QGroupBox(" Dados e assinatura ", parent), ui_(ui), ini_(std::move(ini)) {
     setObjectName("GrpBxChaveAssinatura");
     auto* g = new QGridLayout(this);
     LblPastaDados = new QLabel(this);
@@ -60,7 +60,7 @@ void TPainelChaveAssinatura::Aplicar() {
 }
 
 void TPainelChaveAssinatura::BttnGerarChaveClick() {
-    const std::optional<TChaveGerada> gerada = GerarChaveNaPastaDoPrograma();
+    const std::optional<TChaveGerada> gerada = GerarChaveNaPastaDoPrograma(ui_);
     if (!gerada) return;
     EdtChavePrivada->setText(kArquivoChavePrivada);
     LblChavePublica->setText(

@@ -14,11 +14,14 @@ class QPushButton;
 
 namespace zorv {
 
+class UIServices;
+
 class TPainelChaveAssinatura : public QGroupBox {
     Q_OBJECT
 
   public:
-    explicit TPainelChaveAssinatura(TConfiguracao ini, QWidget* parent = nullptr);
+    // `ui` asks before a key is replaced and tells a failure.
+    TPainelChaveAssinatura(UIServices& ui, TConfiguracao ini, QWidget* parent = nullptr);
 
     // The key name as the settings file holds it.
     void Restaurar();
@@ -30,6 +33,7 @@ class TPainelChaveAssinatura : public QGroupBox {
   private:
     std::string ChaveGravada() const;
 
+    UIServices& ui_;
     TConfiguracao ini_;
     QLabel* LblPastaDados;
     QLineEdit* EdtChavePrivada;

@@ -83,7 +83,7 @@ class OperacoesFiscais : public ::testing::Test {
     TFiscECF ecf;
     FixedClock hoje{EncodeDateTime({2026, 3, 15, 9, 0, 0})};
     ScratchDir pasta;
-    TOperacoesFiscais operacoes{ecf, pasta.File("ZorvECF.ini"), pasta.path()};
+    TOperacoesFiscais operacoes{ecf, ui, hoje, pasta.File("ZorvECF.ini"), pasta.path()};
 };
 
 TEST_F(OperacoesFiscais, ReducaoZAsksTwiceUnlessTheDayIsPending) {
@@ -249,7 +249,7 @@ TEST_F(OperacoesFiscais, TheEmailOfferRemembersTheRecipientAndSendsTheFile) {
 
     Responde({MsgAnswer::Yes});
     ui.inputs = {std::string("contador@escritorio.com.br")};
-    OferecerEnvioEmail(TArquivoEnviado::EspelhoLMF, "/tmp/LMFC.txt", operacoes.Empresa(), ini,
+    OferecerEnvioEmail(ui, TArquivoEnviado::EspelhoLMF, "/tmp/LMFC.txt", operacoes.Empresa(), ini,
                        operacoes.EnviarEmail);
     EXPECT_EQ(ui.inputBoxes.back().proposed, "");  // no one by default
     EXPECT_EQ(LerConfiguracao(ini, "Email", "", "UltmEmailEnviado"), "contador@escritorio.com.br");
@@ -272,7 +272,8 @@ TEST_F(OperacoesFiscais, TheEmailOfferRemembersTheRecipientAndSendsTheFile) {
 
     // The next offer proposes the address typed; No sends nothing.
     Responde({MsgAnswer::No});
-    OferecerEnvioEmail(TArquivoEnviado::Cotepe1704, "/tmp/C.txt", {}, ini, operacoes.EnviarEmail);
+    OferecerEnvioEmail(ui, TArquivoEnviado::Cotepe1704, "/tmp/C.txt", {}, ini,
+                       operacoes.EnviarEmail);
     EXPECT_EQ(enviados.size(), 1u);
     EXPECT_EQ(DestinatarioProposto(ini), "contador@escritorio.com.br");
 
@@ -285,7 +286,8 @@ TEST_F(OperacoesFiscais, TheEmailOfferRemembersTheRecipientAndSendsTheFile) {
     GravarConfiguracao(ini, "Email", "", "UltmEmailEnviado");
     Responde({MsgAnswer::Yes});
     ui.inputs = {std::nullopt};
-    OferecerEnvioEmail(TArquivoEnviado::Cotepe1704, "/tmp/C.txt", {}, ini, operacoes.EnviarEmail);
+    OferecerEnvioEmail(ui, TArquivoEnviado::Cotepe1704, "/tmp/C.txt", {}, ini,
+                       operacoes.EnviarEmail);
     EXPECT_EQ(enviados.size(), 1u);
     EXPECT_EQ(ui.LastMessage(), kMsgSemDestinatario);
 }

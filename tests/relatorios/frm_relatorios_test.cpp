@@ -37,7 +37,7 @@ class FrmRelatoriosTest : public DataTest {
         servico_ = std::make_unique<TServicoRelatorios>(dm_->ABSDatabase1);
         TAcoesRelatorios acoes;
         acoes.ReimprimirOrcamento = [this](long long id) { reimpressos_.push_back(id); };
-        janela_ = std::make_unique<TFrmRelatorios>(*servico_, acoes, relogio_);
+        janela_ = std::make_unique<TFrmRelatorios>(*servico_, acoes, ui_, relogio_);
         janela_->show();
         Esperar();
     }
@@ -223,7 +223,7 @@ TEST_F(FrmRelatoriosTest, ChecksTheOpenDayAndTheDayOfTheLastZ) {
         TAcoesRelatorios acoes;
         acoes.DadosImpressora = [&] { return z(10, 40.90); };
         if (c.ultimaZ) acoes.DadosUltimaReducaoZ = [&] { return *c.ultimaZ; };
-        TFrmRelatorios janela(*servico_, std::move(acoes), relogio_);
+        TFrmRelatorios janela(*servico_, std::move(acoes), ui_, relogio_);
         janela.BttnConferirClick();
         const QString texto = janela.findChild<QPlainTextEdit*>("MemConferencia")->toPlainText();
         for (const std::string& dia : c.dias)
@@ -257,7 +257,7 @@ TEST_F(FrmRelatoriosTest, StaysInFrontAfterAskingThePrinter) {
         z.TotalCancelamentos = 0;
         return z;
     };
-    auto* janela = new TFrmRelatorios(*servico_, std::move(acoes), relogio_, &telaVenda);
+    auto* janela = new TFrmRelatorios(*servico_, std::move(acoes), ui_, relogio_, &telaVenda);
     janela->show();
     janela->activateWindow();
     ASSERT_TRUE(JanelaAtiva(janela));

@@ -54,7 +54,7 @@ class FrmAssistenteTest : public ::testing::Test {
     ScratchHome home;
     ScratchKeyFile chave;
     ScriptedUIServices ui;
-    TFrmAssistente janela;
+    TFrmAssistente janela{ui};
 };
 
 TEST_F(FrmAssistenteTest, WritesTheSettingsAndAKeyThatOpensslVerifies) {
@@ -155,7 +155,7 @@ TEST_F(FrmAssistenteTest, TestarShowsThePrintersModelAndSerialNumber) {
     opcoes.paper = home.File("papel-ecf.txt");
     emulator::EmulatorThread emulador(opcoes, relogio);
     home.Write("ZorvECF.ini", "[Portas]\nCOM2=" + emulador.DevicePath() + "\n");
-    TFrmAssistente comPortas;  // the port list reads [Portas] as it opens
+    TFrmAssistente comPortas(ui);  // the port list reads [Portas] as it opens
     auto* porta = comPortas.findChild<QComboBox*>("CmbBxPorta");
     porta->setCurrentIndex(1);
     EXPECT_EQ(porta->currentText().toStdString(), "COM2 (" + emulador.DevicePath() + ")");

@@ -13,7 +13,7 @@ namespace {
 class QuickClientTest : public SaleScreenTest {
   protected:
     void OpenWindow(const std::string& proposed = "") {
-        frm = std::make_unique<TFrmCadClientesRapido>(*dm_, proposed);
+        frm = std::make_unique<TFrmCadClientesRapido>(*dm_, ui_, proposed);
         frm->show();
         Activate(frm.get());
     }

@@ -45,7 +45,7 @@ class FrmCfgEmailTest : public ::testing::Test {
 };
 
 TEST_F(FrmCfgEmailTest, ShowsTheFieldsInTabOrderNamedByTheirLabelsWithDefaults) {
-    TFrmCfgEmail janela;
+    TFrmCfgEmail janela(ui);
     EXPECT_EQ(janela.windowTitle(), "Zorv: Configuração de Email");
     struct Campo {
         const char *nome, *rotulo;
@@ -96,7 +96,7 @@ TEST_F(FrmCfgEmailTest, ShowsTheFieldsInTabOrderNamedByTheirLabelsWithDefaults) 
 }
 
 TEST_F(FrmCfgEmailTest, AplicarRefusesServerWithoutPortAndWritesNothing) {
-    TFrmCfgEmail janela;
+    TFrmCfgEmail janela(ui);
     Achar<QLineEdit>(janela, "EdtRemetente")->setText("Mercearia");
     Achar<QLineEdit>(janela, "EdtSMTP")->setText("smtp.mercearia.test");
     Achar<QPushButton>(janela, "BttnAplicar")->click();
@@ -111,7 +111,7 @@ TEST_F(FrmCfgEmailTest, AplicarRefusesServerWithoutPortAndWritesNothing) {
 
 TEST_F(FrmCfgEmailTest, AplicarWritesTheKeysWithThePasswordProtectedAndStaysOpen) {
     GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "smtp.antigo.test:25", "SMTP");
-    TFrmCfgEmail janela;
+    TFrmCfgEmail janela(ui);
     janela.show();
     EXPECT_EQ(Achar<QLineEdit>(janela, "EdtSMTP")->text(), "smtp.antigo.test:25");
     Achar<QLineEdit>(janela, "EdtSMTP")->setText("smtp.mercearia.test:465");
@@ -131,7 +131,7 @@ TEST_F(FrmCfgEmailTest, AplicarWritesTheKeysWithThePasswordProtectedAndStaysOpen
     EXPECT_EQ(home.Read("ZorvECF.ini").find("segredo-da-loja"), std::string::npos);
     EXPECT_EQ(LerSenhaEmail(TConfiguracao()), "segredo-da-loja");
 
-    TFrmCfgEmail denovo;
+    TFrmCfgEmail denovo(ui);
     EXPECT_EQ(Achar<QLineEdit>(denovo, "EdtSenha")->text(), "segredo-da-loja");
     EXPECT_FALSE(Achar<QCheckBox>(denovo, "ChckBxRequerConexaoSegura")->isChecked());
     EXPECT_EQ(Achar<QLineEdit>(denovo, "EdtEmailContador")->text(), "fiscal@contabil.test");
@@ -139,7 +139,7 @@ TEST_F(FrmCfgEmailTest, AplicarWritesTheKeysWithThePasswordProtectedAndStaysOpen
 
 TEST_F(FrmCfgEmailTest, FecharFecharTelaAndEscCloseWithoutWriting) {
     for (int modo = 0; modo < 3; ++modo) {
-        TFrmCfgEmail janela;
+        TFrmCfgEmail janela(ui);
         janela.show();
         QApplication::setActiveWindow(&janela);
         Achar<QLineEdit>(janela, "EdtSMTP")->setText("smtp.novo.test:587");
@@ -166,7 +166,7 @@ TEST_F(FrmCfgEmailTest, AbrirCfgEmailShowsTheWindowModallyOverItsParent) {
         dono = janela.parentWidget();
         return int(QDialog::Rejected);
     });
-    AbrirCfgEmail(&pai);
+    AbrirCfgEmail(ui, &pai);
     SetExibidorModal(nullptr);
     EXPECT_EQ(titulo, "Zorv: Configuração de Email");
     EXPECT_EQ(dono, &pai);
@@ -175,7 +175,7 @@ TEST_F(FrmCfgEmailTest, AbrirCfgEmailShowsTheWindowModallyOverItsParent) {
 TEST_F(FrmCfgEmailTest, DamagedPasswordIsSaidAndTheOtherFieldsAreShown) {
     GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "ENC1:AAAAdanificada==", "Senha");
     GravarConfiguracao(kArquivoConfiguracao, kSecaoEmail, "voce@loja.test", "Conta");
-    TFrmCfgEmail janela;
+    TFrmCfgEmail janela(ui);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("danificada"), std::string::npos);
     EXPECT_EQ(Achar<QLineEdit>(janela, "EdtConta")->text(), "voce@loja.test");

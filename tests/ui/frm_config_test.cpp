@@ -15,6 +15,7 @@
 
 #include <filesystem>
 
+#include "core/clock.h"
 #include "core/config_store.h"
 #include "fiscal/ecf.h"
 #include "operacoes_fiscais/operacoes_fiscais.h"
@@ -47,8 +48,9 @@ class FrmConfigTest : public ::testing::Test {
     }
     void Clicar(const char* botao) { Achar<QPushButton>(botao)->click(); }
 
+    ScriptedUIServices ui;
     TMainSettings settings;
-    TFrmConfig janela{settings};
+    TFrmConfig janela{settings, ui};
 };
 
 TEST_F(FrmConfigTest, ShowsTheSettingsWithTheFocusOnTheCompanyName) {
@@ -104,7 +106,6 @@ TEST_F(FrmConfigTest, FitsACounters1024By768Screen) {
 // new one there, and "&Aplicar" writes its name; "&Fechar" does not.
 TEST_F(FrmConfigTest, ShowsTheDataFolderAndGeneratesTheSigningKey) {
     ScratchHome home;
-    ScriptedUIServices ui;
     home.Write("ZorvECF.ini", "[Assinatura]\nChavePrivada=antiga.pem\n");
     Mostrar();
     EXPECT_EQ(Achar<QLabel>("LblPastaDados")->text().toStdString(),
@@ -165,7 +166,8 @@ TEST_F(FrmConfigTest, EveryInputIsNamedByItsLabel) {
 
 TEST_F(FrmConfigTest, FazerRunsTheOptionShownInTheListAndTheMenuClosesTheWindow) {
     TFiscECF ecf;
-    TOperacoesFiscais operacoes(ecf, "", "");
+    SystemClock relogio;
+    TOperacoesFiscais operacoes(ecf, ui, relogio, "", "");
     int abertas = 0;
     operacoes.AbrirUltimaReducaoZ = [&] { ++abertas; };
     janela.Operacoes = &operacoes;

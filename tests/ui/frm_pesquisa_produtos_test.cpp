@@ -1,5 +1,5 @@
 // The product and price windows and the maintenance menu, offscreen on a real database file:
-// search modes, registration with a generated code into the sale screen, the index checks,
+// search modes, registration with a generated code handed to the sale, the index checks,
 // deletion by identity, the search mode setting, the price window's F1 and navigator insert,
 // and the menu's items dispatched to the registry rules.
 #include "ui/frm_pesquisa_produtos.h"
@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 #include "core/config_store.h"
 #include "cadastros/cadastro_produtos.h"
@@ -20,6 +21,9 @@
 #include "frm_zorvecf_fixture.h"
 #include "support/manual_clock.h"
 #include "ui/frm_precos.h"
+#include "ui/frm_zorvecf.h"
+#include "ui/ligar_pesquisa_produtos.h"
+#include "ui/regras_janela_principal.h"
 #include "ui/menu_manutencao.h"
 
 namespace zorv::test {
@@ -27,11 +31,15 @@ namespace {
 
 class ProductWindowTest : public SaleScreenTest {
   protected:
-    // The sale screen without a fiscal printer: the design aliquot list.
+    // No sale screen: the window works on the settings, price format and aliquot state it is
+    // handed, and hands the product chosen to whoever listens. No fiscal printer: the design
+    // aliquot list.
     void OpenWindow() {
-        Open();
-        w->Settings.UtilizaImpressoraFiscal = false;
-        frm = std::make_unique<TFrmPesquisaProdutos>(*dm_, *w);
+        settings_.UtilizaImpressoraFiscal = false;
+        frm =
+            std::make_unique<TFrmPesquisaProdutos>(*dm_, ui_, settings_, formatoPreco_, aliquotas_);
+        QObject::connect(frm.get(), &TFrmPesquisaProdutos::ProdutoEscolhido,
+                         [this](const LinhaProduto& produto) { escolhidos_.push_back(produto); });
         frm->show();
         Activate(frm.get());
     }
@@ -63,6 +71,10 @@ class ProductWindowTest : public SaleScreenTest {
         return dm_->TbProximosCodigos.FieldByName("CODIGO_PRODUTO").AsInteger();
     }
 
+    TMainSettings settings_;
+    std::string formatoPreco_ = FormatoPrecoUnitario(settings_.Empresa_QtdeDecimais).displayFormat;
+    TAliquotasVenda aliquotas_;
+    std::vector<LinhaProduto> escolhidos_;
     std::unique_ptr<TFrmPesquisaProdutos> frm;
 };
 
@@ -104,6 +116,7 @@ TEST_F(ProductWindowTest, TypingWhileALargeFilesIndexIsBuiltGetsAnswers) {
         }
         sql::Exec(outro.get(), "COMMIT");
     }
+    dm_->AbrirProdutosEClientes();  // as the program's first show opens them again
     OpenWindow();
     ConstrutorIndiceNomes* construtor = dm_->ABSDatabase1.ConstrucaoIndiceNomes();
     ASSERT_NE(construtor, nullptr);
@@ -152,7 +165,7 @@ TEST_F(ProductWindowTest, SearchModeSettingIsReadAtShowAndWrittenAtClose) {
     EXPECT_EQ(LerConfiguracao(IniFile(), "Config", "", "Pesquisa"), "S");
 }
 
-TEST_F(ProductWindowTest, RegistrationGetsAGeneratedCodeAndPutsTheProductOnTheSaleScreen) {
+TEST_F(ProductWindowTest, RegistrationGetsAGeneratedCodeAndHandsTheProductToTheSale) {
     OpenWindow();
     Search("ARROZ NOVO");
     F("EdtCodigo1")->setFocus();
@@ -172,10 +185,11 @@ TEST_F(ProductWindowTest, RegistrationGetsAGeneratedCodeAndPutsTheProductOnTheSa
     ui_.answers = {MsgAnswer::Yes};
     frm->Cadastrar();
     EXPECT_FALSE(frm->isVisible());
-    EXPECT_EQ(Text("EdtCodgItem"), "7890000000017");
-    EXPECT_EQ(Text("EdtUnidade"), "KG");
-    EXPECT_EQ(Text("EdtVlrUntr"), "7,50");
-    EXPECT_EQ(w->IndicesAliquotas, "01, 02, 03, 04, 05, 06, 07, 08, 09, II, NN, FF");
+    ASSERT_EQ(escolhidos_.size(), 1u);
+    EXPECT_EQ(escolhidos_[0].CODIGO1, "7890000000017");
+    EXPECT_EQ(escolhidos_[0].UNIDADE, "KG");
+    EXPECT_EQ(escolhidos_[0].PRCO_VSTA, 7.5);
+    EXPECT_EQ(aliquotas_.Indices, "01, 02, 03, 04, 05, 06, 07, 08, 09, II, NN, FF");
 }
 
 TEST_F(ProductWindowTest, RegistrationTypedWithoutPassingThroughCodeOneStillGetsACode) {
@@ -190,8 +204,71 @@ TEST_F(ProductWindowTest, RegistrationTypedWithoutPassingThroughCodeOneStillGets
               "Confirma o CADASTRO do produto: \nCódigo 1: 7890000000017\nCódigo 2: \nNome: PAO DE "
               "QUEIJO");
     EXPECT_FALSE(frm->isVisible());
-    EXPECT_EQ(Text("EdtCodgItem"), "7890000000017");
-    EXPECT_EQ(Text("EdtVlrUntr"), "22,50");
+    ASSERT_EQ(escolhidos_.size(), 1u);
+    EXPECT_EQ(escolhidos_[0].CODIGO1, "7890000000017");
+    EXPECT_EQ(escolhidos_[0].PRCO_VSTA, 22.5);
+}
+
+// Wired as the program wires it, the product chosen becomes the sale screen's item at the
+// price of the kind selected there.
+TEST_F(ProductWindowTest, TheSaleScreenTakesTheChosenProductAtItsSelectedPriceKind) {
+    AddProduct("123", "ARROZ", "KG", 7.5, 8.25);
+    const struct {
+        const char* tipoPreco;
+        const char* preco;
+    } casos[] = {{"RdBttnVista", "7,50"}, {"RdBttnPrazo", "8,25"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipoPreco);
+        Open();
+        Find<QRadioButton>(c.tipoPreco)->setChecked(true);
+        TFrmPesquisaProdutos pesquisa(*dm_, ui_, w->Settings, w->FormatoPreco(), w->Aliquotas);
+        LigarPesquisaProdutos(pesquisa, *w);
+        pesquisa.show();
+        Activate(&pesquisa);
+        pesquisa.findChild<QLineEdit*>("EdtNomeProduto")->setText("ARROZ");
+        pesquisa.Selecionar();
+        EXPECT_FALSE(pesquisa.isVisible());
+        EXPECT_EQ(Text("EdtCodgItem"), "123");
+        EXPECT_EQ(Text("EdtUnidade"), "KG");
+        EXPECT_EQ(Text("EdtVlrUntr"), c.preco);
+        EXPECT_EQ(Label("LbelProduto"), "ARROZ");
+        ui_.answers = {MsgAnswer::No};  // no backup question at the close
+        w->close();
+        w.reset();
+    }
+}
+
+// With a fiscal printer the window reads the printer's aliquots at its first showing in the
+// run, into the state the sale keeps: a reading, failed (and said) or not, is not tried again,
+// by this window or by another one on the same state.
+TEST_F(ProductWindowTest, ThePrintersAliquotsAreReadOnceForTheRun) {
+    settings_.UtilizaImpressoraFiscal = true;
+    for (const bool falha : {false, true}) {
+        SCOPED_TRACE(falha ? "failed reading" : "reading");
+        aliquotas_ = {};
+        ui_.messages.clear();
+        int leituras = 0;
+        auto ler = [&] {
+            ++leituras;
+            if (falha) throw std::runtime_error("Impressora não responde.");
+            return std::vector<AliquotaImpressora>{{"01", 18}};
+        };
+        for (int janela = 0; janela < 2; ++janela) {
+            TFrmPesquisaProdutos pesquisa(*dm_, ui_, settings_, formatoPreco_, aliquotas_, ler);
+            for (int vez = 0; vez < 2; ++vez) {
+                pesquisa.show();
+                Activate(&pesquisa);
+                pesquisa.hide();
+            }
+            EXPECT_EQ(
+                pesquisa.findChild<QComboBox*>("CmbBxAliqPadr")->itemText(0).toStdString(),
+                janela == 0 && !falha ? "01 - Alíquota: 18" : ListaAliquotasSemImpressora()[0]);
+        }
+        EXPECT_EQ(leituras, 1);
+        EXPECT_TRUE(aliquotas_.Carregadas);
+        ASSERT_EQ(ui_.messages.size(), falha ? 1u : 0u);
+        if (falha) EXPECT_EQ(ui_.LastMessage(), "Impressora não responde.");
+    }
 }
 
 TEST_F(ProductWindowTest, AliquotTenIsRefusedWithoutAPrinter) {
@@ -228,7 +305,7 @@ TEST_F(ProductWindowTest, IndexCheckWithAnEmptyValidListReportsEveryProductOfThe
     AddProduct("1", "LEITE", "UN", 3, 0, "01");
     AddProduct("2", "LEITE MOÇA", "UN", 4, 0, "II");
     OpenWindow();
-    w->IndicesAliquotas.clear();
+    aliquotas_.Indices.clear();
     Search("LEITE");
     frm->VerificarIndices();
     EXPECT_EQ(ui_.LastMessage(),
@@ -242,7 +319,7 @@ TEST_F(ProductWindowTest, IndexCheckWithAnEmptyValidListReportsEveryProductOfThe
 TEST_F(ProductWindowTest, PriceWindowF1EditsTheChosenRowAndAnInsertWithoutCodeGetsOne) {
     AddProduct("111", "FEIJÃO", "KG", 8);
     Open();
-    TFrmPrecos precos(*dm_);
+    TFrmPrecos precos(*dm_, ui_);
     precos.show();
     Activate(&precos);
     EXPECT_EQ(precos.windowTitle(), "Preços");
@@ -320,7 +397,7 @@ TEST_F(ProductWindowTest, TypedFieldsAreCheckedBeforeAProductIsStored) {
         std::unique_ptr<TFrmPrecos> precos;
         QWidget* janela = frm.get();
         if (c.precos) {
-            precos = std::make_unique<TFrmPrecos>(*dm_);
+            precos = std::make_unique<TFrmPrecos>(*dm_, ui_);
             precos->show();
             Activate(precos.get());
             janela = precos.get();
@@ -377,7 +454,7 @@ TEST_F(ProductWindowTest, TypedFieldsAreCheckedBeforeAProductIsStored) {
 TEST_F(ProductWindowTest, TheImportAlwaysEndsWithWhatItImportedAndIgnored) {
     Open();
     QMenu menu;
-    PreencherMenuManutencao(menu, *dm_, w.get());
+    PreencherMenuManutencao(menu, *dm_, ui_, w.get());
     struct Caso {
         const char* descricao;
         std::string conteudo;
@@ -411,7 +488,7 @@ TEST_F(ProductWindowTest, TheImportAlwaysEndsWithWhatItImportedAndIgnored) {
 TEST_F(ProductWindowTest, MaintenanceMenuHoldsTheItemsInOrderAndDispatchesThem) {
     Open();
     QMenu menu;
-    PreencherMenuManutencao(menu, *dm_, w.get());
+    PreencherMenuManutencao(menu, *dm_, ui_, w.get());
     QStringList items;
     for (QAction* a : menu.actions()) items << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(items, (QStringList{kItemImportarSintegra, kItemApagarProdutos, kItemApagarClientes,
@@ -449,7 +526,7 @@ TEST_F(ProductWindowTest, IrreversibleMaintenanceQuestionsDefaultToCancel) {
     AddProduct("7891000100103", "ARROZ", "PC", 5);
     Open();
     QMenu menu;
-    PreencherMenuManutencao(menu, *dm_, w.get());
+    PreencherMenuManutencao(menu, *dm_, ui_, w.get());
     for (int item : {1, 2, 5}) {
         ui_.messages.clear();
         menu.actions()[item]->trigger();  // the question closed with its default

@@ -312,7 +312,7 @@ TEST_F(SaleScreenTest, KeyPressIsNeutralisedButTypedCharactersGetThrough) {
 
 TEST_F(SaleScreenTest, F2AndF3WorkOnlyInTheirFields) {
     Open();
-    TFrmPesquisaProdutos produtos(*dm_, *w);
+    TFrmPesquisaProdutos produtos(*dm_, ui_, w->Settings, w->FormatoPreco(), w->Aliquotas);
     contexto_.PesquisaProdutos = &produtos;
     std::vector<std::string> shown;
     SetExibidorModal([&](QDialog& dialog) {
@@ -342,7 +342,7 @@ TEST_F(SaleScreenTest, F2AndF3WorkOnlyInTheirFields) {
 TEST_F(SaleScreenTest, CodeFieldOpensTheProductWindowOnEntryWhenConfigured) {
     GravarConfiguracao(IniFile(), "Config", "S", "AbreCadProdutos");
     Open();
-    TFrmPesquisaProdutos produtos(*dm_, *w);
+    TFrmPesquisaProdutos produtos(*dm_, ui_, w->Settings, w->FormatoPreco(), w->Aliquotas);
     contexto_.PesquisaProdutos = &produtos;
     int opened = 0;
     SetExibidorModal([&](QDialog&) {
@@ -361,7 +361,7 @@ TEST_F(SaleScreenTest, CodeFieldOpensTheProductWindowOnEntryWhenConfigured) {
 
 TEST_F(SaleScreenTest, F4OpensSettingsAndF6F8ReachThePrinterHooks) {
     TMainSettings settings;
-    TFrmConfig config(settings);
+    TFrmConfig config(settings, ui_);
     contexto_.Config = &config;
     int settingsShown = 0, drawer = 0, cancels = 0;
     SetExibidorModal([&](QDialog& dialog) {

@@ -34,7 +34,7 @@ class JanelasImpressora : public ::testing::Test {
 };
 
 TEST_F(JanelasImpressora, AliquotListingShowsThePrintersAliquots) {
-    TBema_ConsAliq janela(ecf);
+    TBema_ConsAliq janela(ecf, ui);
     janela.Atualizar();
     const QStringList linhas = Texto(janela).split('\n');
     ASSERT_GE(linhas.size(), 2);
@@ -45,7 +45,7 @@ TEST_F(JanelasImpressora, AliquotListingShowsThePrintersAliquots) {
 
 TEST_F(JanelasImpressora, LastZReportShowsTheCountersAndKeepsItsTextOnFailure) {
     {
-        TFrmUltmRedZ antes(ecf);
+        TFrmUltmRedZ antes(ecf, ui);
         antes.BttnExecutarClick();  // no Z yet
         EXPECT_EQ(Texto(antes), "Nenhuma Redução Z emitida");
     }
@@ -57,7 +57,7 @@ TEST_F(JanelasImpressora, LastZReportShowsTheCountersAndKeepsItsTextOnFailure) {
     bematech.FechaCupom("");
     ecf.ReducaoZ();
 
-    TFrmUltmRedZ janela(ecf);
+    TFrmUltmRedZ janela(ecf, ui);
     EXPECT_EQ(janela.windowTitle(), "Zorv:    Dados da Última Redução Z");
     EXPECT_TRUE(Texto(janela).isEmpty());
     janela.BttnExecutarClick();

@@ -108,14 +108,18 @@ TEST_F(JanelasTecladoTest, EveryControlOfEveryWindowIsNamedAndNoMnemonicRepeats)
     };
     const Janela janelas[] = {
         {"FrmZorvECF", [&] { return std::unique_ptr<QWidget>(); }},
-        {"FrmConfig", [&] { return std::make_unique<TFrmConfig>(settings); }},
-        {"FrmPesquisaProdutos", [&] { return std::make_unique<TFrmPesquisaProdutos>(*dm_, *w); }},
-        {"FrmPrecos", [&] { return std::make_unique<TFrmPrecos>(*dm_); }},
-        {"FrmCfgEmail", [&] { return std::make_unique<TFrmCfgEmail>(); }},
+        {"FrmConfig", [&] { return std::make_unique<TFrmConfig>(settings, ui_); }},
+        {"FrmPesquisaProdutos",
+         [&] {
+             return std::make_unique<TFrmPesquisaProdutos>(*dm_, ui_, w->Settings,
+                                                           w->FormatoPreco(), w->Aliquotas);
+         }},
+        {"FrmPrecos", [&] { return std::make_unique<TFrmPrecos>(*dm_, ui_); }},
+        {"FrmCfgEmail", [&] { return std::make_unique<TFrmCfgEmail>(ui_); }},
         {"FrmCadClientesRapido",
-         [&] { return std::make_unique<TFrmCadClientesRapido>(*dm_, "52998224725"); }},
-        {"FrmUltmRedZ", [&] { return std::make_unique<TFrmUltmRedZ>(fisc_); }},
-        {"Bema_ConsAliq", [&] { return std::make_unique<TBema_ConsAliq>(fisc_); }},
+         [&] { return std::make_unique<TFrmCadClientesRapido>(*dm_, ui_, "52998224725"); }},
+        {"FrmUltmRedZ", [&] { return std::make_unique<TFrmUltmRedZ>(fisc_, ui_); }},
+        {"Bema_ConsAliq", [&] { return std::make_unique<TBema_ConsAliq>(fisc_, ui_); }},
         {"FrmBackup", [&] { return std::make_unique<TFrmBackup>(); }},
         {"FrmAguarde", [&] { return std::make_unique<TFrmAguarde>(); }},
     };
@@ -145,7 +149,7 @@ TEST_F(JanelasTecladoTest, ItemGridTakesTheFocusAndF7RemovesTheRowChosenWithTheA
 
 TEST_F(JanelasTecladoTest, SettingsMenuOpensFromTheKeyboardAndEmailIsAButton) {
     TMainSettings settings;
-    TFrmConfig config(settings);
+    TFrmConfig config(settings, ui_);
     int emails = 0;
     config.AbrirConfigEmail = [&] { ++emails; };
     config.show();

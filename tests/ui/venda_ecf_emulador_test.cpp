@@ -15,10 +15,10 @@ TEST_F(VendaECFEmulador, VendaDigitadaImprimeOCupomEGravaAsLinhas) {
     AddProduct("7891000100127", "CERVEJA PILSEN LATA", "UN", 97.61, 0, "05");
     OpenWithPrinter();
     EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
-    EXPECT_EQ(w->IndicesAliquotas, "II, NN, FF, SI, SN, SF, 01, 02, 03, 04, 05");
-    w->IndicesAliquotas = "II";
+    EXPECT_EQ(w->Aliquotas.Indices, "II, NN, FF, SI, SN, SF, 01, 02, 03, 04, 05");
+    w->Aliquotas.Indices = "II";
     w->CarregarIndicesAliquotasImpressora();  // as the product window refreshes it
-    EXPECT_EQ(w->IndicesAliquotas, "II, NN, FF, SI, SN, SF, 01, 02, 03, 04, 05");
+    EXPECT_EQ(w->Aliquotas.Indices, "II, NN, FF, SI, SN, SF, 01, 02, 03, 04, 05");
     ASSERT_TRUE(ui_.messages.empty()) << ui_.LastMessage();
 
     FocusOn("EdtCPFCNPJClie");
@@ -134,7 +134,7 @@ TEST_F(VendaECFEmulador, ModeloComNomeDaMarcaNaoConecta) {
     EXPECT_EQ(fisc_.Modelo(), ecfNenhum);
     EXPECT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA DESCONECTADA");
     EXPECT_EQ(Label("LbelEmpresa"), "");  // the rest of the first show is skipped
-    EXPECT_TRUE(w->IndicesAliquotas.empty());
+    EXPECT_TRUE(w->Aliquotas.Indices.empty());
 }
 
 // The program as it starts (the single instances and their wiring), selling on the emulator

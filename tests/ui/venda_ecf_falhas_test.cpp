@@ -155,7 +155,7 @@ TEST_F(VendaECFFalhas, AposAReducaoZDoDiaAVendaFiscalFicaParaAmanha) {
 // The Z issued from the settings window shows in the status as soon as that window closes.
 TEST_F(VendaECFFalhas, AReducaoZFeitaNasConfiguracoesApareceNaSituacao) {
     TMainSettings settings;
-    TFrmConfig config(settings);
+    TFrmConfig config(settings, ui_);
     contexto_.Config = &config;
     OpenWithPrinter();
     ASSERT_EQ(Label("LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
