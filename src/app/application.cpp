@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/enter_aciona_botao.h"
@@ -32,6 +33,7 @@
 #include "ui/ligar_config.h"
 #include "ui/ligar_ecf.h"
 #include "ui/ligar_relatorios.h"
+#include "ui/servicos_tela_venda.h"
 
 namespace zorv {
 namespace {
@@ -120,14 +122,56 @@ std::vector<AliquotaImpressora> LerAliquotas(TFiscECF& fisc) {
     return aliquotas;
 }
 
+// The sale screen's services over the data module: its tables, the backup copy with the
+// progress window, the reports of F9 and the shared server's journal.
+class TServicosAplicacao final : public TServicosTelaVenda {
+  public:
+    TServicosAplicacao(TDM1& dm, const TContextoVenda& contexto, UIServices& ui,
+                       std::function<void()> abrirRelatorios)
+        : dm_(dm), contexto_(contexto), ui_(ui), abrirRelatorios_(std::move(abrirRelatorios)) {}
+
+    void AbrirTabelas() override { zorv::AbrirTabelas(dm_); }
+
+    // The copy disconnects the database first; the progress window follows the engine.
+    void CopiaSeguranca(const std::string& path) override {
+        FazerBackup(dm_, path, [this](int percent, bool&) {
+            if (contexto_.Backup) contexto_.Backup->MostrarProgresso(percent);
+            ui_.ProcessMessages();
+        });
+    }
+
+    void AbrirRelatorios() override { abrirRelatorios_(); }
+
+    std::string SituacaoServidor() override {
+        return dm_.DiarioVendas ? TextoSituacaoServidor(*dm_.DiarioVendas) : std::string();
+    }
+
+    void EnviarVendasAguardando() override {
+        try {
+            EnviarDiarioSeServidorResponde(dm_);
+        } catch (const std::exception&) {  // the status keeps the count; the next turn retries
+        }
+    }
+
+  private:
+    TDM1& dm_;
+    const TContextoVenda& contexto_;
+    UIServices& ui_;
+    std::function<void()> abrirRelatorios_;
+};
+
 }  // namespace
 
 bool DisplayAvailable() {
     return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
 }
 
+// Without services of its own (tests), the ones installed for the run.
 TApplication::TApplication(QtUIServices* services, TConfiguracao configuracao)
-    : services_(services) {
+    : services_(services),
+      ui_(services ? static_cast<UIServices&>(*services) : UI()),
+      relogio_(CurrentClock()),
+      relogioMonotonico_(CurrentMonotonicClock()) {
     contexto_.Configuracao = std::move(configuracao);
 }
 
@@ -146,7 +190,7 @@ TApplication::~TApplication() {
 
 void TApplication::CreateInstances() {
     AvisarConfiguracaoIlegivel(contexto_.Configuracao);
-    frmZorvECF_ = std::make_unique<TFrmZorvECF>(contexto_);
+    frmZorvECF_ = std::make_unique<TFrmZorvECF>(contexto_, ui_, relogio_, relogioMonotonico_);
     FrmZorvECF = frmZorvECF_.get();
     if (services_) services_->SetMainWindow(FrmZorvECF);
 
@@ -192,28 +236,13 @@ void TApplication::CreateDataModule() {
     contexto_.Dados = DM1;
 
     fiscECF_ = std::make_unique<TFiscECF>();
-    ConfigurarFiscECF(*fiscECF_, contexto_.Configuracao);
+    ConfigurarFiscECF(*fiscECF_, contexto_.Configuracao, ui_);
 
-    TDM1* dm = DM1;
-    ecf_ = LigarECF(*FrmZorvECF, *fiscECF_);
-    LigarRelatorios(*FrmZorvECF, *dm, *fiscECF_);
-    FrmZorvECF->Hooks.AbrirTabelas = [dm] { AbrirTabelas(*dm); };
-    FrmZorvECF->Hooks.SituacaoServidor = [dm] {
-        return dm->DiarioVendas ? TextoSituacaoServidor(*dm->DiarioVendas) : std::string();
-    };
-    FrmZorvECF->Hooks.EnviarVendasAguardando = [dm] {
-        try {
-            EnviarDiarioSeServidorResponde(*dm);
-        } catch (const std::exception&) {  // the status keeps the count; the next turn retries
-        }
-    };
-    // The copy disconnects the database first; the progress window follows the engine.
-    FrmZorvECF->Hooks.CopiaSeguranca = [this, dm](const std::string& path) {
-        FazerBackup(*dm, path, [this](int percent, bool&) {
-            if (contexto_.Backup) contexto_.Backup->MostrarProgresso(percent);
-            UI().ProcessMessages();
-        });
-    };
+    ecf_ = LigarECF(*FrmZorvECF, *fiscECF_, ui_);
+    contexto_.Impressora = ecf_.get();
+    servicosTela_ = std::make_unique<TServicosAplicacao>(
+        *DM1, contexto_, ui_, LigarRelatorios(*FrmZorvECF, *DM1, *fiscECF_));
+    contexto_.Servicos = servicosTela_.get();
 }
 
 int TApplication::Run() {

@@ -8,16 +8,20 @@
 namespace zorv {
 
 bool ExecutarPasso(const std::function<void()>& passo) {
+    return ExecutarPasso(UI(), passo);
+}
+
+bool ExecutarPasso(UIServices& ui, const std::function<void()>& passo) {
     try {
         passo();
         return true;
     } catch (const EAbort&) {
         return false;
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return false;
     } catch (...) {
-        UI().MessageBox("Erro inesperado.", MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox("Erro inesperado.", MsgIcon::Error, MsgButtons::OK);
         return false;
     }
 }

@@ -7,6 +7,10 @@
 
 namespace zorv {
 
+class UIServices;
+
 bool ExecutarPasso(const std::function<void()>& passo);
+// The same, with the failure shown through `ui`.
+bool ExecutarPasso(UIServices& ui, const std::function<void()>& passo);
 
 }  // namespace zorv

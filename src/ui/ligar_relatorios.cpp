@@ -14,9 +14,9 @@
 
 namespace zorv {
 
-void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc) {
+std::function<void()> LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc) {
     auto servico = std::make_shared<TServicoRelatorios>(dm.ABSDatabase1);
-    frm.Hooks.AbrirRelatorios = [&frm, &fisc, servico] {
+    return [&frm, &fisc, servico] {
         TAcoesRelatorios acoes;
         acoes.ReimprimirOrcamento = [&frm, servico](long long id) {
             ReimprimirOrcamento(*servico, frm.Settings, id);

@@ -2,12 +2,14 @@
 // the reprint of an "ORÇAMENTO" and, when a fiscal printer is in use, the check of its day.
 #pragma once
 
+#include <functional>
+
 namespace zorv {
 
 class TDM1;
 class TFiscECF;
 class TFrmZorvECF;
 
-void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc);
+std::function<void()> LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc);
 
 }  // namespace zorv

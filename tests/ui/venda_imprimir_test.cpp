@@ -1,5 +1,5 @@
 // "&IMPRIMIR" on the sale screen: checks, confirmation, the sale's record stored before printing,
-// the bridge calls in their order with their texts, the coupon's failure, the non-fiscal
+// the printer's calls in their order with their texts, the coupon's failure, the non-fiscal
 // receipt as a PDF, and "&cancelar".
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "core/clock.h"
+#include "sale/impressora_venda.h"
 #include "sale_screen_fixture.h"
 #include "ui/impressao_orcamento.h"
 
@@ -20,46 +23,62 @@ namespace {
 
 class VendaImprimirTest : public SaleScreenTest {
   protected:
-    VendaImprimirTest() { SetClock(&clock_); }
+    VendaImprimirTest() {
+        SetClock(&clock_);
+        relogioTela_ = &clock_;
+    }
     ~VendaImprimirTest() override {
         SetClock(nullptr);
         SetExibidorPreview(nullptr);
     }
 
-    // Opens the window with a bridge that records every call in `log`.
+    // A printer that records every call in the test's `log`, fails as the test says and
+    // answers about its coupon with the test's `situacao`; it keeps no numbers.
+    class ImpressoraGravadora final : public TImpressoraVenda {
+      public:
+        explicit ImpressoraGravadora(VendaImprimirTest& t) : t_(t) {}
+        void AbrirCupomECF(const std::string& doc, const std::string& nome) override {
+            if (t_.aoAbrir) return t_.aoAbrir();
+            t_.Log("Abrir|" + doc + "|" + nome);
+        }
+        void VenderItemECF(const std::string& codigo, const std::string& descricao,
+                           const std::string& aliquota, const std::string& qtd,
+                           const std::string& unitario, const std::string& unidade,
+                           const std::string& tipo, const std::string& valor) override {
+            if (t_.falhaNoItem && --t_.falhaNoItem == 0)
+                throw std::runtime_error("ECF: sem resposta");
+            t_.Log("Vender|" + codigo + "|" + descricao + "|" + aliquota + "|" + qtd + "|" +
+                   unitario + "|" + unidade + "|" + tipo + "|" + valor);
+        }
+        void SubtotalizarCupomECF(const std::string& tipo, const std::string& valor) override {
+            t_.Log("Subtotalizar|" + tipo + "|" + valor);
+        }
+        void EfetuarPagamentoECF(const std::string& forma, const std::string& obs,
+                                 const std::string& valor) override {
+            t_.Log("Pagamento|" + forma + "|" + obs + "|" + valor);
+        }
+        void FecharCupomECF(const std::string& msg) override {
+            if (t_.aoFechar) return t_.aoFechar();
+            if (t_.falhaNoFechamento) throw std::runtime_error("ECF: sem resposta ao fechar");
+            t_.Log("Fechar|" + msg);
+        }
+        void CancelarCupomECF() override {
+            t_.Log("Cancelar");
+            t_.situacao = TSituacaoCupom::Livre;
+        }
+        std::optional<TSituacaoCupom> SituacaoCupomECF(std::string* erro) override {
+            if (t_.situacao == TSituacaoCupom::Desconhecida && erro) *erro = "Impressora desligada";
+            return t_.situacao;
+        }
+
+      private:
+        VendaImprimirTest& t_;
+    };
+
+    // Opens the window with the printer that records every call in `log`.
     void OpenRecording() {
+        contexto_.Impressora = &impressora_;
         Open();
-        TChamadasECF& ecf = w->Hooks.ECF;
-        ecf.AbrirCupomECF = [this](const std::string& doc, const std::string& nome) {
-            Log("Abrir|" + doc + "|" + nome);
-        };
-        ecf.VenderItemECF = [this](const std::string& codigo, const std::string& descricao,
-                                   const std::string& aliquota, const std::string& qtd,
-                                   const std::string& unitario, const std::string& unidade,
-                                   const std::string& tipo, const std::string& valor) {
-            if (falhaNoItem && --falhaNoItem == 0) throw std::runtime_error("ECF: sem resposta");
-            Log("Vender|" + codigo + "|" + descricao + "|" + aliquota + "|" + qtd + "|" + unitario +
-                "|" + unidade + "|" + tipo + "|" + valor);
-        };
-        ecf.SubtotalizarCupomECF = [this](const std::string& tipo, const std::string& valor) {
-            Log("Subtotalizar|" + tipo + "|" + valor);
-        };
-        ecf.EfetuarPagamentoECF = [this](const std::string& forma, const std::string& obs,
-                                         const std::string& valor) {
-            Log("Pagamento|" + forma + "|" + obs + "|" + valor);
-        };
-        ecf.FecharCupomECF = [this](const std::string& msg) {
-            if (falhaNoFechamento) throw std::runtime_error("ECF: sem resposta ao fechar");
-            Log("Fechar|" + msg);
-        };
-        ecf.CancelarCupomECF = [this] {
-            Log("Cancelar");
-            situacao = TSituacaoCupom::Livre;
-        };
-        ecf.SituacaoCupomECF = [this](std::string* erro) {
-            if (situacao == TSituacaoCupom::Desconhecida && erro) *erro = "Impressora desligada";
-            return situacao;
-        };
     }
     void Log(const std::string& call) { log.push_back(call); }
 
@@ -120,6 +139,9 @@ class VendaImprimirTest : public SaleScreenTest {
     bool falhaNoFechamento = false;
     // What the printer answers when asked about its coupon.
     TSituacaoCupom situacao = TSituacaoCupom::Livre;
+    // In place of the opening or the closing of the coupon, when set.
+    std::function<void()> aoAbrir, aoFechar;
+    ImpressoraGravadora impressora_{*this};
 };
 
 TEST_F(VendaImprimirTest, VendaDoCPFAoImprimirGravaLinhasEChamaAPonteEmOrdem) {
@@ -299,7 +321,7 @@ TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAberto) {
         falhaNoItem = caso.falhaNoItem;
         falhaNoFechamento = caso.falhaNoFechamento;
         situacao = TSituacaoCupom::Livre;
-        w->Hooks.ECF.AbrirCupomECF = [&](const std::string&, const std::string&) {
+        aoAbrir = [&] {
             Log("Abrir");
             if (caso.falhaNoItem == 0 && !caso.falhaNoFechamento)
                 throw std::runtime_error("Cupom fiscal aberto");
@@ -332,7 +354,7 @@ TEST_F(VendaImprimirTest, RegistroGravadoAntesDoCupomEMarcadoImpresso) {
     Sell("7896005800027");
     int linhasDuranteOCupom = -1;
     std::vector<std::string> situacoesDuranteOCupom;
-    w->Hooks.ECF.FecharCupomECF = [&](const std::string&) {
+    aoFechar = [&] {
         std::unique_ptr<TDM1> outro = NewDM1();  // another program on the same file
         outro->TbVendas.Open();
         linhasDuranteOCupom = outro->TbVendas.RecordCount();
