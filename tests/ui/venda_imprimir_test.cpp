@@ -16,6 +16,7 @@
 #include "core/clock.h"
 #include "sale/impressora_venda.h"
 #include "sale_screen_fixture.h"
+#include "support/impressora_venda_minima.h"
 #include "ui/impressao_orcamento.h"
 
 namespace zorv::test {
@@ -411,6 +412,70 @@ TEST_F(VendaImprimirTest, CupomAbertoDeAntesECanceladoAntesDaVenda) {
     EXPECT_EQ(log.front(), "Cancelar");
     EXPECT_EQ(log.back(), "Fechar|VOLTE SEMPRE");
     EXPECT_EQ(RowsVD().size(), 1u);
+}
+
+// A printer that offers only the coupon's operations sells through the interface's defaults:
+// nothing asked or checked beforehand, no coupon numbers, item totals rounded to the cent; a
+// coupon that fails is left for the operator to check, its record kept "imprimindo"; F8 asks
+// without naming a coupon and cancels with no record to mark.
+TEST_F(VendaImprimirTest, ImpressoraSoComOCupomVendePelosPadroes) {
+    struct Falhando : ImpressoraVendaMinima {
+        bool falhar = false;
+        void VenderItemECF(const std::string& codigo, const std::string& descricao,
+                           const std::string& aliquota, const std::string& qtd,
+                           const std::string& unitario, const std::string& unidade,
+                           const std::string& tipo, const std::string& valor) override {
+            if (falhar) throw std::runtime_error("ECF: sem resposta");
+            ImpressoraVendaMinima::VenderItemECF(codigo, descricao, aliquota, qtd, unitario,
+                                                 unidade, tipo, valor);
+        }
+    } minima;
+    struct Caso {
+        const char* nome;
+        bool falhar;
+        std::vector<std::string> chamadas;
+        const char* ultimaMensagem;
+        const char* registro;
+    };
+    const std::string item = "Vender|7891000100103|ACUCAR REFINADO UNIAO 1KG|03|0,500|4,99|PC|$|00000000";
+    const Caso casos[] = {
+        {"impresso", false,
+         {"Abrir||", item, "Subtotalizar|A|0", "Pagamento|01|DINHEIRO|2,5", "Fechar|VOLTE SEMPRE"},
+         "Confirma a impressão?", "impresso"},
+        {"item recusado", true, {"Abrir||"}, kMsgConfiraCupom, "imprimindo"},
+    };
+    TwoProducts();
+    contexto_.Impressora = &minima;
+    Open();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        minima.chamadas.clear();
+        minima.falhar = caso.falhar;
+        ui_.messages.clear();
+        Sell("7891000100103", "0,5");
+        EXPECT_EQ(List("LstBxVlrTotl"), QStringList{"2,50"});  // 2,495 rounded, not cut
+        ui_.answers.push_back(MsgAnswer::Yes);
+        ClickPrint();
+        EXPECT_EQ(minima.chamadas, caso.chamadas);
+        EXPECT_EQ(ui_.LastMessage(), caso.ultimaMensagem);
+        EXPECT_EQ(SituacoesVC().back(), caso.registro);
+        TQuery q(dm_->ABSDatabase1);
+        q.SetSQL("SELECT MAX(COO) AS COO FROM VC");
+        q.Open();
+        EXPECT_EQ(q.FieldByName("COO").AsInteger(), 0);  // the numbers are not known
+        Find<QPushButton>("BitBtnCancelar")->click();
+    }
+
+    minima.chamadas.clear();
+    ui_.messages.clear();
+    ui_.answers.push_back(MsgAnswer::Yes);
+    FocusOn("EdtCPFCNPJClie");
+    Press(Qt::Key_F8);
+    EXPECT_EQ(ui_.MessageTexts(),
+              std::vector<std::string>{"Confirma o CANCELAMENTO do último cupom IMPRESSO?"});
+    EXPECT_EQ(minima.chamadas, std::vector<std::string>{"Cancelar"});
+    EXPECT_EQ(SituacoesVC(), (std::vector<std::string>{"impresso", "imprimindo"}));
+    contexto_.Impressora = nullptr;
 }
 
 TEST_F(VendaImprimirTest, CancelarLimpaSemPerguntar) {
