@@ -63,11 +63,11 @@ void AvisarConfiguracaoIlegivel(const TConfiguracao& ini) {
 
 // A folder or database file the program cannot write is said once, at the first show, with
 // its path; the program still opens, since reading works. The server keeps its own data.
-void AvisarSomenteLeitura(const TDM1& dm) {
+void AvisarSomenteLeitura(UIServices& ui, const TDM1& dm) {
     const TDatabase& banco = dm.ABSDatabase1;
     const std::string aviso =
         AvisoSomenteLeitura(ProgramFolder(), banco.Servidor() ? "" : banco.DatabaseFileName());
-    if (!aviso.empty()) UI().MessageBox(aviso, MsgIcon::Warning, MsgButtons::OK);
+    if (!aviso.empty()) ui.MessageBox(aviso, MsgIcon::Warning, MsgButtons::OK);
 }
 
 // The tables at the first show. The sale screen's fixed message names the cause too (the
@@ -75,7 +75,7 @@ void AvisarSomenteLeitura(const TDM1& dm) {
 // later lookups try again.
 // A till on the shared server also opens its journal of sales; with it, a server away at the
 // start is no error: the till sells from its copy of the products and the status says so.
-void AbrirTabelas(TDM1& dm) {
+void AbrirTabelas(UIServices& ui, TDM1& dm) {
     std::string erro;
     bool servidorAusente = false;
     try {
@@ -89,12 +89,12 @@ void AbrirTabelas(TDM1& dm) {
     try {
         IniciarDiarioVendas(dm);
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
     if (!erro.empty() && !(servidorAusente && dm.DiarioVendas))
-        UI().MessageBox(std::string(kMsgErroAbrirBanco) + "\n" + erro, MsgIcon::Information,
-                        MsgButtons::OK);
-    AvisarSomenteLeitura(dm);
+        ui.MessageBox(std::string(kMsgErroAbrirBanco) + "\n" + erro, MsgIcon::Information,
+                      MsgButtons::OK);
+    AvisarSomenteLeitura(ui, dm);
 }
 
 // The first start in a folder lays out Dados/, Backup/ and Arquivos/ and, with no settings
@@ -130,7 +130,7 @@ class TServicosAplicacao final : public TServicosTelaVenda {
                        std::function<void()> abrirRelatorios)
         : dm_(dm), contexto_(contexto), ui_(ui), abrirRelatorios_(std::move(abrirRelatorios)) {}
 
-    void AbrirTabelas() override { zorv::AbrirTabelas(dm_); }
+    void AbrirTabelas() override { zorv::AbrirTabelas(ui_, dm_); }
 
     // The copy disconnects the database first; the progress window follows the engine.
     void CopiaSeguranca(const std::string& path) override {
