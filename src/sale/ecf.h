@@ -74,7 +74,7 @@ class TECF final : public TImpressoraVenda {
     void AbreGavetaECF() override;
     // Asks the printer whether a fiscal coupon is open (activating it when needed); a printer
     // that does not answer gives Desconhecida and `erro` its message. Always asked.
-    std::optional<TSituacaoCupom> SituacaoCupomECF(std::string* erro = nullptr) override;
+    std::optional<TSituacaoCupom> SituacaoCupomECF(std::string* erro) override;
     // The item total rule of the connected printer; Truncar until the printer has said.
     TRegraTotalItem RegraTotalItem() const override { return regraTotal_; }
     // "II, NN, FF, SI, SN, SF" followed by the printer's own aliquot indices.

@@ -10,6 +10,7 @@ class TDM1;
 class TFiscECF;
 class TFrmZorvECF;
 
+// What F9 runs; the window and the component outlive it.
 std::function<void()> LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc);
 
 }  // namespace zorv
