@@ -241,7 +241,7 @@ void TApplication::CreateDataModule() {
     ecf_ = LigarECF(*FrmZorvECF, *fiscECF_, ui_);
     contexto_.Impressora = ecf_.get();
     servicosTela_ = std::make_unique<TServicosAplicacao>(
-        *DM1, contexto_, ui_, LigarRelatorios(*FrmZorvECF, *DM1, *fiscECF_));
+        *DM1, contexto_, ui_, LigarRelatorios(*FrmZorvECF, *DM1, *fiscECF_, relogio_));
     contexto_.Servicos = servicosTela_.get();
 }
 

@@ -14,9 +14,10 @@
 
 namespace zorv {
 
-std::function<void()> LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc) {
+std::function<void()> LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc,
+                                      const Clock& relogio) {
     auto servico = std::make_shared<TServicoRelatorios>(dm.ABSDatabase1);
-    return [&frm, &fisc, servico] {
+    return [&frm, &fisc, &relogio, servico] {
         TAcoesRelatorios acoes;
         acoes.ReimprimirOrcamento = [&frm, servico](long long id) {
             ReimprimirOrcamento(*servico, frm.Settings, id);
@@ -30,7 +31,7 @@ std::function<void()> LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc
             acoes.DadosUltimaReducaoZ = [ativa] { return DadosDaUltimaReducaoZ(ativa()); };
         }
         // A window of its own, freed when closed.
-        auto* janela = new TFrmRelatorios(*servico, std::move(acoes), CurrentClock(), &frm);
+        auto* janela = new TFrmRelatorios(*servico, std::move(acoes), relogio, &frm);
         janela->setAttribute(Qt::WA_DeleteOnClose);
         janela->show();
         janela->activateWindow();

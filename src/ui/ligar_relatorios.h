@@ -6,11 +6,13 @@
 
 namespace zorv {
 
+class Clock;
 class TDM1;
 class TFiscECF;
 class TFrmZorvECF;
 
-// What F9 runs; the window and the component outlive it.
-std::function<void()> LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc);
+// What F9 runs; the window, the component and the clock (the reports' today) outlive it.
+std::function<void()> LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc,
+                                      const Clock& relogio);
 
 }  // namespace zorv
