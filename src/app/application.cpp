@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/enter_clicks_button.h"
@@ -34,6 +35,7 @@
 #include "ui/ligar_ecf.h"
 #include "ui/ligar_pesquisa_produtos.h"
 #include "ui/ligar_relatorios.h"
+#include "ui/servicos_tela_venda.h"
 
 namespace zorv {
 namespace {
@@ -63,11 +65,11 @@ void AvisarConfiguracaoIlegivel(const TConfiguracao& ini) {
 
 // A folder or database file the program cannot write is said once, at the first show, with
 // its path; the program still opens, since reading works. The server keeps its own data.
-void AvisarSomenteLeitura(const TDM1& dm) {
+void AvisarSomenteLeitura(UIServices& ui, const TDM1& dm) {
     const TDatabase& banco = dm.ABSDatabase1;
     const std::string aviso =
         AvisoSomenteLeitura(ProgramFolder(), banco.Servidor() ? "" : banco.DatabaseFileName());
-    if (!aviso.empty()) UI().MessageBox(aviso, MsgIcon::Warning, MsgButtons::OK);
+    if (!aviso.empty()) ui.MessageBox(aviso, MsgIcon::Warning, MsgButtons::OK);
 }
 
 // The tables at the first show. The sale screen's fixed message names the cause too (the
@@ -75,7 +77,7 @@ void AvisarSomenteLeitura(const TDM1& dm) {
 // later lookups try again.
 // A till on the shared server also opens its journal of sales; with it, a server away at the
 // start is no error: the till sells from its copy of the products and the status says so.
-void AbrirTabelas(TDM1& dm) {
+void AbrirTabelas(UIServices& ui, TDM1& dm) {
     std::string erro;
     bool servidorAusente = false;
     try {
@@ -89,12 +91,12 @@ void AbrirTabelas(TDM1& dm) {
     try {
         IniciarDiarioVendas(dm);
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
     if (!erro.empty() && !(servidorAusente && dm.DiarioVendas))
-        UI().MessageBox(std::string(kMsgErroAbrirBanco) + "\n" + erro, MsgIcon::Information,
-                        MsgButtons::OK);
-    AvisarSomenteLeitura(dm);
+        ui.MessageBox(std::string(kMsgErroAbrirBanco) + "\n" + erro, MsgIcon::Information,
+                      MsgButtons::OK);
+    AvisarSomenteLeitura(ui, dm);
 }
 
 // The first start in a folder lays out Dados/, Backup/ and Arquivos/ and, with no settings
@@ -122,16 +124,56 @@ std::vector<AliquotaImpressora> LerAliquotas(TFiscECF& fisc) {
     return aliquotas;
 }
 
+// The sale screen's services over the data module: its tables, the backup copy with the
+// progress window, the reports of F9 and the shared server's journal.
+class TServicosAplicacao final : public TServicosTelaVenda {
+  public:
+    TServicosAplicacao(TDM1& dm, const TContextoVenda& contexto, UIServices& ui,
+                       std::function<void()> abrirRelatorios)
+        : dm_(dm), contexto_(contexto), ui_(ui), abrirRelatorios_(std::move(abrirRelatorios)) {}
+
+    void AbrirTabelas() override { zorv::AbrirTabelas(ui_, dm_); }
+
+    // The copy disconnects the database first; the progress window follows the engine.
+    void CopiaSeguranca(const std::string& path) override {
+        FazerBackup(dm_, path, [this](int percent, bool&) {
+            if (contexto_.Backup) contexto_.Backup->MostrarProgresso(percent);
+            ui_.ProcessMessages();
+        });
+    }
+
+    void AbrirRelatorios() override { abrirRelatorios_(); }
+
+    std::string SituacaoServidor() override {
+        return dm_.DiarioVendas ? TextoSituacaoServidor(*dm_.DiarioVendas) : std::string();
+    }
+
+    void EnviarVendasAguardando() override {
+        try {
+            EnviarDiarioSeServidorResponde(dm_);
+        } catch (const std::exception&) {  // the status keeps the count; the next turn retries
+        }
+    }
+
+  private:
+    TDM1& dm_;
+    const TContextoVenda& contexto_;
+    UIServices& ui_;
+    std::function<void()> abrirRelatorios_;
+};
+
 }  // namespace
 
 bool DisplayAvailable() {
     return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
 }
 
+// Without services of its own (tests), the ones installed for the run.
 TApplication::TApplication(QtUIServices* services, TConfiguracao configuracao)
     : services_(services),
       ui_(services ? static_cast<UIServices&>(*services) : UI()),
-      relogio_(CurrentClock()) {
+      relogio_(CurrentClock()),
+      relogioMonotonico_(CurrentMonotonicClock()) {
     contexto_.Configuracao = std::move(configuracao);
 }
 
@@ -150,7 +192,7 @@ TApplication::~TApplication() {
 
 void TApplication::CreateInstances() {
     AvisarConfiguracaoIlegivel(contexto_.Configuracao);
-    frmZorvECF_ = std::make_unique<TFrmZorvECF>(contexto_);
+    frmZorvECF_ = std::make_unique<TFrmZorvECF>(contexto_, ui_, relogio_, relogioMonotonico_);
     FrmZorvECF = frmZorvECF_.get();
     if (services_) services_->SetMainWindow(FrmZorvECF);
 
@@ -198,28 +240,13 @@ void TApplication::CreateDataModule() {
     contexto_.Dados = DM1;
 
     fiscECF_ = std::make_unique<TFiscECF>();
-    ConfigurarFiscECF(*fiscECF_, contexto_.Configuracao);
+    ConfigurarFiscECF(*fiscECF_, contexto_.Configuracao, ui_);
 
-    TDM1* dm = DM1;
-    ecf_ = LigarECF(*FrmZorvECF, *fiscECF_);
-    LigarRelatorios(*FrmZorvECF, *dm, *fiscECF_, ui_, relogio_);
-    FrmZorvECF->Hooks.AbrirTabelas = [dm] { AbrirTabelas(*dm); };
-    FrmZorvECF->Hooks.SituacaoServidor = [dm] {
-        return dm->DiarioVendas ? TextoSituacaoServidor(*dm->DiarioVendas) : std::string();
-    };
-    FrmZorvECF->Hooks.EnviarVendasAguardando = [dm] {
-        try {
-            EnviarDiarioSeServidorResponde(*dm);
-        } catch (const std::exception&) {  // the status keeps the count; the next turn retries
-        }
-    };
-    // The copy disconnects the database first; the progress window follows the engine.
-    FrmZorvECF->Hooks.CopiaSeguranca = [this, dm](const std::string& path) {
-        FazerBackup(*dm, path, [this](int percent, bool&) {
-            if (contexto_.Backup) contexto_.Backup->MostrarProgresso(percent);
-            UI().ProcessMessages();
-        });
-    };
+    ecf_ = LigarECF(*FrmZorvECF, *fiscECF_, ui_);
+    contexto_.Impressora = ecf_.get();
+    servicosTela_ = std::make_unique<TServicosAplicacao>(
+        *DM1, contexto_, ui_, LigarRelatorios(*FrmZorvECF, *DM1, *fiscECF_, ui_, relogio_));
+    contexto_.Servicos = servicosTela_.get();
 }
 
 int TApplication::Run() {

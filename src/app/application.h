@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/clock.h"
+#include "core/monotonic_clock.h"
 #include "ui/contexto_venda.h"
 
 namespace zorv {
@@ -20,6 +22,8 @@ class TFrmAguarde;
 class TDM1;
 class TFiscECF;
 class TECF;
+class TServicosTelaVenda;
+class UIServices;
 
 // Whether a window system can be reached: DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set.
 bool DisplayAvailable();
@@ -52,10 +56,10 @@ class TApplication {
     void CreateDataModule();
 
     QtUIServices* services_;
-    // What the secondary windows and the day-end duties show their messages through, and read
-    // today from: `services_`, or the ones installed when there are none (tests).
+    // The messages, the wall clock and the elapsed-time clock handed to the instances.
     UIServices& ui_;
     const Clock& relogio_;
+    const MonotonicClock& relogioMonotonico_;
     // What the sale screen works with, filled in as the instances come; it outlives them.
     TContextoVenda contexto_;
     // Declared in creation order, so they are destroyed in reverse.
@@ -65,6 +69,7 @@ class TApplication {
     std::unique_ptr<TFiscECF> fiscECF_;
     std::unique_ptr<TDM1> dm1_;
     std::unique_ptr<TECF> ecf_;  // the bridge to the printer, over fiscECF_
+    std::unique_ptr<TServicosTelaVenda> servicosTela_;  // the sale screen's services
     std::unique_ptr<TFrmConfig> frmConfig_;
     std::unique_ptr<TOperacoesFiscais> operacoesFiscais_;  // the settings window's duties
     std::unique_ptr<TFrmPesquisaProdutos> frmPesquisaProdutos_;

@@ -22,12 +22,14 @@
 #include "dados/dm1.h"
 #include "venda/ponte_ecf.h"
 #include "venda/fabricante.h"
+#include "venda/impressora_venda.h"
 #include "venda/formas_pagamento.h"
 #include "venda/resolucao_vendas.h"
 #include "venda/venda_pendente.h"
 #include "ui/executar_passo.h"
 #include "ui/frm_backup.h"
 #include "ui/regras_janela_principal.h"
+#include "ui/servicos_tela_venda.h"
 
 namespace zorv {
 namespace {
@@ -38,8 +40,15 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-TFrmZorvECF::TFrmZorvECF(TContextoVenda& contexto, QWidget* parent, QSize tela)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), contexto_(contexto), tela_(tela) {
+TFrmZorvECF::TFrmZorvECF(TContextoVenda& contexto, UIServices& ui, const Clock& relogio,
+                         const MonotonicClock& relogioMonotonico, QWidget* parent, QSize tela)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      contexto_(contexto),
+      ui_(ui),
+      relogio_(relogio),
+      relogioMonotonico_(relogioMonotonico),
+      tela_(tela),
+      relogioLeitor_(&relogioMonotonico) {
     if (!tela_.isValid()) {
         QScreen* principal = QGuiApplication::primaryScreen();
         tela_ = principal ? principal->geometry().size() : QSize(1366, 768);
@@ -51,7 +60,6 @@ TFrmZorvECF::TFrmZorvECF(TContextoVenda& contexto, QWidget* parent, QSize tela)
     setPalette(white);
     CriarControles();
     LigarTeclado();
-    Hooks.CarregarECFTemporario_Absolute = [this] { CarregarECFTemporario_Absolute(); };
     FormCreate();
 }
 
@@ -64,7 +72,7 @@ void TFrmZorvECF::FormCreate() {
     Settings.Load(contexto_.Configuracao);
 
     // Cancelling the box keeps the stored name, since the proposed text comes back.
-    Settings.Empresa_UsuarioAtual = UI().InputBox(
+    Settings.Empresa_UsuarioAtual = ui_.InputBox(
         "Confirme seu nome", "Entre com o nome do usuário:", Settings.Empresa_UsuarioAtual);
 
     PanelOrigin origin =
@@ -91,39 +99,35 @@ void TFrmZorvECF::ResolverVendasNaPartida() {
     if (!Settings.UtilizaImpressoraFiscal) return;
     // Sales the last run left printing are settled from the printer, on the configured
     // database, before the first sale.
-    if (Hooks.ECF.UltimoDocumentoECF && contexto_.Dados)
-        ExecutarPasso([this] {
-            ResolverVendasImprimindo(
-                *contexto_.Dados,
-                TImpressoraVendas{Hooks.ECF.UltimoDocumentoECF, Hooks.ECF.CancelarCupomECF});
-        });
+    TImpressoraVenda* impressora = Impressora();
+    if (!impressora) return;
+    if (contexto_.Dados)
+        ExecutarPasso(ui_, [&] { ResolverVendasImprimindo(ui_, *contexto_.Dados, *impressora); });
     // A coupon left open when the program or the power last went down by a sale of no record
     // is dealt with now, not at the first sale.
-    ExecutarPasso([this] { LiberarImpressora(Hooks.ECF, false); });
+    ExecutarPasso(ui_, [&] { LiberarImpressora(ui_, *impressora, false); });
 }
 
 void TFrmZorvECF::AbrirTabelasProdutosClientes() {
     try {
-        if (Hooks.AbrirTabelas) Hooks.AbrirTabelas();
+        if (contexto_.Servicos) contexto_.Servicos->AbrirTabelas();
     } catch (...) {
         // The sale screen opens anyway; later lookups try to open the tables again.
-        UI().MessageBox(kMsgErroAbrirBanco, MsgIcon::Information, MsgButtons::OK);
+        ui_.MessageBox(kMsgErroAbrirBanco, MsgIcon::Information, MsgButtons::OK);
     }
 }
 
 bool TFrmZorvECF::ConectarImpressoraFiscal() {
     if (!Settings.UtilizaImpressoraFiscal) return true;
-    if (!ExecutarPasso([this] {
-            if (Hooks.ConectarECF) Hooks.ConectarECF();
+    if (!ExecutarPasso(ui_, [this] {
+            if (TImpressoraVenda* impressora = Impressora()) impressora->ConectarECF();
         }))
         return false;
     return true;
 }
 
 bool TFrmZorvECF::CarregarVendaPendente() {
-    return ExecutarPasso([this] {
-        if (Hooks.CarregarECFTemporario_Absolute) Hooks.CarregarECFTemporario_Absolute();
-    });
+    return ExecutarPasso(ui_, [this] { CarregarECFTemporario_Absolute(); });
 }
 
 void TFrmZorvECF::CarregarECFTemporario_Absolute() {
@@ -135,7 +139,7 @@ void TFrmZorvECF::CarregarECFTemporario_Absolute() {
     dm->Configuracao.MultiUsuario = Settings.MultiUsuario;
     // The tables opened before are closed by the re-opening; lookups open them again.
     dm->AbrirBancoConfigurado();
-    std::optional<VendaPendente> pendente = LerVendaPendente(*dm);
+    std::optional<VendaPendente> pendente = LerVendaPendente(*dm, ui_);
     if (!pendente) return;
 
     // Shown exactly as stored: no lookup, no recalculation, the counter left as it was.
@@ -168,7 +172,7 @@ void TFrmZorvECF::AjustarDecimaisPreco() {
 }
 
 void TFrmZorvECF::CarregarListaFormasPagamento() {
-    ExecutarPasso([this] {
+    ExecutarPasso(ui_, [this] {
         std::vector<std::string> entries = CarregarFormasPagamento();
         QString shown = CmbBxFormaPgto->currentText();  // the load does not change the choice
         CmbBxFormaPgto->clear();
@@ -185,34 +189,36 @@ void TFrmZorvECF::FormClose() {
     if (closed_) return;
     closed_ = true;
 
-    ExecutarPasso([this] {
-        if (Hooks.DesativarECF) Hooks.DesativarECF();
+    ExecutarPasso(ui_, [this] {
+        if (TImpressoraVenda* impressora = Impressora()) impressora->DesativarECF();
     });
     // Saved before the backup question, so the settings survive a failed copy.
-    ExecutarPasso([this] { Settings.Save(contexto_.Configuracao); });
+    ExecutarPasso(ui_, [this] { Settings.Save(contexto_.Configuracao); });
 
-    if (UI().MessageBox("Deseja fazer a cópia de segurança automática agora?",
-                        MsgIcon::Confirmation, MsgButtons::YesNo) == MsgAnswer::Yes)
+    if (ui_.MessageBox("Deseja fazer a cópia de segurança automática agora?", MsgIcon::Confirmation,
+                       MsgButtons::YesNo) == MsgAnswer::Yes)
         FazerBackupAoFechar();
 }
 
 void TFrmZorvECF::FazerBackupAoFechar() {
-    ArquivoBackup = CaminhoBackup(Now());
-    if (!Hooks.CopiaSeguranca) return;
+    ArquivoBackup = CaminhoBackup(relogio_.Now());
+    TServicosTelaVenda* servicos = contexto_.Servicos;
+    if (!servicos) return;
     TFrmBackup* progresso = contexto_.Backup;
     if (progresso) progresso->Mostrar();
-    UI().SetHourglass(true);
+    ui_.SetHourglass(true);
     // The copy creates the backup folder itself. A failed copy is reported and the program
     // still ends: the settings are already saved.
-    const bool gravada = ExecutarPasso([this] { Hooks.CopiaSeguranca(ArquivoBackup); });
-    UI().SetHourglass(false);
+    const bool gravada = ExecutarPasso(ui_, [&] { servicos->CopiaSeguranca(ArquivoBackup); });
+    ui_.SetHourglass(false);
     if (progresso) progresso->close();
     if (gravada)
-        UI().MessageBox(kMsgCopiaGravadaEm + ArquivoBackup, MsgIcon::Information, MsgButtons::OK);
+        ui_.MessageBox(kMsgCopiaGravadaEm + ArquivoBackup, MsgIcon::Information, MsgButtons::OK);
 }
 
 void TFrmZorvECF::CarregarIndicesAliquotasImpressora() {
-    if (Hooks.CarregarIndicesAliquotasImpressora) Hooks.CarregarIndicesAliquotasImpressora();
+    if (TImpressoraVenda* impressora = Impressora())
+        impressora->CarregarIndicesAliquotasImpressora();
 }
 
 void TFrmZorvECF::AtualizarConexaoImpressora(bool ativo) {
@@ -233,8 +239,8 @@ void TFrmZorvECF::showEvent(QShowEvent* event) {
 void TFrmZorvECF::closeEvent(QCloseEvent* event) {
     // Items on the screen are not thrown away by a stray F10 or click: No keeps the sale.
     if (!closed_ && Venda.Quantidade() > 0 &&
-        UI().MessageBox(kMsgVendaEmAndamento, MsgIcon::Confirmation, MsgButtons::YesNo, "",
-                        MsgAnswer::No) != MsgAnswer::Yes) {
+        ui_.MessageBox(kMsgVendaEmAndamento, MsgIcon::Confirmation, MsgButtons::YesNo, "",
+                       MsgAnswer::No) != MsgAnswer::Yes) {
         event->ignore();
         return;
     }

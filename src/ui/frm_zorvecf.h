@@ -3,7 +3,8 @@
 // (tables, printer, labels, pending sale, payment forms) and close (printer, settings,
 // backup). The sale itself (item lists and totals) lives in TVendaEmCurso; the window wires
 // the keyboard and the fields to it and draws it. The data module and the windows it opens
-// come in its TContextoVenda; the printer's calls and the steps that need them in its hooks.
+// come in its TContextoVenda with the printer and the program's services; the messages, the
+// clock and the scanner's clock in its constructor.
 #pragma once
 
 #include <QSize>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "configuracao/secao_config.h"
+#include "core/clock.h"
 #include "core/monotonic_clock.h"
 #include "venda/leitor_codigo_barras.h"
 #include "venda/venda_em_curso.h"
@@ -34,38 +36,21 @@ class QRadioButton;
 
 namespace zorv {
 
+class TImpressoraVenda;
 class TRastreadorFoco;
-
-// The steps of the first show and of the close that need the data module or the printer,
-// and the printer calls of the keyboard. They are wired at start-up; an unset step does
-// nothing. A step reports failure by raising.
-struct TFrmZorvECFHooks {
-    std::function<void()> AbrirTabelas;                    // open the products and clients tables
-    std::function<void()> ConectarECF;                     // apply settings, activate the printer
-    std::function<void()> CarregarECFTemporario_Absolute;  // configured database, pending sale
-    std::function<void()> DesativarECF;                    // release the printer when active
-    std::function<void(const std::string& path)> CopiaSeguranca;  // write the backup copy
-    std::function<void()> AbreGaveta;                             // F6: open the cash drawer
-    std::function<void()> CancelarCupomECF;             // F8, confirmed: cancel the last coupon
-    std::function<std::string()> DescreverUltimoCupom;  // F8's question: "COO …, total …"
-    std::function<void()> AbrirRelatorios;              // F9: the "Relatórios" window
-    TChamadasECF ECF;                                   // "&IMPRIMIR": the fiscal coupon
-    std::function<void()> CarregarIndicesAliquotasImpressora;  // refresh Aliquotas.Indices
-    // The shared server's line of the status ("N venda(s) aguardando o servidor"), read every
-    // second; and the periodic sending of the sales that wait for it.
-    std::function<std::string()> SituacaoServidor;
-    std::function<void()> EnviarVendasAguardando;
-    // How the fiscal printer makes an item's total; unset: rounded to the cent.
-    std::function<TRegraTotalItem()> RegraTotalItem;
-};
+class UIServices;
 
 class TFrmZorvECF : public QWidget {
     Q_OBJECT
 
   public:
-    // Runs FormCreate. `contexto` is kept and must outlive the window. The screen's layout
-    // and fonts follow `tela`, the size of the screen (empty: the primary screen's).
-    explicit TFrmZorvECF(TContextoVenda& contexto, QWidget* parent = nullptr, QSize tela = {});
+    // Runs FormCreate. `contexto`, `ui` (the messages), `relogio` (the wall clock) and
+    // `relogioMonotonico` (the scanner's timing) are kept and must outlive the window. The
+    // screen's layout and fonts follow `tela`, the size of the screen (empty: the primary
+    // screen's).
+    TFrmZorvECF(TContextoVenda& contexto, UIServices& ui, const Clock& relogio,
+                const MonotonicClock& relogioMonotonico, QWidget* parent = nullptr,
+                QSize tela = {});
     ~TFrmZorvECF() override;
 
     // Settings of section Config, loaded at creation and written back at close.
@@ -76,8 +61,6 @@ class TFrmZorvECF : public QWidget {
     TAliquotasVenda Aliquotas;
     // Path of the last backup copy asked for at close.
     std::string ArquivoBackup;
-
-    TFrmZorvECFHooks Hooks;
 
     // The sale on the screen: the seven item lists and the four closing values.
     TVendaEmCurso Venda;
@@ -105,8 +88,9 @@ class TFrmZorvECF : public QWidget {
 
     // Re-opens the database on FonteDados (shared when MultiUsuario is "S") and fills the
     // screen with the sale waiting in the hand-over tables, exactly as stored. Only the first
-    // call of the run does anything. Database errors are raised.
-    void CarregarECFTemporario_Absolute();
+    // call of the run does anything. Database errors are raised. The first show's step of the
+    // pending sale; tests replace it to make that step fail.
+    virtual void CarregarECFTemporario_Absolute();
 
     // Builds the backup path from the current moment and has the copy written, with the
     // progress window and the hourglass up while it runs.
@@ -130,8 +114,10 @@ class TFrmZorvECF : public QWidget {
     // price kind, the focus staying in the code field, emptied. A code not found stays
     // selected, so the next reading replaces it.
     void VenderCodigoLido(const CodigoLido& lido);
-    // The clock that times the keys of the code field (null: the program's monotonic clock).
-    void DefinirRelogioLeitor(const MonotonicClock* relogio) { relogioLeitor_ = relogio; }
+    // The clock that times the keys of the code field (null: the one given at creation).
+    void DefinirRelogioLeitor(const MonotonicClock* relogio) {
+        relogioLeitor_ = relogio ? relogio : &relogioMonotonico_;
+    }
     void ExcluirItem();  // F7
     void LimparDados();
     void BitBtnImprimeCupomClick();  // "&IMPRIMIR"
@@ -160,6 +146,7 @@ class TFrmZorvECF : public QWidget {
     int Escalar(int pixels) const;
     QFont Fonte(int pontos, bool negrito = false) const;
     TDM1& Dados() const;  // the data module; raises when there is none
+    TImpressoraVenda* Impressora() const { return contexto_.Impressora; }  // null: none
 
     void CriarControles();
     void CriarEntrada(QWidget* pai);
@@ -230,6 +217,9 @@ class TFrmZorvECF : public QWidget {
     QPlainTextEdit* MemoRascunho = nullptr;
 
     TContextoVenda& contexto_;
+    UIServices& ui_;
+    const Clock& relogio_;
+    const MonotonicClock& relogioMonotonico_;
     QSize tela_;                // the screen the panel is laid out for
     double escalaFonte_ = 1.0;  // the panel's width over that of the 1366x768 panel
     TRastreadorFoco* foco_ = nullptr;
@@ -237,7 +227,7 @@ class TFrmZorvECF : public QWidget {
     std::string descricaoItem_, aliquotaItem_;
 
     TLeitorCodigoBarras leitor_;
-    const MonotonicClock* relogioLeitor_ = nullptr;
+    const MonotonicClock* relogioLeitor_;
 
     int decimaisPreco_ = 2;
     std::string formatoPreco_ = ",0.00";

@@ -28,6 +28,7 @@
 #include "venda/formas_pagamento.h"
 #include "ui/estilos.h"
 #include "ui/frm_zorvecf.h"
+#include "ui/servicos_tela_venda.h"
 
 namespace zorv {
 namespace {
@@ -415,8 +416,9 @@ void TFrmZorvECF::CriarRodape(QWidget* pai) {
 
     auto* relogio = new QTimer(this);
     auto mostrarHora = [this] {
-        LbelRelogio->setText(Q(TimeToStr(Now())));
-        LbelServidor->setText(Hooks.SituacaoServidor ? Q(Hooks.SituacaoServidor()) : QString());
+        LbelRelogio->setText(Q(TimeToStr(relogio_.Now())));
+        LbelServidor->setText(contexto_.Servicos ? Q(contexto_.Servicos->SituacaoServidor())
+                                                 : QString());
     };
     connect(relogio, &QTimer::timeout, this, mostrarHora);
     mostrarHora();
@@ -424,7 +426,7 @@ void TFrmZorvECF::CriarRodape(QWidget* pai) {
     // The sales kept while the server was away go as soon as it answers again.
     auto envio = new QTimer(this);
     connect(envio, &QTimer::timeout, this, [this] {
-        if (Hooks.EnviarVendasAguardando) Hooks.EnviarVendasAguardando();
+        if (contexto_.Servicos) contexto_.Servicos->EnviarVendasAguardando();
     });
     envio->start(kMsEnvioVendasAguardando);
 }

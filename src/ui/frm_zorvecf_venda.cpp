@@ -17,6 +17,7 @@
 #include "core/ufunc.h"
 #include "core/ui_services.h"
 #include "dados/dm1.h"
+#include "venda/impressora_venda.h"
 #include "venda/resolucao_vendas.h"
 #include "venda/produto_venda.h"
 #include "ui/executar_passo.h"
@@ -29,6 +30,7 @@
 #include "ui/impressao_orcamento.h"
 #include "ui/regras_janela_principal.h"
 #include "ui/rastreador_foco.h"
+#include "ui/servicos_tela_venda.h"
 
 namespace zorv {
 namespace {
@@ -45,6 +47,29 @@ QString Q(const std::string& text) {
 std::string S(const QString& text) {
     return text.toStdString();
 }
+
+// The sale's printer when the program has none: the receipt path never reaches it, and a
+// fiscal coupon asked of it fails before anything is printed.
+class TSemImpressora final : public TImpressoraVenda {
+  public:
+    void AbrirCupomECF(const std::string&, const std::string&) override { Recusar(); }
+    void VenderItemECF(const std::string&, const std::string&, const std::string&,
+                       const std::string&, const std::string&, const std::string&,
+                       const std::string&, const std::string&) override {
+        Recusar();
+    }
+    void SubtotalizarCupomECF(const std::string&, const std::string&) override { Recusar(); }
+    void EfetuarPagamentoECF(const std::string&, const std::string&, const std::string&) override {
+        Recusar();
+    }
+    void FecharCupomECF(const std::string&) override { Recusar(); }
+    void CancelarCupomECF() override { Recusar(); }
+
+  private:
+    [[noreturn]] static void Recusar() {
+        throw std::runtime_error("Nenhuma impressora fiscal está ligada ao programa.");
+    }
+};
 
 TeclaVenda TeclaDe(int key) {
     switch (key) {
@@ -156,7 +181,7 @@ void TFrmZorvECF::LigarTeclado() {
     });
     connect(BitBtnCancelar, &QPushButton::clicked, this, [this] { BitBtnCancClick(); });
     connect(BitBtnImprimeCupom, &QPushButton::clicked, this,
-            [this] { ExecutarPasso([this] { BitBtnImprimeCupomClick(); }); });
+            [this] { ExecutarPasso(ui_, [this] { BitBtnImprimeCupomClick(); }); });
 
     foco_ = new TRastreadorFoco(this);
     foco_->AoSair = [this](QWidget* anterior, QWidget* atual) { AoSair(anterior, atual); };
@@ -193,7 +218,7 @@ bool TFrmZorvECF::eventFilter(QObject* watched, QEvent* event) {
         if (EhEnter(key->key())) {
             if (VenderSeLido()) return true;
         } else if (EhCaractere(*key)) {
-            leitor_.Tecla((relogioLeitor_ ? *relogioLeitor_ : CurrentMonotonicClock()).Now());
+            leitor_.Tecla(relogioLeitor_->Now());
         } else {
             leitor_.Reiniciar();
         }
@@ -240,15 +265,15 @@ void TFrmZorvECF::keyPressEvent(QKeyEvent* event) {
 
 void TFrmZorvECF::Operacao(ControleVenda controle, TeclaVenda tecla) {
     for (AcaoTecla acao : AcoesDaTecla(tecla, controle)) {
-        ExecutarPasso([&] {
+        ExecutarPasso(ui_, [&] {
             switch (acao) {
                 case AcaoTecla::FecharJanela:
                     FecharJanela();
                     break;
                 case AcaoTecla::AbrirGaveta:
-                    if (Hooks.AbreGaveta) {
+                    if (TImpressoraVenda* impressora = Impressora()) {
                         TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
-                        Hooks.AbreGaveta();
+                        impressora->AbreGavetaECF();
                     }
                     break;
                 case AcaoTecla::ExcluirItem:
@@ -272,7 +297,7 @@ void TFrmZorvECF::Operacao(ControleVenda controle, TeclaVenda tecla) {
                     AbrirConfiguracao();
                     break;
                 case AcaoTecla::AbrirRelatorios:
-                    if (Hooks.AbrirRelatorios) Hooks.AbrirRelatorios();
+                    if (contexto_.Servicos) contexto_.Servicos->AbrirRelatorios();
                     break;
             }
         });
@@ -283,17 +308,18 @@ void TFrmZorvECF::CancelarUltimoCupom() {
     // The question names the coupon it would cancel, and Enter (the next scan's, after a sale)
     // answers no.
     std::string pergunta = kMsgConfirmaCancelamento;
-    if (Hooks.DescreverUltimoCupom) {
+    TImpressoraVenda* impressora = Impressora();
+    if (impressora) {
         TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
-        const std::string cupom = Hooks.DescreverUltimoCupom();
+        const std::string cupom = impressora->DescreverUltimoCupomECF();
         if (!cupom.empty()) pergunta += "\n\n" + cupom;
     }
-    if (UI().MessageBox(pergunta, MsgIcon::Confirmation, MsgButtons::YesCancel, "",
-                        MsgAnswer::Cancel) != MsgAnswer::Yes)
+    if (ui_.MessageBox(pergunta, MsgIcon::Confirmation, MsgButtons::YesCancel, "",
+                       MsgAnswer::Cancel) != MsgAnswer::Yes)
         return;
-    if (!Hooks.CancelarCupomECF) return;
+    if (!impressora) return;
     TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
-    CancelarCupomERegistro(Dados(), Hooks.ECF.UltimoDocumentoECF, Hooks.CancelarCupomECF);
+    CancelarCupomERegistro(ui_, Dados(), *impressora);
 }
 
 void TFrmZorvECF::AbrirCadastroClientes() {
@@ -311,9 +337,9 @@ void TFrmZorvECF::AbrirConfiguracao() {
     if (!contexto_.Config) return;
     ExibirModal(*contexto_.Config);
     // A Redução Z run from there blocks the day's sales: the status says so at once.
-    if (Settings.UtilizaImpressoraFiscal && Hooks.ECF.SituacaoCupomECF) {
+    if (Settings.UtilizaImpressoraFiscal && Impressora()) {
         TGuardaImpressao guarda(*this, LbelAjuda, kTextoImprimindo);
-        Hooks.ECF.SituacaoCupomECF(nullptr);
+        Impressora()->SituacaoCupomECF(nullptr);
     }
 }
 
@@ -327,7 +353,7 @@ bool TFrmZorvECF::EhLista(QWidget* controle) const {
 }
 
 void TFrmZorvECF::AoSair(QWidget* anterior, QWidget* atual) {
-    ExecutarPasso([&] {
+    ExecutarPasso(ui_, [&] {
         if (anterior == EdtCPFCNPJClie) {
             EdtCPFCNPJClieExit();
         } else if (anterior == EdtCodgItem) {
@@ -344,7 +370,7 @@ void TFrmZorvECF::AoSair(QWidget* anterior, QWidget* atual) {
         } else if (std::optional<CampoFechamento> campo = CampoDeFechamento(anterior)) {
             if (const char* recusa =
                     RecusaValorFechamento(*campo, S(static_cast<QLineEdit*>(anterior)->text()))) {
-                UI().MessageBox(recusa, MsgIcon::Error, MsgButtons::OK);
+                ui_.MessageBox(recusa, MsgIcon::Error, MsgButtons::OK);
                 anterior->setFocus();
             } else if (SairDoFechamento(Venda.Totais, *campo, Digitados(),
                                         atual == EdtCPFCNPJClie)) {
@@ -363,7 +389,7 @@ std::optional<CampoFechamento> TFrmZorvECF::CampoDeFechamento(QWidget* controle)
 }
 
 void TFrmZorvECF::AoEntrar(QWidget* atual) {
-    ExecutarPasso([&] {
+    ExecutarPasso(ui_, [&] {
         if (atual == EdtCPFCNPJClie) {
             EdtCPFCNPJClie->selectAll();
             MostrarAjuda(AjudaTeclas::CPFCNPJEntrada);
@@ -435,7 +461,7 @@ void TFrmZorvECF::EdtCodgItemExit(QWidget* destino) {
     }
     std::optional<ProdutoVenda> produto = BuscarProduto(Dados(), S(EdtCodgItem->text()));
     if (!produto) {
-        UI().MessageBox(kMsgProdutoNaoEncontrado, MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(kMsgProdutoNaoEncontrado, MsgIcon::Error, MsgButtons::OK);
         EdtCodgItem->setFocus();
         EdtCodgItem->selectAll();  // the next code typed or read replaces it
         return;
@@ -465,11 +491,10 @@ void TFrmZorvECF::DefinirItemAtual(const std::string& codigo, const std::string&
 
 bool TFrmZorvECF::VenderSeLido() {
     leitor_.DefinirIntervalo(IntervaloLeitorDoTexto(Settings.IntervaloLeitorCodigoBarras));
-    const int rajada =
-        leitor_.Enter((relogioLeitor_ ? *relogioLeitor_ : CurrentMonotonicClock()).Now());
+    const int rajada = leitor_.Enter(relogioLeitor_->Now());
     std::optional<CodigoLido> lido = SepararCodigoLido(S(EdtCodgItem->text()), rajada);
     if (!lido) return false;
-    ExecutarPasso([&] { VenderCodigoLido(*lido); });
+    ExecutarPasso(ui_, [&] { VenderCodigoLido(*lido); });
     return true;
 }
 
@@ -477,7 +502,7 @@ void TFrmZorvECF::VenderCodigoLido(const CodigoLido& lido) {
     EdtCodgItem->setText(Q(lido.Codigo));
     std::optional<ProdutoVenda> produto = BuscarProduto(Dados(), lido.Codigo);
     if (!produto) {
-        UI().MessageBox(kMsgProdutoNaoEncontrado, MsgIcon::Error, MsgButtons::OK);
+        ui_.MessageBox(kMsgProdutoNaoEncontrado, MsgIcon::Error, MsgButtons::OK);
         EdtCodgItem->setFocus();
         EdtCodgItem->selectAll();  // the next reading replaces it
         return;
@@ -510,12 +535,12 @@ bool TFrmZorvECF::AdicionarItem() {
     item.Aliquota = aliquotaItem_;
     ParametrosItem parametros{RdBttnVista->isChecked(), decimaisPreco_, Settings.AliqPadrECF};
     parametros.ImpressoraFiscal = Settings.UtilizaImpressoraFiscal;
-    if (parametros.ImpressoraFiscal && Hooks.RegraTotalItem)
-        parametros.RegraTotal = Hooks.RegraTotalItem();
+    if (parametros.ImpressoraFiscal && Impressora())
+        parametros.RegraTotal = Impressora()->RegraTotalItem();
 
     LerValoresDigitados();
     CampoItem recusado = CampoItem::Nenhum;
-    if (!AdicionarItemAtual(Dados(), item, parametros, Venda, &recusado)) {
+    if (!AdicionarItemAtual(Dados(), ui_, item, parametros, Venda, &recusado)) {
         if (recusado == CampoItem::Quantidade) EdtQtde->setFocus();
         return false;
     }
@@ -580,9 +605,11 @@ void TFrmZorvECF::BitBtnImprimeCupomClick() {
         // operator confirmed, it says that the printer is at work.
         TGuardaImpressao guarda(*this);
         // A failure storing the rows is raised: the screen keeps the sale.
+        static TSemImpressora semImpressora;
+        TImpressoraVenda& impressora = Impressora() ? *Impressora() : semImpressora;
         resultado = zorv::BitBtnImprimeCupomClick(
-            Dados(), Settings, Settings.Empresa_UsuarioAtual, tela, Hooks.ECF, ImprimirOrcamento,
-            [&] { guarda.Avisar(LbelAjuda, kTextoImprimindo); });
+            Dados(), ui_, relogio_, Settings, Settings.Empresa_UsuarioAtual, tela, impressora,
+            ImprimirOrcamento, [&] { guarda.Avisar(LbelAjuda, kTextoImprimindo); });
     }
     switch (resultado) {
         case TResultadoImpressao::DescontoInvalido:

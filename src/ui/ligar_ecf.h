@@ -1,6 +1,6 @@
 // Wires the sale screen to the fiscal printer: the bridge ECF over the application's
-// component, and the window's printer hooks (connect at first show, release at close, F6
-// drawer, F8 cancel, the coupon calls of "&IMPRIMIR").
+// component, reading the window's printer settings and showing the connection on its label.
+// The application hands the bridge to the screen as the sale's printer.
 #pragma once
 
 #include <memory>
@@ -10,8 +10,9 @@
 namespace zorv {
 
 class TFrmZorvECF;
+class UIServices;
 
 // The bridge lives as long as both the window and the component; the caller owns it.
-std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TFiscECF& fisc);
+std::unique_ptr<TECF> LigarECF(TFrmZorvECF& janela, TFiscECF& fisc, UIServices& ui);
 
 }  // namespace zorv

@@ -13,10 +13,10 @@
 
 namespace zorv {
 
-void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc, UIServices& ui,
-                     const Clock& relogio) {
+std::function<void()> LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc, UIServices& ui,
+                                      const Clock& relogio) {
     auto servico = std::make_shared<TServicoRelatorios>(dm.ABSDatabase1);
-    frm.Hooks.AbrirRelatorios = [&frm, &fisc, &ui, &relogio, servico] {
+    return [&frm, &fisc, &ui, &relogio, servico] {
         TAcoesRelatorios acoes;
         acoes.ReimprimirOrcamento = [&frm, servico](long long id) {
             ReimprimirOrcamento(*servico, frm.Settings, id);

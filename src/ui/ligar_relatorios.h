@@ -2,6 +2,8 @@
 // the reprint of an "ORÇAMENTO" and, when a fiscal printer is in use, the check of its day.
 #pragma once
 
+#include <functional>
+
 namespace zorv {
 
 class Clock;
@@ -10,8 +12,9 @@ class TFiscECF;
 class TFrmZorvECF;
 class UIServices;
 
-// The window shows its messages through `ui` and reads today from `relogio`.
-void LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc, UIServices& ui,
-                     const Clock& relogio);
+// What F9 runs; the window, the component, the services and the clock (the reports' today)
+// outlive it.
+std::function<void()> LigarRelatorios(TFrmZorvECF& frm, TDM1& dm, TFiscECF& fisc, UIServices& ui,
+                                      const Clock& relogio);
 
 }  // namespace zorv

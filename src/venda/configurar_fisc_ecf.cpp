@@ -40,7 +40,7 @@ constexpr EventoErro kEventosErro[] = {
 // The event's own text, followed by the printer's words when an error is on its way (the
 // error events fire while the component handles it), so the cause is on the screen and not
 // only in the log.
-void Aviso(const char* mensagem) {
+void Aviso(UIServices& ui, const char* mensagem) {
     std::string texto = mensagem;
     if (std::exception_ptr erro = std::current_exception()) {
         try {
@@ -50,12 +50,12 @@ void Aviso(const char* mensagem) {
         } catch (...) {
         }
     }
-    UI().MessageBox(texto, MsgIcon::Information, MsgButtons::OK);
+    ui.MessageBox(texto, MsgIcon::Information, MsgButtons::OK);
 }
 
 }  // namespace
 
-void ConfigurarFiscECF(TFiscECF& f, const TConfiguracao& ini) {
+void ConfigurarFiscECF(TFiscECF& f, const TConfiguracao& ini, UIServices& ui) {
     // "procurar" makes the activation search the serial ports until a port is configured.
     f.SetPorta("procurar");
     f.SetPortasConfiguradas(PortasConfiguradas(ini));
@@ -92,11 +92,11 @@ void ConfigurarFiscECF(TFiscECF& f, const TConfiguracao& ini) {
 
     for (const EventoErro& e : kEventosErro) {
         const char* mensagem = e.mensagem;
-        f.*e.evento = [mensagem](bool&) { Aviso(mensagem); };
+        f.*e.evento = [&ui, mensagem](bool&) { Aviso(ui, mensagem); };
     }
     // Plain notices of the paper sensor.
-    f.SetOnErrorSemPapel([] { Aviso("ECF: IMPRESSORA SEM PAPEL!"); });
-    f.SetOnMsgPoucoPapel([] { Aviso("ECF: impressorá está com pouco papel."); });
+    f.SetOnErrorSemPapel([&ui] { Aviso(ui, "ECF: IMPRESSORA SEM PAPEL!"); });
+    f.SetOnMsgPoucoPapel([&ui] { Aviso(ui, "ECF: impressorá está com pouco papel."); });
 
     // The private key that signs the generated fiscal files: a PEM file of the shop's own,
     // never part of the program. A relative name is taken from the program's folder.

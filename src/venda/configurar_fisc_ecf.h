@@ -9,7 +9,10 @@
 
 namespace zorv {
 
-// Gives `fisc` the program's settings, the [Portas] devices of `ini` and its event handlers.
-void ConfigurarFiscECF(TFiscECF& fisc, const TConfiguracao& ini);
+class UIServices;
+
+// Gives `fisc` the program's settings, the [Portas] devices of `ini` and its event handlers,
+// which show their messages through `ui`; `ui` must outlive `fisc`.
+void ConfigurarFiscECF(TFiscECF& fisc, const TConfiguracao& ini, UIServices& ui);
 
 }  // namespace zorv

@@ -4,6 +4,7 @@
 #include "core/ui_services.h"
 #include "fiscal/ecf.h"
 #include "venda/venda_em_curso.h"
+#include "venda/venda_finalizacao.h"
 
 namespace zorv {
 namespace {
@@ -34,7 +35,23 @@ std::string AliquotaParaImpressora(const std::string& codigo) {
     return codigo;
 }
 
-TECF::TECF(TFiscECF& FiscECF1, TJanelaECF janela) : fisc_(FiscECF1), janela_(std::move(janela)) {}
+TECF::TECF(TFiscECF& FiscECF1, TJanelaECF janela, UIServices& ui)
+    : fisc_(FiscECF1), janela_(std::move(janela)), ui_(ui) {}
+
+void TECF::DesativarECF() {
+    if (fisc_.Ativo()) fisc_.Desativar();
+}
+
+void TECF::VerificarVendaECF(const TVendaNaTela& tela) {
+    VerificarConsumidorECF(tela.CPFCNPJ, tela.NomeCliente);
+    for (const ItemVenda& item : tela.Venda.Itens())
+        VerificarItemECF(item.Codigo, DescricaoParaImpressora(item.Descricao), item.Aliquota,
+                         item.Quantidade, item.VlrUnitario, item.Unidade);
+    const TotaisVenda& totais = tela.Venda.Totais;
+    if (totais.VlrPago > Money())
+        VerificarPagamentoECF(tela.FormaPagamento.substr(0, 2),
+                              FloatToStr(totais.VlrPago.ToDouble()));
+}
 
 void TECF::MostrarConexao() {
     if (janela_.LbelConexaoImpressora)
@@ -125,10 +142,10 @@ void TECF::VenderItemECF(const std::string& Codigo, const std::string& Descricao
     const std::string& indices = *janela_.IndicesAliquotas;
     // An empty code is never found, so items that took the default are warned about too.
     if (recebida.empty() || indices.find(recebida) == std::string::npos)
-        UI().MessageBox("Este item está usando índice de alíquota: " + recebida +
-                            "\r   não cadastrado na impressora fiscal:\r" + codigo + "-" +
-                            Descricao + "\r\rÍndices cadastrados:\r" + indices,
-                        MsgIcon::Information, MsgButtons::OK);
+        ui_.MessageBox("Este item está usando índice de alíquota: " + recebida +
+                           "\r   não cadastrado na impressora fiscal:\r" + codigo + "-" +
+                           Descricao + "\r\rÍndices cadastrados:\r" + indices,
+                       MsgIcon::Information, MsgButtons::OK);
 
     NaImpressora([&] {
         fisc_.VendeItem(codigo, Descricao, aliquota, Numero(Qtd), Numero(ValorUnitario), desconto,
@@ -230,7 +247,7 @@ std::string TECF::DescreverUltimoCupomECF() {
     }
 }
 
-TUltimoDocumento TECF::UltimoDocumentoECF() {
+std::optional<TUltimoDocumento> TECF::UltimoDocumentoECF() {
     TUltimoDocumento doc;
     if (!Utiliza()) return doc;
     NaImpressora([&] {
@@ -248,7 +265,7 @@ void TECF::AbreGavetaECF() {
     NaImpressora([&] { fisc_.AbreGaveta(); }, Utiliza());
 }
 
-TSituacaoCupom TECF::SituacaoCupomECF(std::string* erro) {
+std::optional<TSituacaoCupom> TECF::SituacaoCupomECF(std::string* erro) {
     try {
         TFiscECFEstado estado = estDesconhecido;
         NaImpressora([&] { estado = fisc_.Estado(); });

@@ -16,10 +16,10 @@ void Abrir(TTable& table) {
 // A price typed for one sale applies to that sale; it becomes the product's stored price only
 // when the operator says so (No is the default). PR's current row is the product. A refused
 // post leaves the row as it was stored.
-void ManterPrecoArmazenado(TTable& produtos, const char* campo, double preco) {
+void ManterPrecoArmazenado(UIServices& ui, TTable& produtos, const char* campo, double preco) {
     if (produtos.FieldByName(campo).AsFloat() == preco) return;
-    if (UI().MessageBox(kMsgAtualizarPrecoCadastro, MsgIcon::Confirmation, MsgButtons::YesNo, "",
-                        MsgAnswer::No) != MsgAnswer::Yes)
+    if (ui.MessageBox(kMsgAtualizarPrecoCadastro, MsgIcon::Confirmation, MsgButtons::YesNo, "",
+                      MsgAnswer::No) != MsgAnswer::Yes)
         return;
     produtos.Edit();
     try {
@@ -32,7 +32,7 @@ void ManterPrecoArmazenado(TTable& produtos, const char* campo, double preco) {
 }
 
 // The limits of the quantity and the unit price; the message of the first one broken.
-CampoItem ForaDosLimites(const ItemAtual& item, bool impressoraFiscal) {
+CampoItem ForaDosLimites(UIServices& ui, const ItemAtual& item, bool impressoraFiscal) {
     struct Limite {
         CampoItem campo;
         bool recusa;
@@ -50,7 +50,7 @@ CampoItem ForaDosLimites(const ItemAtual& item, bool impressoraFiscal) {
     };
     for (const Limite& limite : limites) {
         if (!limite.recusa) continue;
-        UI().MessageBox(limite.mensagem, MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(limite.mensagem, MsgIcon::Error, MsgButtons::OK);
         return limite.campo;
     }
     return CampoItem::Nenhum;
@@ -107,20 +107,20 @@ std::optional<std::string> BuscarNomeCliente(TDM1& dm, const std::string& cpfCnp
     return cl.FieldByName("NOME").AsString();
 }
 
-std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
+std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, UIServices& ui, const ItemAtual& item,
                                             const ParametrosItem& parametros, TVendaEmCurso& venda,
                                             CampoItem* recusado) {
     bool daCopia = false;
     if (!BuscarProduto(dm, item.Codigo, daCopia)) {
-        UI().MessageBox(kMsgProdutoNaoCadastrado, MsgIcon::Information, MsgButtons::OK);
+        ui.MessageBox(kMsgProdutoNaoCadastrado, MsgIcon::Information, MsgButtons::OK);
         return std::nullopt;
     }
     // Negative prices and any quantity, zero included, are accepted.
     if (item.VlrUnitario == 0) {
-        UI().MessageBox(kMsgValorUnitarioNaoInformado, MsgIcon::Information, MsgButtons::OK);
+        ui.MessageBox(kMsgValorUnitarioNaoInformado, MsgIcon::Information, MsgButtons::OK);
         return std::nullopt;
     }
-    if (CampoItem campo = ForaDosLimites(item, parametros.ImpressoraFiscal);
+    if (CampoItem campo = ForaDosLimites(ui, item, parametros.ImpressoraFiscal);
         campo != CampoItem::Nenhum) {
         if (recusado) *recusado = campo;
         return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
                                       parametros.AliqPadrECF, parametros.RegraTotal);
     // The stored price waits for the server: the price typed still sells.
     if (!daCopia)
-        ManterPrecoArmazenado(dm.TbProdutos, parametros.AVista ? "PRCO_VSTA" : "PRCO_PRZO",
+        ManterPrecoArmazenado(ui, dm.TbProdutos, parametros.AVista ? "PRCO_VSTA" : "PRCO_PRZO",
                               item.VlrUnitario);
     venda.Adicionar(linha);
     return linha;

@@ -11,6 +11,7 @@
 namespace zorv {
 
 class TDM1;
+class UIServices;
 
 constexpr char kMsgProdutoNaoEncontrado[] = "Produto não encontrado.";
 constexpr char kMsgProdutoNaoCadastrado[] = "Produto não cadastrado.";
@@ -63,8 +64,9 @@ enum class CampoItem { Nenhum, Quantidade, VlrUnitario };
 // not above zero), with its message and `recusado` naming the field. Otherwise the row is
 // appended with the totals updated; a unit price that differs from the product's cash or
 // term price is stored in its place only when the operator answers Yes to "Atualizar o preço
-// do produto no cadastro?" (default No). Returns the row added. Engine errors are raised.
-std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, const ItemAtual& item,
+// do produto no cadastro?" (default No). The boxes go through `ui`. Returns the row added.
+// Engine errors are raised.
+std::optional<ItemVenda> AdicionarItemAtual(TDM1& dm, UIServices& ui, const ItemAtual& item,
                                             const ParametrosItem& parametros, TVendaEmCurso& venda,
                                             CampoItem* recusado = nullptr);
 

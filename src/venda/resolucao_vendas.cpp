@@ -15,10 +15,6 @@ std::string NomeDaVenda(const TVendaRegistro& venda) {
     return "A venda de " + TextoValor(venda.TotalLiqu) + " (" + TextoCOO(venda.COO) + ")";
 }
 
-void Informar(const std::string& texto) {
-    UI().MessageBox(texto, MsgIcon::Information, MsgButtons::OK);
-}
-
 }  // namespace
 
 std::string TextoCOO(int64_t coo) {
@@ -41,10 +37,12 @@ TDesfechoCupom DesfechoDoCupom(const TVendaRegistro& venda, const TUltimoDocumen
     return TDesfechoCupom::Emitido;
 }
 
-void ResolverVendasImprimindo(TDM1& dm, const TImpressoraVendas& ecf,
+bool ResolverVendasImprimindo(UIServices& ui, TDM1& dm, TImpressoraVenda& ecf,
                               const std::string& chaveNaTela, TDesfechoCupom* desfechoNaTela,
                               int64_t* cooNaTela) {
-    TUltimoDocumento doc = ecf.UltimoDocumento();
+    const std::optional<TUltimoDocumento> lido = ecf.UltimoDocumentoECF();
+    if (!lido) return false;
+    TUltimoDocumento doc = *lido;
     for (const TVendaRegistro& venda : VendasImprimindo(dm, doc.NumSerie)) {
         const bool naTela = !chaveNaTela.empty() && venda.Chave == chaveNaTela;
         TDesfechoCupom desfecho = DesfechoDoCupom(venda, doc);
@@ -53,12 +51,12 @@ void ResolverVendasImprimindo(TDM1& dm, const TImpressoraVendas& ecf,
             case TDesfechoCupom::Aberto:
                 // Left open by the sale that went down: it is cancelled, as the printer
                 // takes no other coupon before.
-                ecf.CancelarCupom();
+                ecf.CancelarCupomECF();
                 MarcarVendaCancelada(dm, venda.Id);
                 aviso = NomeDaVenda(venda) +
                         " ficou com o cupom aberto na impressora: o cupom foi cancelado e a "
                         "venda está gravada como cancelada.";
-                doc = ecf.UltimoDocumento();
+                doc = ecf.UltimoDocumentoECF().value_or(doc);
                 desfecho = TDesfechoCupom::Cancelado;
                 break;
             case TDesfechoCupom::Cancelado:
@@ -86,25 +84,23 @@ void ResolverVendasImprimindo(TDM1& dm, const TImpressoraVendas& ecf,
             if (desfechoNaTela) *desfechoNaTela = desfecho;
             if (cooNaTela) *cooNaTela = venda.COO;
         }
-        if (!aviso.empty()) Informar(aviso);
+        if (!aviso.empty()) ui.MessageBox(aviso, MsgIcon::Information, MsgButtons::OK);
     }
+    return true;
 }
 
-void CancelarCupomERegistro(TDM1& dm, const std::function<TUltimoDocumento()>& ultimoDocumento,
-                            const std::function<void()>& cancelar) {
+void CancelarCupomERegistro(UIServices& ui, TDM1& dm, TImpressoraVenda& ecf) {
     std::optional<TUltimoDocumento> doc;
-    if (ultimoDocumento) {
-        try {
-            doc = ultimoDocumento();
-        } catch (const std::exception&) {  // the cancel itself reports a silent printer
-        }
+    try {
+        doc = ecf.UltimoDocumentoECF();
+    } catch (const std::exception&) {  // the cancel itself reports a silent printer
     }
-    cancelar();
+    ecf.CancelarCupomECF();
     if (!doc || (!doc->CupomAberto && !doc->CupomEmitido) || doc->COO <= 0) return;
     try {
         MarcarCupomCancelado(dm, doc->NumSerie, doc->COO);
     } catch (const std::exception& e) {
-        UI().MessageBox(
+        ui.MessageBox(
             "O cupom foi cancelado, mas a venda não pôde ser marcada como "
             "cancelada: " +
                 std::string(e.what()),

@@ -5,15 +5,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "dados/registro_venda.h"
-#include "venda/ponte_ecf.h"
+#include "venda/impressora_venda.h"
 
 namespace zorv {
 
 class TDM1;
+class UIServices;
 
 // What became of the coupon a sale was printing.
 enum class TDesfechoCupom {
@@ -34,18 +34,13 @@ std::string TextoCOO(int64_t coo);
 // "R$ 1.234,50".
 std::string TextoValor(double valor);
 
-// The printer reads and the cancel the settling needs.
-struct TImpressoraVendas {
-    std::function<TUltimoDocumento()> UltimoDocumento;  // raises when the printer is silent
-    std::function<void()> CancelarCupom;
-};
-
 // Settles every "imprimindo" sale of this printer. The sale whose key is `chaveNaTela` (the
 // one still on the screen) is not announced when it turned out issued or never printed: the
 // caller says so itself; its outcome is returned through `desfechoNaTela`, with its COO in
-// `cooNaTela`. Raises when the printer does not answer (nothing is settled then) or the
-// database refuses.
-void ResolverVendasImprimindo(TDM1& dm, const TImpressoraVendas& ecf,
+// `cooNaTela`. The operator is told through `ui`. False when the printer keeps no numbers
+// (nothing is settled then). Raises when the printer does not answer (nothing is settled
+// then either) or the database refuses.
+bool ResolverVendasImprimindo(UIServices& ui, TDM1& dm, TImpressoraVenda& ecf,
                               const std::string& chaveNaTela = "",
                               TDesfechoCupom* desfechoNaTela = nullptr,
                               int64_t* cooNaTela = nullptr);
@@ -53,7 +48,6 @@ void ResolverVendasImprimindo(TDM1& dm, const TImpressoraVendas& ecf,
 // F8 confirmed: cancels the last coupon and marks its sale "cancelado" (its VD rows stay).
 // The printer names the coupon before the cancel: the one open, or the last one issued.
 // Printer failures are raised; a record that cannot be marked is said and the cancel stands.
-void CancelarCupomERegistro(TDM1& dm, const std::function<TUltimoDocumento()>& ultimoDocumento,
-                            const std::function<void()>& cancelar);
+void CancelarCupomERegistro(UIServices& ui, TDM1& dm, TImpressoraVenda& ecf);
 
 }  // namespace zorv

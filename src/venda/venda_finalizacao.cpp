@@ -1,6 +1,7 @@
 #include "venda/venda_finalizacao.h"
 
 #include <exception>
+#include <optional>
 
 #include "core/clock.h"
 #include "core/descricao_impressora.h"
@@ -24,13 +25,19 @@ bool FormaPagamentoValida(const std::string& forma) {
 }
 
 // The hourglass stays up for the click and goes whatever happens.
-struct Ampulheta {
-    Ampulheta() { UI().SetHourglass(true); }
-    ~Ampulheta() { UI().SetHourglass(false); }
+class Ampulheta {
+  public:
+    explicit Ampulheta(UIServices& ui) : ui_(ui) { ui_.SetHourglass(true); }
+    ~Ampulheta() { ui_.SetHourglass(false); }
+    Ampulheta(const Ampulheta&) = delete;
+    Ampulheta& operator=(const Ampulheta&) = delete;
+
+  private:
+    UIServices& ui_;
 };
 
-void Informar(const std::string& texto) {
-    UI().MessageBox(texto, MsgIcon::Information, MsgButtons::OK);
+void Informar(UIServices& ui, const std::string& texto) {
+    ui.MessageBox(texto, MsgIcon::Information, MsgButtons::OK);
 }
 
 // The VD rows of the items, as the lists show them.
@@ -42,8 +49,8 @@ std::vector<TLinhaVenda> LinhasDaVenda(const std::vector<ItemVenda>& itens) {
     return linhas;
 }
 
-void Passo(const TChamadasECF& ecf, TPassoVenda passo) {
-    if (ecf.AposPasso) ecf.AposPasso(passo);
+void Passo(const TObservadorPassos& aposPasso, TPassoVenda passo) {
+    if (aposPasso) aposPasso(passo);
 }
 
 // The payment form's name without its code: "01- DINHEIRO" gives "DINHEIRO".
@@ -53,10 +60,11 @@ std::string NomeFormaPagamento(const std::string& forma) {
     return Trim(nome);
 }
 
-TVendaRegistro RegistroDaVenda(const std::string& usuario, const TVendaNaTela& tela, bool fiscal) {
+TVendaRegistro RegistroDaVenda(const std::string& usuario, const TVendaNaTela& tela, bool fiscal,
+                               TDateTime agora) {
     const TotaisVenda& totais = tela.Venda.Totais;
     TVendaRegistro r;
-    r.Data = Now();
+    r.Data = agora;
     // Texts cut to their columns: the server refuses a longer one, and with it the sale.
     r.Usuario = PrimeirosCaracteres(usuario, 40);
     r.CNPJCPF = PrimeirosCaracteres(TFiscECF::DocumentoSemPontuacao(tela.CPFCNPJ), 14);
@@ -73,87 +81,89 @@ TVendaRegistro RegistroDaVenda(const std::string& usuario, const TVendaNaTela& t
 
 // The document printed: the record says so. The engine refusing it now cannot undo the print:
 // the sale counts as done, the operator is told, and the printer settles it at the next sale.
-void ConcluirRegistro(TDM1& dm, const TVendaRegistro& registro, int64_t coo, int64_t ccf) {
+void ConcluirRegistro(UIServices& ui, TDM1& dm, const TVendaRegistro& registro, int64_t coo,
+                      int64_t ccf) {
     try {
         MarcarVendaImpressa(dm, registro.Id, coo, ccf);
     } catch (const std::exception& e) {
-        UI().MessageBox(std::string(kMsgImpressaSemGravar) + e.what(), MsgIcon::Error,
-                        MsgButtons::OK);
+        ui.MessageBox(std::string(kMsgImpressaSemGravar) + e.what(), MsgIcon::Error,
+                      MsgButtons::OK);
     }
 }
 
 // A document that was never printed takes its record back; a coupon that was opened and
 // cancelled keeps it as "cancelado". A failure there is shown, since the screen keeps the
 // sale either way and the printer settles the record at the next sale.
-void EncerrarRegistro(TDM1& dm, const TVendaRegistro& registro, bool cancelado) {
+void EncerrarRegistro(UIServices& ui, TDM1& dm, const TVendaRegistro& registro, bool cancelado) {
     try {
         if (cancelado)
             MarcarVendaCancelada(dm, registro.Id);
         else
             ApagarVenda(dm, registro.Id);
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
     }
 }
 
 // How far the coupon got: a failure at the close may come after the printer closed it.
 enum class Etapa { Abertura, Itens, Fechamento };
 
-void CupomFiscal(const TMainSettings& settings, const TVendaNaTela& tela, const TChamadasECF& ecf,
-                 Etapa& etapa) {
+void CupomFiscal(UIServices& ui, const TMainSettings& settings, const TVendaNaTela& tela,
+                 TImpressoraVenda& ecf, const TObservadorPassos& aposPasso, Etapa& etapa) {
     const TotaisVenda& totais = tela.Venda.Totais;
     etapa = Etapa::Abertura;
     ecf.AbrirCupomECF(tela.CPFCNPJ, tela.NomeCliente);
     etapa = Etapa::Itens;
-    Passo(ecf, TPassoVenda::CupomAberto);
+    Passo(aposPasso, TPassoVenda::CupomAberto);
     for (const ItemVenda& item : tela.Venda.Itens()) {
         const std::string descricao = DescricaoParaImpressora(item.Descricao);
         ecf.VenderItemECF(item.Codigo, descricao, item.Aliquota, item.Quantidade, item.VlrUnitario,
                           item.Unidade, "$", "00000000");
-        Passo(ecf, TPassoVenda::ItemVendido);
+        Passo(aposPasso, TPassoVenda::ItemVendido);
         if (tela.ExibirMsgItem)
-            Informar("Comando para impressão do Item: \r" + descricao + "\r enviado.");
+            Informar(ui, "Comando para impressão do Item: \r" + descricao + "\r enviado.");
     }
     ecf.SubtotalizarCupomECF(totais.Desconto > Money() ? "D" : "A",
                              FloatToStr(totais.Desconto.ToDouble()));
-    Passo(ecf, TPassoVenda::CupomSubtotalizado);
+    Passo(aposPasso, TPassoVenda::CupomSubtotalizado);
     if (totais.VlrPago > Money()) {
         ecf.EfetuarPagamentoECF(tela.FormaPagamento.substr(0, 2), "DINHEIRO",
                                 FloatToStr(totais.VlrPago.ToDouble()));
-        Passo(ecf, TPassoVenda::PagamentoEfetuado);
+        Passo(aposPasso, TPassoVenda::PagamentoEfetuado);
     }
     etapa = Etapa::Fechamento;
     ecf.FecharCupomECF(settings.MensagemPromocional);
-    Passo(ecf, TPassoVenda::CupomFechado);
+    Passo(aposPasso, TPassoVenda::CupomFechado);
 }
 
 }  // namespace
 
-bool LiberarImpressora(const TChamadasECF& ecf, bool avisarSemResposta) {
-    if (!ecf.SituacaoCupomECF) return true;
+bool LiberarImpressora(UIServices& ui, TImpressoraVenda& ecf, bool avisarSemResposta) {
     std::string erro;
-    switch (ecf.SituacaoCupomECF(&erro)) {
+    const std::optional<TSituacaoCupom> situacao = ecf.SituacaoCupomECF(&erro);
+    if (!situacao) return true;
+    switch (*situacao) {
         case TSituacaoCupom::Livre:
             return true;
         case TSituacaoCupom::BloqueadaPorZ:
-            if (avisarSemResposta) UI().MessageBox(kMsgReducaoZEmitida, MsgIcon::Warning);
+            if (avisarSemResposta) ui.MessageBox(kMsgReducaoZEmitida, MsgIcon::Warning);
             return false;
         case TSituacaoCupom::Desconhecida:
-            if (avisarSemResposta) UI().MessageBox(erro, MsgIcon::Error, MsgButtons::OK);
+            if (avisarSemResposta) ui.MessageBox(erro, MsgIcon::Error, MsgButtons::OK);
             return false;
         case TSituacaoCupom::Aberto:
             break;
     }
-    if (UI().MessageBox(kMsgCupomAbertoAntes, MsgIcon::Confirmation, MsgButtons::YesNo) !=
+    if (ui.MessageBox(kMsgCupomAbertoAntes, MsgIcon::Confirmation, MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return false;
     try {
         ecf.CancelarCupomECF();
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         return false;
     }
-    Informar(kMsgCupomAbertoCancelado);
+    Informar(ui, kMsgCupomAbertoCancelado);
     return true;
 }
 
@@ -163,142 +173,105 @@ namespace {
 // while the printer does not answer.
 enum class Desfecho { Emitido, Cancelado, NaoEmitido, Desconhecido };
 
-Desfecho CancelarAberto(const TChamadasECF& ecf, const std::string& causa) {
+Desfecho CancelarAberto(UIServices& ui, TImpressoraVenda& ecf, const std::string& causa) {
     try {
         ecf.CancelarCupomECF();
-        Informar(causa + "\r\r" + kMsgCupomAbertoCancelado + "\r" + kMsgVendaContinuaNaTela);
+        Informar(ui, causa + "\r\r" + kMsgCupomAbertoCancelado + "\r" + kMsgVendaContinuaNaTela);
         return Desfecho::Cancelado;
     } catch (const std::exception& e) {
-        UI().MessageBox(causa + "\r\rO cupom fiscal ficou aberto e não pôde ser " +
-                            "cancelado: " + e.what() + "\r" + kMsgVendaContinuaNaTela,
-                        MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(causa + "\r\rO cupom fiscal ficou aberto e não pôde ser " +
+                          "cancelado: " + e.what() + "\r" + kMsgVendaContinuaNaTela,
+                      MsgIcon::Error, MsgButtons::OK);
         return Desfecho::Desconhecido;
     }
 }
 
-Desfecho SemResposta(const std::string& causa, const std::string& erro) {
-    UI().MessageBox(causa + "\r\rNão foi possível consultar a impressora: " + erro +
-                        "\rA venda continua na tela. Quando a impressora voltar, ela será " +
-                        "conferida antes de imprimir de novo.",
-                    MsgIcon::Error, MsgButtons::OK);
+Desfecho SemResposta(UIServices& ui, const std::string& causa, const std::string& erro) {
+    ui.MessageBox(causa + "\r\rNão foi possível consultar a impressora: " + erro +
+                      "\rA venda continua na tela. Quando a impressora voltar, ela será " +
+                      "conferida antes de imprimir de novo.",
+                  MsgIcon::Error, MsgButtons::OK);
     return Desfecho::Desconhecido;
 }
 
-Desfecho TratarDesfecho(TDesfechoCupom desfecho, const TChamadasECF& ecf,
+Desfecho TratarDesfecho(UIServices& ui, TDesfechoCupom desfecho, TImpressoraVenda& ecf,
                         const std::string& causa) {
     switch (desfecho) {
         case TDesfechoCupom::Aberto:
-            return CancelarAberto(ecf, causa);
+            return CancelarAberto(ui, ecf, causa);
         case TDesfechoCupom::Emitido:
-            Informar(kMsgCupomEmitidoSemConfirmacao);
+            Informar(ui, kMsgCupomEmitidoSemConfirmacao);
             return Desfecho::Emitido;
         case TDesfechoCupom::Cancelado:
-            Informar(causa + "\r\r" + kMsgVendaContinuaNaTela);
+            Informar(ui, causa + "\r\r" + kMsgVendaContinuaNaTela);
             return Desfecho::Cancelado;
         case TDesfechoCupom::NaoEmitido:
             break;
     }
-    Informar(causa + "\r\r" + kMsgVendaContinuaNaTela);
+    Informar(ui, causa + "\r\r" + kMsgVendaContinuaNaTela);
     return Desfecho::NaoEmitido;
 }
 
 // After a coupon failed half-way: asks the printer how it was left, cancels a coupon left
 // open and tells the operator.
-Desfecho RecuperarCupom(const TChamadasECF& ecf, const TVendaRegistro& registro, Etapa etapa,
-                        const std::string& causa) {
-    if (ecf.UltimoDocumentoECF && registro.COO > 0) {
+Desfecho RecuperarCupom(UIServices& ui, TImpressoraVenda& ecf, const TVendaRegistro& registro,
+                        Etapa etapa, const std::string& causa) {
+    if (registro.COO > 0) {
+        // The numbers were read before the coupon: the printer tells what became of it.
         try {
-            return TratarDesfecho(DesfechoDoCupom(registro, ecf.UltimoDocumentoECF()), ecf, causa);
+            if (const std::optional<TUltimoDocumento> doc = ecf.UltimoDocumentoECF())
+                return TratarDesfecho(ui, DesfechoDoCupom(registro, *doc), ecf, causa);
         } catch (const std::exception& e) {
-            return SemResposta(causa, e.what());
+            return SemResposta(ui, causa, e.what());
         }
     }
-    if (!ecf.SituacaoCupomECF) {
-        Informar(kMsgConfiraCupom);
+    std::string erro;
+    const std::optional<TSituacaoCupom> situacao = ecf.SituacaoCupomECF(&erro);
+    if (!situacao) {
+        Informar(ui, kMsgConfiraCupom);
         return Desfecho::Desconhecido;
     }
-    std::string erro;
-    switch (ecf.SituacaoCupomECF(&erro)) {
+    switch (*situacao) {
         case TSituacaoCupom::Aberto:
-            return CancelarAberto(ecf, causa);
+            return CancelarAberto(ui, ecf, causa);
         case TSituacaoCupom::Livre:
         case TSituacaoCupom::BloqueadaPorZ:
             if (etapa == Etapa::Fechamento) {
-                Informar(kMsgCupomEmitidoSemConfirmacao);
+                Informar(ui, kMsgCupomEmitidoSemConfirmacao);
                 return Desfecho::Emitido;
             }
-            Informar(causa + "\r\r" + kMsgVendaContinuaNaTela);
+            Informar(ui, causa + "\r\r" + kMsgVendaContinuaNaTela);
             // Opened and no longer open: the printer cancelled it.
             return etapa == Etapa::Abertura ? Desfecho::NaoEmitido : Desfecho::Cancelado;
         case TSituacaoCupom::Desconhecida:
             break;
     }
-    return SemResposta(causa, erro);
+    return SemResposta(ui, causa, erro);
 }
 
 // Settles the sales the printer left unknown before a new one is printed. True when the sale
 // on the screen turned out issued: the operator is told and the screen is cleared.
-bool ResolverAntesDeImprimir(TDM1& dm, const TChamadasECF& ecf, const TVendaNaTela& tela,
-                             bool& recusada) {
+bool ResolverAntesDeImprimir(UIServices& ui, TDM1& dm, TImpressoraVenda& ecf,
+                             const TVendaNaTela& tela, bool& recusada) {
     recusada = false;
-    if (!ecf.UltimoDocumentoECF) return false;
     const std::string chave = tela.ChaveVenda ? *tela.ChaveVenda : "";
     TDesfechoCupom desfecho = TDesfechoCupom::NaoEmitido;
     int64_t coo = 0;
     try {
-        ResolverVendasImprimindo(dm,
-                                 TImpressoraVendas{ecf.UltimoDocumentoECF, ecf.CancelarCupomECF},
-                                 chave, &desfecho, &coo);
+        // A printer that keeps no numbers settles nothing, and the key stays for later.
+        if (!ResolverVendasImprimindo(ui, dm, ecf, chave, &desfecho, &coo)) return false;
     } catch (const std::exception& e) {
-        UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
         recusada = true;
         return false;
     }
     if (tela.ChaveVenda) tela.ChaveVenda->clear();
     if (coo == 0 || desfecho != TDesfechoCupom::Emitido) return false;
-    Informar(std::string(kMsgCupomJaEmitido) + " (" + TextoCOO(coo) + ").");
+    Informar(ui, std::string(kMsgCupomJaEmitido) + " (" + TextoCOO(coo) + ").");
     return true;
 }
 
 }  // namespace
-
-TChamadasECF ChamadasECF(TECF& ecf) {
-    TECF* e = &ecf;
-    TChamadasECF c;
-    c.AbrirCupomECF = [e](const std::string& doc, const std::string& nome) {
-        e->AbrirCupomECF(doc, nome);
-    };
-    c.VenderItemECF = [e](const std::string& codigo, const std::string& descricao,
-                          const std::string& aliquota, const std::string& qtd,
-                          const std::string& unitario, const std::string& unidade,
-                          const std::string& tipo, const std::string& valor) {
-        e->VenderItemECF(codigo, descricao, aliquota, qtd, unitario, unidade, tipo, valor);
-    };
-    c.SubtotalizarCupomECF = [e](const std::string& tipo, const std::string& valor) {
-        e->SubtotalizarCupomECF(tipo, valor);
-    };
-    c.EfetuarPagamentoECF = [e](const std::string& forma, const std::string& obs,
-                                const std::string& valor) {
-        e->EfetuarPagamentoECF(forma, obs, valor);
-    };
-    c.FecharCupomECF = [e](const std::string& mensagem) { e->FecharCupomECF(mensagem); };
-    c.CancelarCupomECF = [e] { e->CancelarCupomECF(); };
-    c.SituacaoCupomECF = [e](std::string* erro) { return e->SituacaoCupomECF(erro); };
-    c.UltimoDocumentoECF = [e] { return e->UltimoDocumentoECF(); };
-    // Every item, the payment and the consumer as the coupon would send them, checked by
-    // the printer component before anything is opened.
-    c.VerificarVendaECF = [e](const TVendaNaTela& tela) {
-        e->VerificarConsumidorECF(tela.CPFCNPJ, tela.NomeCliente);
-        for (const ItemVenda& item : tela.Venda.Itens())
-            e->VerificarItemECF(item.Codigo, DescricaoParaImpressora(item.Descricao), item.Aliquota,
-                                item.Quantidade, item.VlrUnitario, item.Unidade);
-        const TotaisVenda& totais = tela.Venda.Totais;
-        if (totais.VlrPago > Money())
-            e->VerificarPagamentoECF(tela.FormaPagamento.substr(0, 2),
-                                     FloatToStr(totais.VlrPago.ToDouble()));
-    };
-    return c;
-}
 
 std::string DescricaoParaImpressora(const std::string& descricao) {
     return TirarCaracteresEspeciais(PrimeirosCaracteres(descricao, 25), true);
@@ -313,91 +286,89 @@ bool DocumentoConsumidorValido(const std::string& cpfCnpj) {
 }
 
 TResultadoImpressao BitBtnImprimeCupomClick(
-    TDM1& dm, const TMainSettings& settings, const std::string& usuario, const TVendaNaTela& tela,
-    const TChamadasECF& ecf,
+    TDM1& dm, UIServices& ui, const Clock& relogio, const TMainSettings& settings,
+    const std::string& usuario, const TVendaNaTela& tela, TImpressoraVenda& ecf,
     const std::function<void(const TOrcamento&, bool visualizar)>& imprimirOrcamento,
-    const std::function<void()>& aoConfirmar) {
+    const std::function<void()>& aoConfirmar, const TObservadorPassos& aposPasso) {
     const TotaisVenda& totais = tela.Venda.Totais;
     if (totais.TotalGeral < totais.Desconto) {
-        UI().MessageBox(kMsgDescontoMaior, MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(kMsgDescontoMaior, MsgIcon::Error, MsgButtons::OK);
         return TResultadoImpressao::DescontoInvalido;
     }
     if (totais.Desconto < Money()) {
-        UI().MessageBox(kMsgDescontoNegativo, MsgIcon::Error, MsgButtons::OK);
+        ui.MessageBox(kMsgDescontoNegativo, MsgIcon::Error, MsgButtons::OK);
         return TResultadoImpressao::DescontoInvalido;
     }
     if (!FormaPagamentoValida(tela.FormaPagamento)) {
-        Informar(kMsgSelecioneFormaPagamento);
+        Informar(ui, kMsgSelecioneFormaPagamento);
         return TResultadoImpressao::Recusada;
     }
     const bool fiscal = settings.UtilizaImpressoraFiscal;
     if (fiscal) {
         // What the printer would refuse half-way through is refused before it opens anything.
         if (tela.Venda.Quantidade() == 0) {
-            Informar(kMsgNenhumItem);
+            Informar(ui, kMsgNenhumItem);
             return TResultadoImpressao::Recusada;
         }
         if (!DocumentoConsumidorValido(tela.CPFCNPJ)) {
-            UI().MessageBox(kMsgCPFCNPJInvalido, MsgIcon::Error, MsgButtons::OK);
+            ui.MessageBox(kMsgCPFCNPJInvalido, MsgIcon::Error, MsgButtons::OK);
             return TResultadoImpressao::CPFCNPJInvalido;
         }
         if (totais.VlrPago < totais.VlrLiquido) {
-            UI().MessageBox(kMsgValorPagoMenor, MsgIcon::Error, MsgButtons::OK);
+            ui.MessageBox(kMsgValorPagoMenor, MsgIcon::Error, MsgButtons::OK);
             return TResultadoImpressao::PagamentoInvalido;
         }
     }
-    if (UI().MessageBox(kMsgConfirmaImpressao, MsgIcon::Confirmation, MsgButtons::YesCancel) !=
+    if (ui.MessageBox(kMsgConfirmaImpressao, MsgIcon::Confirmation, MsgButtons::YesCancel) !=
         MsgAnswer::Yes)
         return TResultadoImpressao::Recusada;
     if (aoConfirmar) aoConfirmar();
 
-    Ampulheta ampulheta;
-    TVendaRegistro registro = RegistroDaVenda(usuario, tela, fiscal);
+    Ampulheta ampulheta(ui);
+    TVendaRegistro registro = RegistroDaVenda(usuario, tela, fiscal, relogio.Now());
     if (fiscal) {
-        if (ecf.VerificarVendaECF) {
-            try {
-                ecf.VerificarVendaECF(tela);
-            } catch (const std::exception& e) {
-                UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
-                return TResultadoImpressao::Recusada;
-            }
+        try {
+            ecf.VerificarVendaECF(tela);
+        } catch (const std::exception& e) {
+            ui.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+            return TResultadoImpressao::Recusada;
         }
         bool recusada = false;
-        if (ResolverAntesDeImprimir(dm, ecf, tela, recusada)) return TResultadoImpressao::Concluida;
+        if (ResolverAntesDeImprimir(ui, dm, ecf, tela, recusada))
+            return TResultadoImpressao::Concluida;
         if (recusada) return TResultadoImpressao::Recusada;
-        if (!LiberarImpressora(ecf, true)) return TResultadoImpressao::Recusada;
+        if (!LiberarImpressora(ui, ecf, true)) return TResultadoImpressao::Recusada;
         // The numbers the coupon is about to take, and the printer it goes to.
-        if (ecf.UltimoDocumentoECF) {
-            try {
-                const TUltimoDocumento doc = ecf.UltimoDocumentoECF();
-                registro.COO = doc.COO + 1;
-                registro.CCF = doc.CCF > 0 ? doc.CCF + 1 : 0;
-                registro.NumSerie = doc.NumSerie;
-            } catch (const std::exception& e) {
-                UI().MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
-                return TResultadoImpressao::Recusada;
+        try {
+            if (const std::optional<TUltimoDocumento> doc = ecf.UltimoDocumentoECF()) {
+                registro.COO = doc->COO + 1;
+                registro.CCF = doc->CCF > 0 ? doc->CCF + 1 : 0;
+                registro.NumSerie = doc->NumSerie;
             }
+        } catch (const std::exception& e) {
+            ui.MessageBox(e.what(), MsgIcon::Error, MsgButtons::OK);
+            return TResultadoImpressao::Recusada;
         }
     }
 
     // Committed before the printer is reached: whatever happens to the program or the machine
     // from here on, the record is there for the printer to settle.
     GravarVendaImprimindo(dm, registro, LinhasDaVenda(tela.Venda.Itens()));
-    Passo(ecf, TPassoVenda::RegistroGravado);
+    Passo(aposPasso, TPassoVenda::RegistroGravado);
 
     if (fiscal) {
         Etapa etapa = Etapa::Abertura;
         try {
-            CupomFiscal(settings, tela, ecf, etapa);
+            CupomFiscal(ui, settings, tela, ecf, aposPasso, etapa);
         } catch (const std::exception& e) {
-            switch (RecuperarCupom(ecf, registro, etapa, e.what())) {
+            switch (RecuperarCupom(ui, ecf, registro, etapa, e.what())) {
                 case Desfecho::Emitido:
                     break;
                 case Desfecho::Cancelado:
-                    EncerrarRegistro(dm, registro, true);
+                    EncerrarRegistro(ui, dm, registro, true);
                     return TResultadoImpressao::NaoImpressa;
                 case Desfecho::NaoEmitido:
-                    EncerrarRegistro(dm, registro, false);
+                    EncerrarRegistro(ui, dm, registro, false);
                     return TResultadoImpressao::NaoImpressa;
                 case Desfecho::Desconhecido:
                     // Settled from the printer when it answers again.
@@ -406,31 +377,30 @@ TResultadoImpressao BitBtnImprimeCupomClick(
             }
         }
         int64_t coo = registro.COO, ccf = registro.CCF;
-        if (ecf.UltimoDocumentoECF) {
-            try {
-                const TUltimoDocumento doc = ecf.UltimoDocumentoECF();
-                if (doc.COO > 0) coo = doc.COO;
-                if (doc.CCF > 0) ccf = doc.CCF;
-            } catch (const std::exception&) {  // the numbers taken before the coupon stand
+        try {
+            if (const std::optional<TUltimoDocumento> doc = ecf.UltimoDocumentoECF()) {
+                if (doc->COO > 0) coo = doc->COO;
+                if (doc->CCF > 0) ccf = doc->CCF;
             }
+        } catch (const std::exception&) {  // the numbers taken before the coupon stand
         }
-        ConcluirRegistro(dm, registro, coo, ccf);
-        Passo(ecf, TPassoVenda::RegistroConcluido);
+        ConcluirRegistro(ui, dm, registro, coo, ccf);
+        Passo(aposPasso, TPassoVenda::RegistroConcluido);
         return TResultadoImpressao::Concluida;
     }
 
-    TOrcamento orcamento = MontarOrcamento(settings, tela.Venda.Itens(), totais, Now());
+    TOrcamento orcamento = MontarOrcamento(settings, tela.Venda.Itens(), totais, relogio.Now());
     try {
         imprimirOrcamento(orcamento, settings.VisualizarCupomNaoFiscal);
     } catch (const std::exception& e) {
         // Nothing printed: the record goes and the sale stays on the screen for another try.
-        UI().MessageBox(std::string(e.what()) + "\r\r" + kMsgVendaContinuaNaTela, MsgIcon::Error,
-                        MsgButtons::OK);
-        EncerrarRegistro(dm, registro, false);
+        ui.MessageBox(std::string(e.what()) + "\r\r" + kMsgVendaContinuaNaTela, MsgIcon::Error,
+                      MsgButtons::OK);
+        EncerrarRegistro(ui, dm, registro, false);
         return TResultadoImpressao::NaoImpressa;
     }
-    ConcluirRegistro(dm, registro, 0, 0);
-    Passo(ecf, TPassoVenda::RegistroConcluido);
+    ConcluirRegistro(ui, dm, registro, 0, 0);
+    Passo(aposPasso, TPassoVenda::RegistroConcluido);
     return TResultadoImpressao::Concluida;
 }
 

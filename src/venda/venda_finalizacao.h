@@ -1,6 +1,6 @@
 // "&IMPRIMIR" without the window: the checks, the confirmation, the sales the printer left
 // unsettled settled from it, the sale's record (VC and its VD rows) committed as "imprimindo"
-// before the printer is reached, then the fiscal coupon through the bridge calls or the
+// before the printer is reached, then the fiscal coupon on the sale's printer or the
 // "ORÇAMENTO" receipt, and the record marked with what became of the document. A document
 // that was never printed takes its record back and leaves no coupon open, so the sale stays
 // on the screen to be printed once the printer is back. The sale screen calls it with what
@@ -12,13 +12,15 @@
 
 #include "configuracao/secao_config.h"
 #include "dados/registro_venda.h"
-#include "venda/ponte_ecf.h"
+#include "venda/impressora_venda.h"
 #include "venda/orcamento.h"
 #include "venda/venda_em_curso.h"
 
 namespace zorv {
 
+class Clock;
 class TDM1;
+class UIServices;
 
 constexpr char kMsgDescontoMaior[] =
     "O valor do desconto não pode ser\rmaior que o valor da mercadoria.";
@@ -50,7 +52,7 @@ constexpr char kMsgCupomEmitidoSemConfirmacao[] =
 
 struct TVendaNaTela;
 
-// The moments of a sale, in order; a test hook can stop the program at each of them.
+// The moments of a sale, in order; an observer can stop the program at each of them.
 enum class TPassoVenda {
     RegistroGravado,  // the record committed as "imprimindo"
     CupomAberto,
@@ -61,38 +63,8 @@ enum class TPassoVenda {
     RegistroConcluido,  // the record marked with what was printed
 };
 
-// The bridge operations a sale makes, in their calling order; texts as the screen holds them.
-struct TChamadasECF {
-    std::function<void(const std::string& CPF_CNPJ, const std::string& Nome)> AbrirCupomECF;
-    std::function<void(
-        const std::string& Codigo, const std::string& Descricao, const std::string& Aliquota,
-        const std::string& Qtd, const std::string& ValorUnitario, const std::string& Unidade,
-        const std::string& TipoDescontoAcrescimo, const std::string& ValorDescontoAcrescimo)>
-        VenderItemECF;
-    std::function<void(const std::string& DescontoAcrescimo, const std::string& Valor)>
-        SubtotalizarCupomECF;
-    std::function<void(const std::string& CodFormaPagto, const std::string& Observacao,
-                       const std::string& Valor)>
-        EfetuarPagamentoECF;
-    std::function<void(const std::string& MensagemPromocional)> FecharCupomECF;
-    // Cancels the coupon open on the printer.
-    std::function<void()> CancelarCupomECF;
-    // Whether a coupon is open on the printer; Desconhecida (with the reason) when it does
-    // not answer. Unset: the printer is not asked.
-    std::function<TSituacaoCupom(std::string* erro)> SituacaoCupomECF;
-    // The printer's own checks of the whole sale, before anything is opened; raises with the
-    // reason. Unset: nothing is checked beforehand.
-    std::function<void(const TVendaNaTela&)> VerificarVendaECF;
-    // The printer's last document and counters; raises when the printer does not answer.
-    // Unset: the coupon numbers are not known and no earlier sale is settled.
-    std::function<TUltimoDocumento()> UltimoDocumentoECF;
-    // Called as each moment of the sale is over (tests stop the program there).
-    std::function<void(TPassoVenda)> AposPasso;
-};
-
-// The bridge operations of a sale on the bridge `ecf`, the printer's own checks of every item,
-// the payment and the consumer included. `ecf` must outlive what is returned.
-TChamadasECF ChamadasECF(TECF& ecf);
+// Told as each moment of the sale is over (tests stop the program there); may be empty.
+using TObservadorPassos = std::function<void(TPassoVenda)>;
 
 // What the sale screen shows when "&IMPRIMIR" is pressed.
 struct TVendaNaTela {
@@ -127,15 +99,17 @@ std::string DescricaoParaImpressora(const std::string& descricao);
 // cleaned up) makes the printer refuse the next one: asks the printer and offers to cancel
 // it. False when a coupon stays open, the day's Z was issued or the printer does not answer
 // (the last two said when `avisarSemResposta`).
-bool LiberarImpressora(const TChamadasECF& ecf, bool avisarSemResposta);
+bool LiberarImpressora(UIServices& ui, TImpressoraVenda& ecf, bool avisarSemResposta);
 
-// Runs the click. `imprimirOrcamento` prints the receipt when no fiscal printer is in use;
-// `aoConfirmar` runs once the operator confirmed, before the printer is reached.
+// Runs the click: the messages through `ui`, the record and the receipt dated by `relogio`,
+// the coupon on `ecf`. `imprimirOrcamento` prints the receipt when no fiscal printer is in
+// use; `aoConfirmar` runs once the operator confirmed, before the printer is reached;
+// `aposPasso` is told each moment of the sale as it is over.
 // A failure storing the record is raised (nothing stays, nothing is printed).
 TResultadoImpressao BitBtnImprimeCupomClick(
-    TDM1& dm, const TMainSettings& settings, const std::string& usuario, const TVendaNaTela& tela,
-    const TChamadasECF& ecf,
+    TDM1& dm, UIServices& ui, const Clock& relogio, const TMainSettings& settings,
+    const std::string& usuario, const TVendaNaTela& tela, TImpressoraVenda& ecf,
     const std::function<void(const TOrcamento&, bool visualizar)>& imprimirOrcamento,
-    const std::function<void()>& aoConfirmar = {});
+    const std::function<void()>& aoConfirmar = {}, const TObservadorPassos& aposPasso = {});
 
 }  // namespace zorv

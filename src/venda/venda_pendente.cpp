@@ -5,22 +5,23 @@
 
 namespace zorv {
 
-std::optional<VendaPendente> LerVendaPendente(TDM1& dm) {
+std::optional<VendaPendente> LerVendaPendente(TDM1& dm, UIServices& ui) {
     TTable& ecf1 = dm.TbECF1;
     TTable& ecf2 = dm.TbECF2;
     ecf1.Open();
     ecf2.Open();
     if (ecf1.IsEmpty()) return std::nullopt;
 
-    UI().SetHourglass(true);
+    ui.SetHourglass(true);
     struct Encerrar {
+        UIServices& ui;
         TTable &ecf1, &ecf2;
         ~Encerrar() {
-            UI().SetHourglass(false);
+            ui.SetHourglass(false);
             ecf1.Close();
             ecf2.Close();
         }
-    } encerrar{ecf1, ecf2};
+    } encerrar{ui, ecf1, ecf2};
 
     VendaPendente venda;
     ecf1.First();

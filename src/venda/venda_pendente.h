@@ -12,6 +12,7 @@
 namespace zorv {
 
 class TDM1;
+class UIServices;
 
 struct VendaPendente {
     std::string CPFCNPJ;
@@ -21,9 +22,9 @@ struct VendaPendente {
 };
 
 // Opens ECF1 and ECF2 and reads the pending sale. With ECF1 empty there is none and the two
-// tables stay open. Otherwise the hourglass is up while the rows are read, and the tables are
-// closed afterwards, also when the reading fails. Engine errors are raised.
-std::optional<VendaPendente> LerVendaPendente(TDM1& dm);
+// tables stay open. Otherwise the hourglass of `ui` is up while the rows are read, and the
+// tables are closed afterwards, also when the reading fails. Engine errors are raised.
+std::optional<VendaPendente> LerVendaPendente(TDM1& dm, UIServices& ui);
 
 // Puts the pending sale into `venda` exactly as stored: its rows appended unchanged, the four
 // closing values taken as they are, nothing recalculated. A value beyond the range of money

@@ -91,13 +91,11 @@ class SemanaCaixaECF : public CaixaECFTeste {
         ui_.answers.push_back(MsgAnswer::Yes);  // "Confirma a impressão?"
         TVendaNaTela tela{venda, "", "", v.forma, false, nullptr};
         ASSERT_EQ(BitBtnImprimeCupomClick(
-                      *caixa.dm, settings, v.operador, tela, caixa.chamadas,
+                      *caixa.dm, ui_, relogio_, settings, v.operador, tela, *caixa.ecf,
                       [&](const TOrcamento& orcamento, bool) { orcamentos_.push_back(orcamento); }),
                   TResultadoImpressao::Concluida)
             << ui_.LastMessage();
-        if (v.cancelarComF8)
-            CancelarCupomERegistro(*caixa.dm, caixa.chamadas.UltimoDocumentoECF,
-                                   caixa.chamadas.CancelarCupomECF);
+        if (v.cancelarComF8) CancelarCupomERegistro(ui_, *caixa.dm, *caixa.ecf);
     }
 
     // The day's Z at 22:00, then its figures as the printer stored them, checked against the

@@ -1,7 +1,7 @@
 // A till selling on the printer emulator: the emulator on a pseudo-terminal in the test's
 // program folder, ZorvECF.ini pointing the first port at it, the settings of a till that
-// prints fiscal coupons on it, a sale of two items on the screen, and the till (data module,
-// bridge and its calls) opened as the program opens it.
+// prints fiscal coupons on it, a sale of two items on the screen, and the till (data module
+// and bridge) opened as the program opens it.
 #pragma once
 
 #include <atomic>
@@ -14,6 +14,7 @@
 #include "dados/data_fixture.h"
 #include "ecf-emulator/emulator_thread.h"
 #include "venda/configurar_fisc_ecf.h"
+#include "venda/ponte_ecf.h"
 #include "venda/venda_finalizacao.h"
 
 namespace zorv::test {
@@ -50,20 +51,21 @@ class CaixaECFTeste : public DataTest {
         venda_.Totais.VlrPago = venda_.Totais.VlrLiquido;
     }
 
-    // A till on the database and the emulator: the data module, the bridge and its calls.
+    // A till on the database and the emulator: the data module, the bridge as the sale's
+    // printer, and the observer of the sale's moments.
     struct Caixa {
         std::unique_ptr<TFiscECF> fisc;  // the printer component, set up as the program's
         std::unique_ptr<TDM1> dm;
         std::string indices;
         std::unique_ptr<TECF> ecf;
-        TChamadasECF chamadas;
+        TObservadorPassos aposPasso;
     };
     // `abrirTabelas` opens the data module's tables (the default: as on the encrypted file).
     std::unique_ptr<Caixa> AbrirCaixa(const std::function<void(TDM1&)>& abrirTabelas = {}) {
         auto caixa = std::make_unique<Caixa>();
         caixa->dm = NewDM1();
         caixa->fisc = std::make_unique<TFiscECF>();
-        ConfigurarFiscECF(*caixa->fisc, TConfiguracao(IniFile()));
+        ConfigurarFiscECF(*caixa->fisc, TConfiguracao(IniFile()), ui_);
         if (abrirTabelas)
             abrirTabelas(*caixa->dm);
         else
@@ -72,9 +74,8 @@ class CaixaECFTeste : public DataTest {
         TJanelaECF janela;
         janela.Settings = &settings_;
         janela.IndicesAliquotas = &caixa->indices;
-        caixa->ecf = std::make_unique<TECF>(*caixa->fisc, std::move(janela));
+        caixa->ecf = std::make_unique<TECF>(*caixa->fisc, std::move(janela), ui_);
         caixa->ecf->ConectarECF();
-        caixa->chamadas = ChamadasECF(*caixa->ecf);
         return caixa;
     }
 
@@ -84,7 +85,8 @@ class CaixaECFTeste : public DataTest {
                                  const std::string& forma = "01- DINHEIRO") {
         ui_.answers.push_back(MsgAnswer::Yes);  // "Confirma a impressão?"
         TVendaNaTela tela{venda_, "", "", forma, false, chave};
-        return BitBtnImprimeCupomClick(*caixa.dm, settings_, usuario, tela, caixa.chamadas, {});
+        return BitBtnImprimeCupomClick(*caixa.dm, ui_, relogio_, settings_, usuario, tela,
+                                       *caixa.ecf, {}, {}, caixa.aposPasso);
     }
 
     RelogioEmulador relogio_;

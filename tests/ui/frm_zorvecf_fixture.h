@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/clock.h"
 #include "core/monotonic_clock.h"
 #include "dados/data_fixture.h"
 #include "venda/configurar_fisc_ecf.h"
@@ -31,7 +32,7 @@ class SaleScreenTest : public DataTest {
   protected:
     SaleScreenTest() {
         dm_ = NewDM1();
-        ConfigurarFiscECF(fisc_, TConfiguracao(IniFile()));
+        ConfigurarFiscECF(fisc_, TConfiguracao(IniFile()), ui_);
         contexto_.Dados = dm_.get();
     }
     ~SaleScreenTest() override {
@@ -82,8 +83,7 @@ class SaleScreenTest : public DataTest {
     // Creates and shows the window, active, with the focus in the client field; laid out
     // for a common 1366x768 screen unless told another.
     void Open(QSize tela = QSize(1366, 768)) {
-        w = std::make_unique<TFrmZorvECF>(contexto_, nullptr, tela);
-        w->DefinirRelogioLeitor(&teclado_);
+        w = std::make_unique<TFrmZorvECF>(contexto_, ui_, *relogioTela_, teclado_, nullptr, tela);
         w->show();
         Activate(w.get());
     }
@@ -154,6 +154,8 @@ class SaleScreenTest : public DataTest {
     // The clock of the code field's keys moves 100 ms at each key: an operator typing.
     static constexpr std::chrono::milliseconds kTeclaDigitada{100};
     ManualMonotonicClock teclado_{kTeclaDigitada};
+    SystemClock relogioSistema_;
+    const Clock* relogioTela_ = &relogioSistema_;  // the window's wall clock; tests may fix it
     TFiscECF fisc_;  // the printer component, set up as the program sets up its own
     std::unique_ptr<TDM1> dm_;
     TContextoVenda contexto_;  // the data module; tests add the windows they open

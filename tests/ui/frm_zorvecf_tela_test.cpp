@@ -7,6 +7,7 @@
 #include "core/config_store.h"
 #include "venda/teclas_venda.h"
 #include "frm_zorvecf_fixture.h"
+#include "support/impressora_venda_minima.h"
 #include "ui/acessibilidade.h"
 #include "ui/frm_cad_clientes_rapido.h"
 #include "ui/frm_config.h"
@@ -359,7 +360,7 @@ TEST_F(SaleScreenTest, CodeFieldOpensTheProductWindowOnEntryWhenConfigured) {
     contexto_.PesquisaProdutos = nullptr;
 }
 
-TEST_F(SaleScreenTest, F4OpensSettingsAndF6F8ReachThePrinterHooks) {
+TEST_F(SaleScreenTest, F4OpensSettingsAndF6F8ReachThePrinter) {
     TMainSettings settings;
     TFrmConfig config(settings, ui_);
     contexto_.Config = &config;
@@ -379,16 +380,21 @@ TEST_F(SaleScreenTest, F4OpensSettingsAndF6F8ReachThePrinterHooks) {
     EXPECT_EQ(ui_.messages[0].defaultButton, MsgAnswer::Cancel);  // Enter keeps the coupon
 
     // With the printer the question names the coupon.
-    w->Hooks.DescreverUltimoCupom = [] { return std::string("COO 000123, total R$ 12,30"); };
+    struct Impressora : ImpressoraVendaMinima {
+        int &drawer, &cancels;
+        Impressora(int& d, int& c) : drawer(d), cancels(c) {}
+        std::string DescreverUltimoCupomECF() override { return "COO 000123, total R$ 12,30"; }
+        void AbreGavetaECF() override { ++drawer; }
+        void CancelarCupomECF() override {
+            ++cancels;
+            throw std::runtime_error("Impressora não responde");
+        }
+    } impressora(drawer, cancels);
+    contexto_.Impressora = &impressora;
     Press(Qt::Key_F8);
     EXPECT_EQ(ui_.LastMessage(),
               "Confirma o CANCELAMENTO do último cupom IMPRESSO?\n\nCOO 000123, total R$ 12,30");
 
-    w->Hooks.AbreGaveta = [&] { ++drawer; };
-    w->Hooks.CancelarCupomECF = [&] {
-        ++cancels;
-        throw std::runtime_error("Impressora não responde");
-    };
     Press(Qt::Key_F6);
     ui_.answers.push_back(MsgAnswer::Cancel);
     Press(Qt::Key_F8);
@@ -400,6 +406,7 @@ TEST_F(SaleScreenTest, F4OpensSettingsAndF6F8ReachThePrinterHooks) {
     EXPECT_EQ(ui_.LastMessage(), "Impressora não responde");
     EXPECT_TRUE(w->isVisible());
     contexto_.Config = nullptr;
+    contexto_.Impressora = nullptr;
 }
 
 TEST_F(SaleScreenTest, FunctionKeysDoNothingInTheClosingFields) {
@@ -542,8 +549,8 @@ TEST_F(SaleScreenTest, ScreenHasEveryCaptionAndFitsCommonScreens) {
 // On a 1024x768 screen every named control lies inside the visible area, and no caption or
 // button is narrower than its text.
 TEST_F(SaleScreenTest, EveryNamedControlFitsA1024x768Screen) {
-    w = std::make_unique<TFrmZorvECF>(contexto_, nullptr, QSize(1024, 768));
-    w->DefinirRelogioLeitor(&teclado_);
+    w = std::make_unique<TFrmZorvECF>(contexto_, ui_, *relogioTela_, teclado_, nullptr,
+                                      QSize(1024, 768));
     w->show();
     w->setWindowState(Qt::WindowNoState);
     w->setGeometry(0, 0, 1024, 768);

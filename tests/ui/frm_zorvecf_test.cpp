@@ -15,11 +15,14 @@
 
 #include "core/clock.h"
 #include "core/config_store.h"
+#include "core/monotonic_clock.h"
+#include "support/impressora_venda_minima.h"
 #include "support/ini_keys.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
 #include "ui/frm_backup.h"
 #include "ui/regras_janela_principal.h"
+#include "ui/servicos_tela_venda.h"
 
 namespace zorv {
 namespace {
@@ -30,12 +33,46 @@ std::vector<std::string> ConfigKeysInFile(const std::string& content) {
     return test::KeysOfSection(content, "Config");
 }
 
+// The printer's steps of the first show and of the close, as each test wants them.
+struct ImpressoraTeste : test::ImpressoraVendaMinima {
+    std::function<void()> conectar, desativar;
+    void ConectarECF() override {
+        if (conectar) conectar();
+    }
+    void DesativarECF() override {
+        if (desativar) desativar();
+    }
+};
+
+// The program's services as each test wants them; one left unset does nothing.
+struct ServicosTeste : TServicosTelaVenda {
+    std::function<void()> abrirTabelas;
+    std::function<void(const std::string&)> copiaSeguranca;
+    void AbrirTabelas() override {
+        if (abrirTabelas) abrirTabelas();
+    }
+    void CopiaSeguranca(const std::string& path) override {
+        if (copiaSeguranca) copiaSeguranca(path);
+    }
+    void AbrirRelatorios() override {}
+    std::string SituacaoServidor() override { return ""; }
+    void EnviarVendasAguardando() override {}
+};
+
 class MainWindowTest : public ::testing::Test {
   protected:
     MainWindowTest() { SetClock(&clock); }
     ~MainWindowTest() override { SetClock(nullptr); }
 
-    std::unique_ptr<TFrmZorvECF> Create() { return std::make_unique<TFrmZorvECF>(contexto); }
+    std::unique_ptr<TFrmZorvECF> Create() {
+        return std::make_unique<TFrmZorvECF>(contexto, ui, clock, relogioMonotonico);
+    }
+    // The window with the test's printer and services.
+    std::unique_ptr<TFrmZorvECF> CreateWired() {
+        contexto.Impressora = &impressora;
+        contexto.Servicos = &servicos;
+        return Create();
+    }
 
     std::string Ini(const std::string& key) {
         return LerConfiguracao("ZorvECF.ini", "Config", "<ausente>", key);
@@ -57,6 +94,9 @@ class MainWindowTest : public ::testing::Test {
     test::ScriptedUIServices ui;
     TContextoVenda contexto;  // no data module, no other window
     FixedClock clock{EncodeDateTime({2026, 12, 14, 15, 48, 34, 0})};
+    ManualMonotonicClock relogioMonotonico;
+    ImpressoraTeste impressora;
+    ServicosTeste servicos;
 };
 
 const QStringList kBuiltIn = {"01- DINHEIRO",   "02- CARTÃO CRÉDITO", "03- CARTÃO DÉBITO",
@@ -146,9 +186,9 @@ TEST_F(MainWindowTest, PrinterIsConnectedOnlyWhenTheSettingIsCapitalS) {
     };
     for (Case c : {Case{"S", 1}, Case{"s", 0}, Case{"N", 0}}) {
         GravarConfiguracao("ZorvECF.ini", "Config", c.stored, "UtilizaImpressoraFiscal");
-        auto w = Create();
+        auto w = CreateWired();
         int calls = 0;
-        w->Hooks.ConectarECF = [&] { ++calls; };
+        impressora.conectar = [&] { ++calls; };
         w->show();
         EXPECT_EQ(calls, c.calls) << c.stored;
         EXPECT_EQ(Text(*w, "LbelConexaoImpressora"), "IMPRESSORA DESCONECTADA");
@@ -158,10 +198,8 @@ TEST_F(MainWindowTest, PrinterIsConnectedOnlyWhenTheSettingIsCapitalS) {
 
 TEST_F(MainWindowTest, PrinterActivationFailureSkipsTheRestOfTheFirstShow) {
     GravarConfiguracao("ZorvECF.ini", "Config", "4", "Empresa_QtdeDecimais");
-    auto w = Create();
-    int pendingSaleCalls = 0;
-    w->Hooks.ConectarECF = [] { throw std::runtime_error("Modelo não definido"); };
-    w->Hooks.CarregarECFTemporario_Absolute = [&] { ++pendingSaleCalls; };
+    auto w = CreateWired();
+    impressora.conectar = [] { throw std::runtime_error("Modelo não definido"); };
     w->show();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Modelo não definido");
@@ -169,14 +207,14 @@ TEST_F(MainWindowTest, PrinterActivationFailureSkipsTheRestOfTheFirstShow) {
     EXPECT_EQ(Text(*w, "LbelContRegistros"), "sem registros");  // steps before still ran
     EXPECT_EQ(w->windowTitle(), "");
     EXPECT_EQ(w->DecimaisPreco(), 2);
-    EXPECT_EQ(pendingSaleCalls, 0);
+    EXPECT_FALSE(w->ECFTemporarioCarregado);  // the pending sale was not looked for
     EXPECT_FALSE(home.Exists("FormaPgt.opc"));
     EXPECT_EQ(Items(FormasPgto(*w)), kBuiltIn);
 }
 
 TEST_F(MainWindowTest, TablesThatCannotOpenAreReportedAndTheStartGoesOn) {
-    auto w = Create();
-    w->Hooks.AbrirTabelas = [] { throw std::runtime_error("arquivo trancado"); };
+    auto w = CreateWired();
+    servicos.abrirTabelas = [] { throw std::runtime_error("arquivo trancado"); };
     w->show();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Erro ao abrir o banco de dados.");
@@ -185,10 +223,14 @@ TEST_F(MainWindowTest, TablesThatCannotOpenAreReportedAndTheStartGoesOn) {
 }
 
 TEST_F(MainWindowTest, DatabaseFailureOnPendingSaleSkipsThePaymentFile) {
-    auto w = Create();
-    w->Hooks.CarregarECFTemporario_Absolute = [] {
-        throw std::runtime_error("Banco de dados não encontrado");
+    // The re-opening of the configured database fails.
+    struct JanelaSemBanco : TFrmZorvECF {
+        using TFrmZorvECF::TFrmZorvECF;
+        void CarregarECFTemporario_Absolute() override {
+            throw std::runtime_error("Banco de dados não encontrado");
+        }
     };
+    auto w = std::make_unique<JanelaSemBanco>(contexto, ui, clock, relogioMonotonico);
     w->show();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Banco de dados não encontrado");
@@ -209,9 +251,9 @@ TEST_F(MainWindowTest, F10ClosesTheWindowAndAsksTheBackupQuestion) {
 }
 
 TEST_F(MainWindowTest, AnsweringNoLeavesTheBackupFolderAlone) {
-    auto w = Create();
+    auto w = CreateWired();
     int copies = 0;
-    w->Hooks.CopiaSeguranca = [&](const std::string&) { ++copies; };
+    servicos.copiaSeguranca = [&](const std::string&) { ++copies; };
     w->show();
     ui.answers.push_back(MsgAnswer::No);
     w->close();
@@ -221,12 +263,12 @@ TEST_F(MainWindowTest, AnsweringNoLeavesTheBackupFolderAlone) {
 }
 
 TEST_F(MainWindowTest, CloseReleasesPrinterThenSavesThenCopiesToTheTimedName) {
-    auto w = Create();
+    auto w = CreateWired();
     std::vector<std::string> steps;
-    w->Hooks.DesativarECF = [&] {
+    impressora.desativar = [&] {
         steps.push_back(home.Exists("ZorvECF.ini") ? "printer after save" : "printer");
     };
-    w->Hooks.CopiaSeguranca = [&](const std::string& path) {
+    servicos.copiaSeguranca = [&](const std::string& path) {
         steps.push_back(home.Exists("ZorvECF.ini") ? "copy " + path : "copy before save");
     };
     w->show();
@@ -243,9 +285,9 @@ TEST_F(MainWindowTest, CloseReleasesPrinterThenSavesThenCopiesToTheTimedName) {
 TEST_F(MainWindowTest, ProgressWindowAndHourglassStayUpOnlyWhileTheCopyRuns) {
     TFrmBackup progress;
     contexto.Backup = &progress;
-    auto w = Create();
+    auto w = CreateWired();
     bool upDuringCopy = false;
-    w->Hooks.CopiaSeguranca = [&](const std::string&) {
+    servicos.copiaSeguranca = [&](const std::string&) {
         upDuringCopy = progress.isVisible() && ui.hourglass;
         throw std::runtime_error("Falha ao compactar o banco de dados");
     };
@@ -261,8 +303,8 @@ TEST_F(MainWindowTest, ProgressWindowAndHourglassStayUpOnlyWhileTheCopyRuns) {
 }
 
 TEST_F(MainWindowTest, ConnectionLabelFollowsThePrinter) {
-    auto w = Create();
-    w->Hooks.ConectarECF = [&] { w->AtualizarConexaoImpressora(true); };
+    auto w = CreateWired();
+    impressora.conectar = [&] { w->AtualizarConexaoImpressora(true); };
     w->show();
     EXPECT_EQ(Text(*w, "LbelConexaoImpressora"), "IMPRESSORA CONECTADA");
     w->AtualizarConexaoImpressora(false);
@@ -270,9 +312,9 @@ TEST_F(MainWindowTest, ConnectionLabelFollowsThePrinter) {
 }
 
 TEST_F(MainWindowTest, FailedBackupCopyIsReportedAndTheSettingsStaySaved) {
-    auto w = Create();
+    auto w = CreateWired();
     w->Settings.ECF_Porta = "2";
-    w->Hooks.CopiaSeguranca = [](const std::string&) {
+    servicos.copiaSeguranca = [](const std::string&) {
         throw std::runtime_error("Falha ao compactar o banco de dados: disco cheio");
     };
     w->show();

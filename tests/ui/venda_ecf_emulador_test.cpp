@@ -201,10 +201,10 @@ TEST_F(PonteECF, PortaEModeloDaConfiguracao) {
         {"1", "COM1"}, {"2", "COM2"}, {"4", "COM4"}, {"5", "procurar"}, {"", "procurar"}};
     for (const auto& [numero, porta] : portas) {
         TFiscECF fisc;
-        ConfigurarFiscECF(fisc, TConfiguracao(IniFile()));
+        ConfigurarFiscECF(fisc, TConfiguracao(IniFile()), ui_);
         settings.ImprFiscal = "Procurar";
         settings.ECF_Porta = numero;
-        TECF ecf(fisc, lado);
+        TECF ecf(fisc, lado, ui_);
         rotulo = "antes";
         EXPECT_THROW(ecf.ConectarECF(), EFiscECFErro) << numero;
         EXPECT_EQ(fisc.Porta(), porta) << numero;
@@ -224,7 +224,7 @@ TEST_F(PonteECF, ItemSubtotalERodapePeloComponente) {
     };
     std::vector<double> subtotais;
     f.OnAntesSubtotalizaCupom = [&](double v, const std::string&) { subtotais.push_back(v); };
-    TECF ecf(f, lado);
+    TECF ecf(f, lado, ui_);
     ecf.ConectarECF();
     EXPECT_EQ(rotulo, "IMPRESSORA CONECTADA");
     ui_.messages.clear();
@@ -277,7 +277,7 @@ TEST_F(PonteECF, ItemSubtotalERodapePeloComponente) {
 
 TEST_F(PonteECF, ComAImpressoraFiscalDesligadaSoAAberturaAtivaOComponente) {
     settings.UtilizaImpressoraFiscal = false;
-    TECF ecf(fisc_, lado);
+    TECF ecf(fisc_, lado, ui_);
     ecf.VenderItemECF("1", "X", "01", "1", "1", "UN", "$", "0");
     ecf.SubtotalizarCupomECF("A", "0");
     ecf.EfetuarPagamentoECF("01", "DINHEIRO", "1");

@@ -39,6 +39,7 @@ class VendaECFEmulador : public SaleScreenTest {
             w->close();
             w.reset();
         }
+        contexto_.Impressora = nullptr;
         ecf_.reset();
     }
 
@@ -49,9 +50,10 @@ class VendaECFEmulador : public SaleScreenTest {
     // The window wired as the program wires it, its component's calls recorded; shown, so
     // the first show connects the printer.
     void OpenWithPrinter() {
-        w = std::make_unique<TFrmZorvECF>(contexto_, nullptr, QSize(1366, 768));
-        w->DefinirRelogioLeitor(&teclado_);
-        ecf_ = LigarECF(*w, fisc_);
+        w = std::make_unique<TFrmZorvECF>(contexto_, ui_, *relogioTela_, teclado_, nullptr,
+                                          QSize(1366, 768));
+        ecf_ = LigarECF(*w, fisc_, ui_);
+        contexto_.Impressora = ecf_.get();
         TFiscECF& f = fisc_;
         f.SetTimeOut(1);
         f.OnAntesAbreCupom = [this](const std::string& doc, const std::string& nome,

@@ -1,5 +1,5 @@
 // "&IMPRIMIR" on the sale screen: checks, confirmation, the sale's record stored before printing,
-// the bridge calls in their order with their texts, the coupon's failure, the non-fiscal
+// the printer's calls in their order with their texts, the coupon's failure, the non-fiscal
 // receipt as a PDF, and "&cancelar".
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "core/clock.h"
+#include "venda/impressora_venda.h"
 #include "frm_zorvecf_fixture.h"
+#include "support/impressora_venda_minima.h"
 #include "ui/impressao_orcamento.h"
 
 namespace zorv::test {
@@ -20,46 +24,62 @@ namespace {
 
 class VendaImprimirTest : public SaleScreenTest {
   protected:
-    VendaImprimirTest() { SetClock(&clock_); }
+    VendaImprimirTest() {
+        SetClock(&clock_);
+        relogioTela_ = &clock_;
+    }
     ~VendaImprimirTest() override {
         SetClock(nullptr);
         SetExibidorPreview(nullptr);
     }
 
-    // Opens the window with a bridge that records every call in `log`.
+    // A printer that records every call in the test's `log`, fails as the test says and
+    // answers about its coupon with the test's `situacao`; it keeps no numbers.
+    class ImpressoraGravadora final : public TImpressoraVenda {
+      public:
+        explicit ImpressoraGravadora(VendaImprimirTest& t) : t_(t) {}
+        void AbrirCupomECF(const std::string& doc, const std::string& nome) override {
+            if (t_.aoAbrir) return t_.aoAbrir();
+            t_.Log("Abrir|" + doc + "|" + nome);
+        }
+        void VenderItemECF(const std::string& codigo, const std::string& descricao,
+                           const std::string& aliquota, const std::string& qtd,
+                           const std::string& unitario, const std::string& unidade,
+                           const std::string& tipo, const std::string& valor) override {
+            if (t_.falhaNoItem && --t_.falhaNoItem == 0)
+                throw std::runtime_error("ECF: sem resposta");
+            t_.Log("Vender|" + codigo + "|" + descricao + "|" + aliquota + "|" + qtd + "|" +
+                   unitario + "|" + unidade + "|" + tipo + "|" + valor);
+        }
+        void SubtotalizarCupomECF(const std::string& tipo, const std::string& valor) override {
+            t_.Log("Subtotalizar|" + tipo + "|" + valor);
+        }
+        void EfetuarPagamentoECF(const std::string& forma, const std::string& obs,
+                                 const std::string& valor) override {
+            t_.Log("Pagamento|" + forma + "|" + obs + "|" + valor);
+        }
+        void FecharCupomECF(const std::string& msg) override {
+            if (t_.aoFechar) return t_.aoFechar();
+            if (t_.falhaNoFechamento) throw std::runtime_error("ECF: sem resposta ao fechar");
+            t_.Log("Fechar|" + msg);
+        }
+        void CancelarCupomECF() override {
+            t_.Log("Cancelar");
+            t_.situacao = TSituacaoCupom::Livre;
+        }
+        std::optional<TSituacaoCupom> SituacaoCupomECF(std::string* erro) override {
+            if (t_.situacao == TSituacaoCupom::Desconhecida && erro) *erro = "Impressora desligada";
+            return t_.situacao;
+        }
+
+      private:
+        VendaImprimirTest& t_;
+    };
+
+    // Opens the window with the printer that records every call in `log`.
     void OpenRecording() {
+        contexto_.Impressora = &impressora_;
         Open();
-        TChamadasECF& ecf = w->Hooks.ECF;
-        ecf.AbrirCupomECF = [this](const std::string& doc, const std::string& nome) {
-            Log("Abrir|" + doc + "|" + nome);
-        };
-        ecf.VenderItemECF = [this](const std::string& codigo, const std::string& descricao,
-                                   const std::string& aliquota, const std::string& qtd,
-                                   const std::string& unitario, const std::string& unidade,
-                                   const std::string& tipo, const std::string& valor) {
-            if (falhaNoItem && --falhaNoItem == 0) throw std::runtime_error("ECF: sem resposta");
-            Log("Vender|" + codigo + "|" + descricao + "|" + aliquota + "|" + qtd + "|" + unitario +
-                "|" + unidade + "|" + tipo + "|" + valor);
-        };
-        ecf.SubtotalizarCupomECF = [this](const std::string& tipo, const std::string& valor) {
-            Log("Subtotalizar|" + tipo + "|" + valor);
-        };
-        ecf.EfetuarPagamentoECF = [this](const std::string& forma, const std::string& obs,
-                                         const std::string& valor) {
-            Log("Pagamento|" + forma + "|" + obs + "|" + valor);
-        };
-        ecf.FecharCupomECF = [this](const std::string& msg) {
-            if (falhaNoFechamento) throw std::runtime_error("ECF: sem resposta ao fechar");
-            Log("Fechar|" + msg);
-        };
-        ecf.CancelarCupomECF = [this] {
-            Log("Cancelar");
-            situacao = TSituacaoCupom::Livre;
-        };
-        ecf.SituacaoCupomECF = [this](std::string* erro) {
-            if (situacao == TSituacaoCupom::Desconhecida && erro) *erro = "Impressora desligada";
-            return situacao;
-        };
     }
     void Log(const std::string& call) { log.push_back(call); }
 
@@ -120,6 +140,9 @@ class VendaImprimirTest : public SaleScreenTest {
     bool falhaNoFechamento = false;
     // What the printer answers when asked about its coupon.
     TSituacaoCupom situacao = TSituacaoCupom::Livre;
+    // In place of the opening or the closing of the coupon, when set.
+    std::function<void()> aoAbrir, aoFechar;
+    ImpressoraGravadora impressora_{*this};
 };
 
 TEST_F(VendaImprimirTest, VendaDoCPFAoImprimirGravaLinhasEChamaAPonteEmOrdem) {
@@ -299,7 +322,7 @@ TEST_F(VendaImprimirTest, FalhaNoMeioDoCupomNaoDeixaCupomAberto) {
         falhaNoItem = caso.falhaNoItem;
         falhaNoFechamento = caso.falhaNoFechamento;
         situacao = TSituacaoCupom::Livre;
-        w->Hooks.ECF.AbrirCupomECF = [&](const std::string&, const std::string&) {
+        aoAbrir = [&] {
             Log("Abrir");
             if (caso.falhaNoItem == 0 && !caso.falhaNoFechamento)
                 throw std::runtime_error("Cupom fiscal aberto");
@@ -332,7 +355,7 @@ TEST_F(VendaImprimirTest, RegistroGravadoAntesDoCupomEMarcadoImpresso) {
     Sell("7896005800027");
     int linhasDuranteOCupom = -1;
     std::vector<std::string> situacoesDuranteOCupom;
-    w->Hooks.ECF.FecharCupomECF = [&](const std::string&) {
+    aoFechar = [&] {
         std::unique_ptr<TDM1> outro = NewDM1();  // another program on the same file
         outro->TbVendas.Open();
         linhasDuranteOCupom = outro->TbVendas.RecordCount();
@@ -389,6 +412,70 @@ TEST_F(VendaImprimirTest, CupomAbertoDeAntesECanceladoAntesDaVenda) {
     EXPECT_EQ(log.front(), "Cancelar");
     EXPECT_EQ(log.back(), "Fechar|VOLTE SEMPRE");
     EXPECT_EQ(RowsVD().size(), 1u);
+}
+
+// A printer that offers only the coupon's operations sells through the interface's defaults:
+// nothing asked or checked beforehand, no coupon numbers, item totals rounded to the cent; a
+// coupon that fails is left for the operator to check, its record kept "imprimindo"; F8 asks
+// without naming a coupon and cancels with no record to mark.
+TEST_F(VendaImprimirTest, ImpressoraSoComOCupomVendePelosPadroes) {
+    struct Falhando : ImpressoraVendaMinima {
+        bool falhar = false;
+        void VenderItemECF(const std::string& codigo, const std::string& descricao,
+                           const std::string& aliquota, const std::string& qtd,
+                           const std::string& unitario, const std::string& unidade,
+                           const std::string& tipo, const std::string& valor) override {
+            if (falhar) throw std::runtime_error("ECF: sem resposta");
+            ImpressoraVendaMinima::VenderItemECF(codigo, descricao, aliquota, qtd, unitario,
+                                                 unidade, tipo, valor);
+        }
+    } minima;
+    struct Caso {
+        const char* nome;
+        bool falhar;
+        std::vector<std::string> chamadas;
+        const char* ultimaMensagem;
+        const char* registro;
+    };
+    const std::string item = "Vender|7891000100103|ACUCAR REFINADO UNIAO 1KG|03|0,500|4,99|PC|$|00000000";
+    const Caso casos[] = {
+        {"impresso", false,
+         {"Abrir||", item, "Subtotalizar|A|0", "Pagamento|01|DINHEIRO|2,5", "Fechar|VOLTE SEMPRE"},
+         "Confirma a impressão?", "impresso"},
+        {"item recusado", true, {"Abrir||"}, kMsgConfiraCupom, "imprimindo"},
+    };
+    TwoProducts();
+    contexto_.Impressora = &minima;
+    Open();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        minima.chamadas.clear();
+        minima.falhar = caso.falhar;
+        ui_.messages.clear();
+        Sell("7891000100103", "0,5");
+        EXPECT_EQ(List("LstBxVlrTotl"), QStringList{"2,50"});  // 2,495 rounded, not cut
+        ui_.answers.push_back(MsgAnswer::Yes);
+        ClickPrint();
+        EXPECT_EQ(minima.chamadas, caso.chamadas);
+        EXPECT_EQ(ui_.LastMessage(), caso.ultimaMensagem);
+        EXPECT_EQ(SituacoesVC().back(), caso.registro);
+        TQuery q(dm_->ABSDatabase1);
+        q.SetSQL("SELECT MAX(COO) AS COO FROM VC");
+        q.Open();
+        EXPECT_EQ(q.FieldByName("COO").AsInteger(), 0);  // the numbers are not known
+        Find<QPushButton>("BitBtnCancelar")->click();
+    }
+
+    minima.chamadas.clear();
+    ui_.messages.clear();
+    ui_.answers.push_back(MsgAnswer::Yes);
+    FocusOn("EdtCPFCNPJClie");
+    Press(Qt::Key_F8);
+    EXPECT_EQ(ui_.MessageTexts(),
+              std::vector<std::string>{"Confirma o CANCELAMENTO do último cupom IMPRESSO?"});
+    EXPECT_EQ(minima.chamadas, std::vector<std::string>{"Cancelar"});
+    EXPECT_EQ(SituacoesVC(), (std::vector<std::string>{"impresso", "imprimindo"}));
+    contexto_.Impressora = nullptr;
 }
 
 TEST_F(VendaImprimirTest, CancelarLimpaSemPerguntar) {

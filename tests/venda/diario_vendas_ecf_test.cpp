@@ -85,7 +85,7 @@ TEST_F(DiarioVendasECF, ServidorParadoAntesDuranteEDepoisDoCupom) {
     for (const std::optional<TPassoVenda>& momento : momentos) {
         SCOPED_TRACE(momento ? static_cast<int>(*momento) : -1);
         if (!momento) servidor_.Parar();
-        caixa->chamadas.AposPasso = [&, parado = false](TPassoVenda agora) mutable {
+        caixa->aposPasso = [&, parado = false](TPassoVenda agora) mutable {
             if (momento && agora == *momento && !parado) {
                 servidor_.Parar();
                 parado = true;
@@ -126,7 +126,7 @@ TEST_F(DiarioVendasECF, DiarioEnviadoEmOrdemDepoisDeReiniciarEReenvioNaoDuplica)
     const pid_t filho = fork();
     if (filho == 0) {
         std::unique_ptr<Caixa> caixa = AbrirCaixa();
-        caixa->chamadas.AposPasso = [](TPassoVenda agora) {
+        caixa->aposPasso = [](TPassoVenda agora) {
             if (agora == TPassoVenda::CupomFechado) _exit(kParouNoPasso);
         };
         Imprimir(*caixa);
@@ -140,12 +140,11 @@ TEST_F(DiarioVendasECF, DiarioEnviadoEmOrdemDepoisDeReiniciarEReenvioNaoDuplica)
     {
         std::unique_ptr<Caixa> caixa = AbrirCaixa();
         EXPECT_EQ(caixa->dm->DiarioVendas->Pendentes(), 2);
-        ResolverVendasImprimindo(*caixa->dm, TImpressoraVendas{caixa->chamadas.UltimoDocumentoECF,
-                                                               caixa->chamadas.CancelarCupomECF});
+        ResolverVendasImprimindo(ui_, *caixa->dm, *caixa->ecf);
         EXPECT_TRUE(caixa->dm->DiarioVendas->VendasImprimindo("").empty());
-        ASSERT_EQ(caixa->chamadas.UltimoDocumentoECF().COO > 0, true);
+        ASSERT_EQ(caixa->ecf->UltimoDocumentoECF()->COO > 0, true);
         EXPECT_TRUE(
-            VendasImprimindo(*caixa->dm, caixa->chamadas.UltimoDocumentoECF().NumSerie).empty());
+            VendasImprimindo(*caixa->dm, caixa->ecf->UltimoDocumentoECF()->NumSerie).empty());
     }
     const std::string diario = home_.File(kArquivoDiarioVendas);
     const std::string copia = home_.File("copia-diario.abs");
@@ -198,7 +197,7 @@ TEST_F(DiarioVendasECF, ProdutosDaCopiaComServidorParadoEDiarioCifrado) {
     // Another price sells, and the stored one is not asked about while the server is away.
     TVendaEmCurso venda;
     ItemAtual item{"789002", "KG", 1, 7.25, "FEIJÃO PRETO", "II"};
-    ASSERT_TRUE(AdicionarItemAtual(dm, item, ParametrosItem{}, venda));
+    ASSERT_TRUE(AdicionarItemAtual(dm, ui_, item, ParametrosItem{}, venda));
     EXPECT_TRUE(ui_.messages.empty());
 
     EXPECT_EQ(EnviarDiarioSeServidorResponde(dm), 0);

@@ -14,7 +14,7 @@ class FiscECF1Eventos : public DataTest {
     // A component set up as the program sets up its own, from the test's settings file.
     std::unique_ptr<TFiscECF> NovoFiscECF() {
         auto fisc = std::make_unique<TFiscECF>();
-        ConfigurarFiscECF(*fisc, TConfiguracao(IniFile()));
+        ConfigurarFiscECF(*fisc, TConfiguracao(IniFile()), ui_);
         return fisc;
     }
 };

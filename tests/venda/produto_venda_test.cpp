@@ -50,9 +50,9 @@ TEST_F(SaleEntryTest, CodeMatchesExactlyAndCaseSensitively) {
 
 TEST_F(SaleEntryTest, RefusalsAddNothingAndStoreNothing) {
     AddProduct("1", 10, 11);
-    EXPECT_FALSE(AdicionarItemAtual(*dm_, Item("2", 1, 10), {}, venda_));
+    EXPECT_FALSE(AdicionarItemAtual(*dm_, ui_, Item("2", 1, 10), {}, venda_));
     EXPECT_EQ(ui_.LastMessage(), "Produto não cadastrado.");
-    EXPECT_FALSE(AdicionarItemAtual(*dm_, Item("1", 1, 0), {}, venda_));
+    EXPECT_FALSE(AdicionarItemAtual(*dm_, ui_, Item("1", 1, 0), {}, venda_));
     EXPECT_EQ(ui_.LastMessage(), "Valor unitário não informado.");
     EXPECT_EQ(ui_.messages.size(), 2u);
     EXPECT_EQ(venda_.Quantidade(), 0);
@@ -63,7 +63,7 @@ TEST_F(SaleEntryTest, PriceTypedForOneSaleIsStoredOnlyWhenTheOperatorConfirms) {
     AddProduct("1", 10, 11);
     ParametrosItem vista{true, 2, "II"};
     ParametrosItem prazo{false, 2, "II"};
-    ASSERT_TRUE(AdicionarItemAtual(*dm_, Item("1", 1, 9.9), vista, venda_));  // closed: No
+    ASSERT_TRUE(AdicionarItemAtual(*dm_, ui_, Item("1", 1, 9.9), vista, venda_));  // closed: No
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, "Atualizar o preço do produto no cadastro?");
     EXPECT_EQ(ui_.messages[0].buttons, MsgButtons::YesNo);
@@ -71,15 +71,16 @@ TEST_F(SaleEntryTest, PriceTypedForOneSaleIsStoredOnlyWhenTheOperatorConfirms) {
     EXPECT_DOUBLE_EQ(Stored("1", "PRCO_VSTA"), 10);
     EXPECT_EQ(venda_.Itens().back().VlrUnitario, "9,90");  // the sale keeps the price typed
 
-    ASSERT_TRUE(AdicionarItemAtual(*dm_, Item("1", 1, 10), vista, venda_));  // same: no question
+    ASSERT_TRUE(
+        AdicionarItemAtual(*dm_, ui_, Item("1", 1, 10), vista, venda_));  // same: no question
     EXPECT_EQ(ui_.messages.size(), 1u);
 
     ui_.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
     venda_.Limpar();
-    ASSERT_TRUE(AdicionarItemAtual(*dm_, Item("1", 1, 12.5), vista, venda_));
+    ASSERT_TRUE(AdicionarItemAtual(*dm_, ui_, Item("1", 1, 12.5), vista, venda_));
     EXPECT_DOUBLE_EQ(Stored("1", "PRCO_VSTA"), 12.5);
     EXPECT_DOUBLE_EQ(Stored("1", "PRCO_PRZO"), 11);
-    ASSERT_TRUE(AdicionarItemAtual(*dm_, Item("1", 1, 13), prazo, venda_));
+    ASSERT_TRUE(AdicionarItemAtual(*dm_, ui_, Item("1", 1, 13), prazo, venda_));
     EXPECT_DOUBLE_EQ(Stored("1", "PRCO_VSTA"), 12.5);
     EXPECT_DOUBLE_EQ(Stored("1", "PRCO_PRZO"), 13);
     EXPECT_EQ(venda_.Totais.TotalGeral, Money::FromUnits(255000));
@@ -107,8 +108,8 @@ TEST_F(SaleEntryTest, QuantityAndPriceOutsideThePrintersLimitsAreRefused) {
         ParametrosItem parametros{true, 2, "II"};
         parametros.ImpressoraFiscal = caso.fiscal;
         CampoItem campo = CampoItem::Nenhum;
-        EXPECT_FALSE(
-            AdicionarItemAtual(*dm_, Item("1", caso.qtd, caso.preco), parametros, venda_, &campo));
+        EXPECT_FALSE(AdicionarItemAtual(*dm_, ui_, Item("1", caso.qtd, caso.preco), parametros,
+                                        venda_, &campo));
         EXPECT_EQ(ui_.LastMessage(), caso.mensagem);
         EXPECT_EQ(campo, caso.campo);
     }
@@ -117,7 +118,7 @@ TEST_F(SaleEntryTest, QuantityAndPriceOutsideThePrintersLimitsAreRefused) {
 
     ParametrosItem maximos{true, 2, "II"};
     maximos.ImpressoraFiscal = true;
-    EXPECT_TRUE(AdicionarItemAtual(*dm_, Item("1", kQuantidadeMaxima, kValorUnitarioMaximo),
+    EXPECT_TRUE(AdicionarItemAtual(*dm_, ui_, Item("1", kQuantidadeMaxima, kValorUnitarioMaximo),
                                    maximos, venda_));
 }
 
@@ -127,7 +128,7 @@ TEST_F(SaleEntryTest, MissingHandOverTableIsTheEnginesError) {
         sqlite3_exec(dm_->ABSDatabase1.Handle(), "DROP TABLE ECF2", nullptr, nullptr, nullptr),
         SQLITE_OK);
     try {
-        LerVendaPendente(*dm_);
+        LerVendaPendente(*dm_, ui_);
         FAIL() << "no error";
     } catch (const EDatabaseError& e) {
         EXPECT_NE(std::string(e.what()).find("ECF2"), std::string::npos) << e.what();

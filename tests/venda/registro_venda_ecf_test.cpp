@@ -29,8 +29,7 @@ class RegistroVendaECF : public CaixaECFTeste {
     // The start of the program: the printer settles what the last run left printing.
     void Partida() {
         std::unique_ptr<Caixa> caixa = AbrirCaixa();
-        ResolverVendasImprimindo(*caixa->dm, TImpressoraVendas{caixa->chamadas.UltimoDocumentoECF,
-                                                               caixa->chamadas.CancelarCupomECF});
+        ResolverVendasImprimindo(ui_, *caixa->dm, *caixa->ecf);
     }
 
     // Coupons on the printer's memory: issued and not cancelled, and cancelled.
@@ -103,7 +102,7 @@ TEST_P(RegistroVendaECFMotores, ProgramaParadoEmCadaPassoEReiniciado) {
         SCOPED_TRACE(static_cast<int>(passo));
         const int saida = NoFilho([&] {
             std::unique_ptr<Caixa> caixa = AbrirCaixa();
-            caixa->chamadas.AposPasso = [passo](TPassoVenda agora) {
+            caixa->aposPasso = [passo](TPassoVenda agora) {
                 if (agora == passo) _exit(kParouNoPasso);  // as a killed program: no clean-up
             };
             Imprimir(*caixa);
@@ -130,7 +129,7 @@ TEST_P(RegistroVendaECFMotores, ProgramaMortoComKill9DuranteUmCupomLento) {
         [&] {
             close(aviso[0]);
             std::unique_ptr<Caixa> caixa = AbrirCaixa();
-            caixa->chamadas.AposPasso = [&](TPassoVenda agora) {
+            caixa->aposPasso = [&](TPassoVenda agora) {
                 if (agora == TPassoVenda::CupomAberto) {
                     const char c = 'x';
                     if (write(aviso[1], &c, 1) != 1) _exit(3);
@@ -167,7 +166,8 @@ TEST_P(RegistroVendaECFMotores, ImpressoraMorreDepoisDoFechamentoEVolta) {
     ui_.answers.insert(ui_.answers.end(), 10, MsgAnswer::No);
     std::string chave;
     TVendaNaTela tela{venda_, "", "", "01- DINHEIRO", false, &chave};
-    EXPECT_EQ(BitBtnImprimeCupomClick(*caixa->dm, settings_, "OPERADOR", tela, caixa->chamadas, {}),
+    EXPECT_EQ(BitBtnImprimeCupomClick(*caixa->dm, ui_, relogio_, settings_, "OPERADOR", tela,
+                                      *caixa->ecf, {}),
               TResultadoImpressao::NaoImpressa);
     EXPECT_FALSE(chave.empty());
     EXPECT_EQ(Situacoes(*caixa->dm), (std::map<std::string, int>{{kSituacaoImprimindo, 1}}));
@@ -187,8 +187,7 @@ TEST_P(RegistroVendaECFMotores, F8MarcaAVendaDoCupomCancelado) {
     std::unique_ptr<Caixa> caixa = AbrirCaixa();
     ASSERT_EQ(Imprimir(*caixa), TResultadoImpressao::Concluida);
     ASSERT_EQ(Imprimir(*caixa), TResultadoImpressao::Concluida);
-    CancelarCupomERegistro(*caixa->dm, caixa->chamadas.UltimoDocumentoECF,
-                           caixa->chamadas.CancelarCupomECF);
+    CancelarCupomERegistro(ui_, *caixa->dm, *caixa->ecf);
     EXPECT_EQ(CuponsNaImpressora(), std::make_pair(1, 1));
     ConferirBanco(*caixa->dm);
     TQuery q(caixa->dm->ABSDatabase1);
@@ -209,7 +208,8 @@ TEST_P(RegistroVendaECFMotores, TextosLongosCortadosNasColunas) {
     ui_.answers.push_back(MsgAnswer::Yes);
     const std::string operador(50, 'O');
     TVendaNaTela tela{venda_, "", "", "01- DINHEIRO " + std::string(50, 'X'), false, nullptr};
-    ASSERT_EQ(BitBtnImprimeCupomClick(*caixa->dm, settings_, operador, tela, caixa->chamadas, {}),
+    ASSERT_EQ(BitBtnImprimeCupomClick(*caixa->dm, ui_, relogio_, settings_, operador, tela,
+                                      *caixa->ecf, {}, {}, caixa->aposPasso),
               TResultadoImpressao::Concluida)
         << ui_.LastMessage();
     TQuery q(caixa->dm->ABSDatabase1);
@@ -244,7 +244,7 @@ TEST_F(RegistroVendaServidorParado, AntesEDuranteOCupom) {
     EXPECT_EQ(CuponsNaImpressora(), std::make_pair(0, 0));
     servidor_.Iniciar();
 
-    caixa->chamadas.AposPasso = [&](TPassoVenda passo) {
+    caixa->aposPasso = [&](TPassoVenda passo) {
         if (passo == TPassoVenda::CupomAberto) servidor_.Parar();
     };
     ui_.messages.clear();
@@ -253,7 +253,7 @@ TEST_F(RegistroVendaServidorParado, AntesEDuranteOCupom) {
     EXPECT_EQ(CuponsNaImpressora(), std::make_pair(1, 0));
 
     servidor_.Iniciar();
-    caixa->chamadas.AposPasso = nullptr;
+    caixa->aposPasso = nullptr;
     ui_.messages.clear();
     EXPECT_EQ(Imprimir(*caixa), TResultadoImpressao::Concluida);
     EXPECT_EQ(ui_.MessageTexts().at(1),

@@ -6,6 +6,7 @@
 
 #include "configuracao/secao_config.h"
 #include "core/paths.h"
+#include "core/ui_services.h"
 #include "dados/dm1.h"
 #include "engines/servidor_banco.h"
 #include "relatorios/conciliacao_ecf.h"
@@ -55,8 +56,8 @@ std::vector<TConciliacaoDia> ConferirComImpressora(TDM1& dm, const TPeriodoRelat
     janela.IndicesAliquotas = &indices;
     // The tool's own component, set up as the program sets up its own.
     TFiscECF fisc;
-    ConfigurarFiscECF(fisc, dm.Configuracao.Ini);
-    TECF ecf(fisc, std::move(janela));
+    ConfigurarFiscECF(fisc, dm.Configuracao.Ini, UI());
+    TECF ecf(fisc, std::move(janela), UI());
     ecf.ConectarECF();
     if (!fisc.Ativo())
         throw std::runtime_error("A impressora fiscal não respondeu: não foi possível conferir.");
