@@ -53,11 +53,11 @@ void MakeSecondary(QWidget* window) {
 // Said before the main window reads its settings: otherwise a settings file that cannot be
 // read shows only as default settings and, later, as a database that does not open. A
 // missing file is a first start and says nothing.
-void AvisarConfiguracaoIlegivel(const TConfiguracao& ini) {
+void AvisarConfiguracaoIlegivel(UIServices& ui, const TConfiguracao& ini) {
     try {
         ini.Verificar();
     } catch (const std::exception& e) {
-        UI().MessageBox(
+        ui.MessageBox(
             std::string(e.what()) + "\nO programa continua com as configurações padrão.",
             MsgIcon::Error, MsgButtons::OK);
     }
@@ -168,12 +168,9 @@ bool DisplayAvailable() {
     return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM");
 }
 
-// Without services of its own (tests), the ones installed for the run.
-TApplication::TApplication(QtUIServices* services, TConfiguracao configuracao)
-    : services_(services),
-      ui_(services ? static_cast<UIServices&>(*services) : UI()),
-      relogio_(CurrentClock()),
-      relogioMonotonico_(CurrentMonotonicClock()) {
+TApplication::TApplication(QtUIServices* janelas, UIServices& ui, const Clock& relogio,
+                           const MonotonicClock& relogioMonotonico, TConfiguracao configuracao)
+    : services_(janelas), ui_(ui), relogio_(relogio), relogioMonotonico_(relogioMonotonico) {
     contexto_.Configuracao = std::move(configuracao);
 }
 
@@ -191,7 +188,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::CreateInstances() {
-    AvisarConfiguracaoIlegivel(contexto_.Configuracao);
+    AvisarConfiguracaoIlegivel(ui_, contexto_.Configuracao);
     frmZorvECF_ = std::make_unique<TFrmZorvECF>(contexto_, ui_, relogio_, relogioMonotonico_);
     FrmZorvECF = frmZorvECF_.get();
     if (services_) services_->SetMainWindow(FrmZorvECF);
@@ -265,19 +262,19 @@ int RunProgram(int argc, char** argv) {
     TEnterAcionaBotao enterAcionaBotao;
     app.installEventFilter(&enterAcionaBotao);
     QtUIServices services;
-    SetUI(&services);
+    const SystemClock relogio;
+    const SteadyMonotonicClock relogioMonotonico;
     int result = 1;
     try {
         // The settings file, made once here and handed to everything that reads it.
         const TConfiguracao configuracao;
         PrepararPastaPrograma(services, configuracao);
-        TApplication application(&services, configuracao);
+        TApplication application(&services, services, relogio, relogioMonotonico, configuracao);
         application.CreateInstances();
         result = application.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ZorvECF: erro inesperado: %s\n", e.what());
     }
-    SetUI(nullptr);
     return result;
 }
 

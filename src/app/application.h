@@ -38,10 +38,13 @@ constexpr char kMensagemSemTela[] =
 // this object lives, for the start-up wiring only.
 class TApplication {
   public:
-    // `services` learns the main and please-wait windows as they come; it may be null when
-    // other UI services are installed (tests).
-    // `configuracao` is the settings file the instances read and write.
-    explicit TApplication(QtUIServices* services, TConfiguracao configuracao = TConfiguracao());
+    // The instances show their messages through `ui` and read the time from the two clocks.
+    // `janelas`, the Qt services, learns the main and please-wait windows as they come; it is
+    // null when `ui` is not the Qt one (tests). `configuracao` is the settings file the
+    // instances read and write.
+    TApplication(QtUIServices* janelas, UIServices& ui, const Clock& relogio,
+                 const MonotonicClock& relogioMonotonico,
+                 TConfiguracao configuracao = TConfiguracao());
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;

@@ -22,8 +22,4 @@ bool ExecutarPasso(UIServices& ui, const std::function<void()>& passo) {
     }
 }
 
-bool ExecutarPasso(const std::function<void()>& passo) {
-    return ExecutarPasso(UI(), passo);
-}
-
 }  // namespace zorv

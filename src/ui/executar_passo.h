@@ -12,7 +12,4 @@ class UIServices;
 // The error box is shown through `ui`.
 bool ExecutarPasso(UIServices& ui, const std::function<void()>& passo);
 
-// The same through the process-wide services, for the sale screen until it is handed its own.
-bool ExecutarPasso(const std::function<void()>& passo);
-
 }  // namespace zorv

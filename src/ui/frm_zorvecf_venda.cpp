@@ -323,7 +323,7 @@ void TFrmZorvECF::CancelarUltimoCupom() {
 }
 
 void TFrmZorvECF::AbrirCadastroClientes() {
-    TFrmCadClientesRapido janela(Dados(), UI(), S(EdtCPFCNPJClie->text()), this);
+    TFrmCadClientesRapido janela(Dados(), ui_, S(EdtCPFCNPJClie->text()), this);
     if (ExibirModal(janela) != QDialog::Accepted) return;
     EdtCPFCNPJClie->setText(Q(janela.CPFCNPJSalvo()));
     GrpBxProdutos->setTitle(Q(" INFORME OS PRODUTOS : " + janela.NomeSalvo() + " "));

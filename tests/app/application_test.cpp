@@ -10,6 +10,7 @@
 
 #include "core/clock.h"
 #include "core/config_store.h"
+#include "core/monotonic_clock.h"
 #include "dados/dm1.h"
 #include "support/pasta_somente_leitura.h"
 #include "support/scratch_dir.h"
@@ -23,6 +24,10 @@
 
 namespace zorv {
 namespace {
+
+// The clocks of the runs that do not set the time.
+const SystemClock relogio;
+const SteadyMonotonicClock relogioMonotonico;
 
 // Sets or clears environment variables for one test and restores them afterwards.
 class EnvGuard {
@@ -88,7 +93,7 @@ TEST(Application, CreatesTheSingleInstancesAndForgetsThemAtTheEnd) {
     test::ScratchHome home;
     test::ScriptedUIServices ui;
     {
-        TApplication application(nullptr);
+        TApplication application(nullptr, ui, relogio, relogioMonotonico);
         application.CreateInstances();
         ASSERT_NE(FrmZorvECF, nullptr);
         ASSERT_NE(FrmConfig, nullptr);
@@ -121,11 +126,10 @@ TEST(Application, DataModuleServesTheFirstShowAndTheBackupAtClose) {
     env.Set("ZORVECF_KEY_FILE", keys.File("secret.key").c_str());
     test::ScriptedUIServices ui;
     FixedClock clock{EncodeDateTime({2026, 12, 14, 15, 48, 34, 0})};
-    SetClock(&clock);
     // No fiscal printer: the first show goes all the way.
     GravarConfiguracao(home.File("ZorvECF.ini"), "Config", "N", "UtilizaImpressoraFiscal");
     {
-        TApplication application(nullptr);
+        TApplication application(nullptr, ui, clock, relogioMonotonico);
         application.CreateInstances();
         ASSERT_NE(DM1, nullptr);
         EXPECT_EQ(DM1->Configuracao.AliqPadrECF, "II");
@@ -149,7 +153,6 @@ TEST(Application, DataModuleServesTheFirstShowAndTheBackupAtClose) {
         EXPECT_EQ(ui.hourglassOn, 1);
         EXPECT_FALSE(ui.hourglass);
     }
-    SetClock(nullptr);
 }
 
 // A settings file that cannot be read, or a stored database password that cannot be
@@ -162,7 +165,7 @@ TEST(Application, StartUpNamesAnUnreadableSettingsFileAndADamagedPassword) {
         test::ScratchHome home;
         test::ScriptedUIServices ui;
         std::filesystem::create_directory(home.File("ZorvECF.ini"));
-        TApplication application(nullptr);
+        TApplication application(nullptr, ui, relogio, relogioMonotonico);
         application.CreateInstances();
         const std::string cause = "Não foi possível ler o arquivo de configuração " +
                                   home.File("ZorvECF.ini") + ": É uma pasta.";
@@ -181,7 +184,7 @@ TEST(Application, StartUpNamesAnUnreadableSettingsFileAndADamagedPassword) {
         test::ScriptedUIServices ui;
         home.Write("ZorvECF.ini",
                    "[Config]\nUtilizaImpressoraFiscal=N\n[Banco]\nSenha=ENC1:AAAAdanificada==\n");
-        TApplication application(nullptr);
+        TApplication application(nullptr, ui, relogio, relogioMonotonico);
         application.CreateInstances();
         EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage();
         FrmZorvECF->show();
@@ -206,7 +209,7 @@ TEST(Application, AReadOnlyProgramFolderIsSaidOnceAtStartAndTheProgramStillReads
     GravarConfiguracao(home.File("ZorvECF.ini"), "Config", "N", "UtilizaImpressoraFiscal");
     {
         test::ScriptedUIServices ui;
-        TApplication application(nullptr);
+        TApplication application(nullptr, ui, relogio, relogioMonotonico);
         application.CreateInstances();
         FrmZorvECF->show();
         EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage();  // a writable folder says nothing
@@ -218,7 +221,7 @@ TEST(Application, AReadOnlyProgramFolderIsSaidOnceAtStartAndTheProgramStillReads
     test::PastaSomenteLeitura somenteLeitura(home.path());
     if (!somenteLeitura.Ativa()) GTEST_SKIP() << "a read-only folder needs the right to mount";
     test::ScriptedUIServices ui;
-    TApplication application(nullptr);
+    TApplication application(nullptr, ui, relogio, relogioMonotonico);
     application.CreateInstances();
     EXPECT_TRUE(ui.messages.empty()) << ui.LastMessage();
     FrmZorvECF->show();

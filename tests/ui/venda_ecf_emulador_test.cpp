@@ -143,7 +143,7 @@ TEST_F(VendaECFEmulador, OProgramaVendeNoEmulador) {
     AddClient("52998224725", "JOSE CARLOS PEREIRA");
     AddProduct("7891000100103", "AÇÚCAR REFINADO 1KG", "PC", 4.99, 5.29, "03");
     {
-        TApplication application(nullptr);
+        TApplication application(nullptr, ui_, *relogioTela_, teclado_);
         application.CreateInstances();
         TFrmZorvECF* janela = FrmZorvECF;
         janela->DefinirRelogioLeitor(&teclado_);  // typed by hand
@@ -294,7 +294,7 @@ TEST_F(PonteECF, ComAImpressoraFiscalDesligadaSoAAberturaAtivaOComponente) {
 TEST_F(PonteECF, PrimeiraExecucaoDoProgramaSemModelo) {
     ScratchHome primeiraVez;
     {
-        TApplication application(nullptr);
+        TApplication application(nullptr, ui_, *relogioTela_, teclado_);
         application.CreateInstances();
         FrmZorvECF->show();
         EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Modelo não definido"});
