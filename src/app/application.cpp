@@ -187,11 +187,11 @@ void TApplication::CreateDataModule() {
     configuracao.FonteDados = settings.FonteDados;
     configuracao.UsuarioAtual = settings.Empresa_UsuarioAtual;
     configuracao.Ini = contexto_.Configuracao;
-    dm1_ = std::make_unique<TDM1>(configuracao);
+    dm1_ = std::make_unique<TDM1>(UI(), configuracao);
     DM1 = dm1_.get();
     contexto_.Dados = DM1;
 
-    fiscECF_ = std::make_unique<TFiscECF>();
+    fiscECF_ = std::make_unique<TFiscECF>(UI(), CurrentClock(), CurrentMonotonicClock());
     ConfigurarFiscECF(*fiscECF_, contexto_.Configuracao);
 
     TDM1* dm = DM1;

@@ -7,6 +7,7 @@
 #include "configuracao/secao_portas.h"
 #include "core/caixa_ascii.h"
 #include "core/trim.h"
+#include "core/ui_services.h"
 #include "data/verifica_cnpj_cpf.h"
 #include "fiscal/ecf.h"
 #include "settings/chave_assinatura.h"
@@ -60,7 +61,7 @@ void GravarDadosAssistente(const TConfiguracao& ini, const TDadosAssistente& dad
 
 TImpressoraTestada TestarImpressora(const TConfiguracao& ini, const std::string& modelo,
                                     const std::string& porta) {
-    TFiscECF ecf;
+    TFiscECF ecf(UI(), CurrentClock(), CurrentMonotonicClock());
     ecf.SetPortasConfiguradas(PortasConfiguradas(ini));
     bool conhecido = false;
     for (int i = 0; i < kQuantidadeModelos; ++i) {

@@ -112,7 +112,7 @@ bool TFrmCadClientesRapido::Verificar(bool aoSair) {
 bool TFrmCadClientesRapido::VerificarNumero(bool aoSair) {
     std::string texto;
     try {
-        texto = LimparCPFCNPJ(S(Edit_cpf->text()));  // "CPF/CNPJ em branco!" when empty
+        texto = LimparCPFCNPJ(UI(), S(Edit_cpf->text()));  // "CPF/CNPJ em branco!" when empty
     } catch (const EAbort&) {
         verificado_ = false;
         throw;

@@ -57,7 +57,7 @@ TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, TFrmZorvECF& venda,
       dm_(dm),
       lerAliquotas_(std::move(lerAliquotas)),
       venda_(venda),
-      pesquisa_(dm.ABSDatabase1) {
+      pesquisa_(dm.ABSDatabase1, CurrentMonotonicClock()) {
     setObjectName("FrmPesquisaProdutos");
     setWindowTitle("Pesquisa/Cadastro de Produtos");
     setModal(true);

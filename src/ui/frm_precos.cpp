@@ -93,7 +93,7 @@ void AbrirFrmPrecos(TDM1& dm, QWidget* parent) {
 }
 
 TFrmPrecos::TFrmPrecos(TDM1& dm, QWidget* parent)
-    : QDialog(parent), dm_(dm), pesquisa_(dm.ABSDatabase1) {
+    : QDialog(parent), dm_(dm), pesquisa_(dm.ABSDatabase1, CurrentMonotonicClock()) {
     setObjectName("FrmPrecos");
     setWindowTitle("Preços");
     setModal(true);

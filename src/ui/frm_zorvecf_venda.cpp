@@ -409,7 +409,7 @@ void TFrmZorvECF::EdtCPFCNPJClieExit() {
         LbelCliente->clear();  // an anonymous sale
         return;
     }
-    EdtCPFCNPJClie->setText(Q(LimparCPFCNPJ(S(EdtCPFCNPJClie->text()))));
+    EdtCPFCNPJClie->setText(Q(LimparCPFCNPJ(UI(), S(EdtCPFCNPJClie->text()))));
     if (EdtCPFCNPJClie->text().isEmpty()) {
         LbelCliente->clear();
         return;

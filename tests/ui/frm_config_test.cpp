@@ -21,6 +21,7 @@
 #include "support/pty_pair.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 #include "ui/acessibilidade.h"
 #include "ui/frm_config.h"
 
@@ -164,7 +165,8 @@ TEST_F(FrmConfigTest, EveryInputIsNamedByItsLabel) {
 }
 
 TEST_F(FrmConfigTest, FazerRunsTheOptionShownInTheListAndTheMenuClosesTheWindow) {
-    TFiscECF ecf;
+    ScriptedUIServices ui;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     TOperacoesFiscais operacoes(ecf, "", "");
     int abertas = 0;
     operacoes.AbrirUltimaReducaoZ = [&] { ++abertas; };

@@ -15,6 +15,7 @@
 
 #include "core/monotonic_clock.h"
 #include "data/data_fixture.h"
+#include "support/test_clocks.h"
 #include "sale/configurar_fisc_ecf.h"
 #include "ui/exibir_modal.h"
 #include "ui/frm_zorvecf.h"
@@ -154,7 +155,7 @@ class SaleScreenTest : public DataTest {
     // The clock of the code field's keys moves 100 ms at each key: an operator typing.
     static constexpr std::chrono::milliseconds kTeclaDigitada{100};
     ManualMonotonicClock teclado_{kTeclaDigitada};
-    TFiscECF fisc_;  // the printer component, set up as the program sets up its own
+    TFiscECF fisc_{ui_, TestClock(), TestMonotonicClock()};  // the printer component, set up as the program sets up its own
     std::unique_ptr<TDM1> dm_;
     TContextoVenda contexto_;  // the data module; tests add the windows they open
     std::unique_ptr<TFrmZorvECF> w;

@@ -5,7 +5,10 @@
 #include <stdexcept>
 
 #include "configuracao/secao_config.h"
+#include "core/clock.h"
+#include "core/monotonic_clock.h"
 #include "core/paths.h"
+#include "core/ui_services.h"
 #include "data/dm1.h"
 #include "data/servidor_banco.h"
 #include "relatorios/conciliacao_ecf.h"
@@ -21,7 +24,7 @@ namespace {
 
 // The program's database as the settings name it. A missing file is reported, not created
 // as the program would.
-std::unique_ptr<TDM1> AbrirBanco() {
+std::unique_ptr<TDM1> AbrirBanco(UIServices& ui) {
     const TConfiguracao ini(TConfiguracao().Caminho());
     TMainSettings settings;
     settings.Load(ini);
@@ -34,7 +37,7 @@ std::unique_ptr<TDM1> AbrirBanco() {
         if (!std::filesystem::exists(arquivo))
             throw std::runtime_error("Banco de dados não encontrado: " + arquivo);
     }
-    auto dm = std::make_unique<TDM1>(configuracao);
+    auto dm = std::make_unique<TDM1>(ui, configuracao);
     dm->ABSDatabase1.ConstruirIndiceNomes = false;  // a report does not search names
     dm->AbrirBancoConfigurado();
     return dm;
@@ -54,7 +57,9 @@ std::vector<TConciliacaoDia> ConferirComImpressora(TDM1& dm, const TPeriodoRelat
     janela.Settings = &settings;
     janela.IndicesAliquotas = &indices;
     // The tool's own component, set up as the program sets up its own.
-    TFiscECF fisc;
+    const SystemClock relogio;
+    const SteadyMonotonicClock relogioMonotonico;
+    TFiscECF fisc(dm.Servicos(), relogio, relogioMonotonico);
     ConfigurarFiscECF(fisc, dm.Configuracao.Ini);
     TECF ecf(fisc, std::move(janela));
     ecf.ConectarECF();
@@ -82,7 +87,9 @@ int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 1;
     }
     try {
-        std::unique_ptr<TDM1> dm = AbrirBanco();
+        // The tool runs without a person to answer boxes: they take their defaults.
+        SilentUIServices ui;
+        std::unique_ptr<TDM1> dm = AbrirBanco(ui);
         TRelatorioVendas relatorio = GerarRelatorioVendas(dm->ABSDatabase1.Motor(), opcoes.Periodo);
         out << TextoRelatorio(relatorio);
         std::vector<TConciliacaoDia> conciliacoes;
