@@ -5,11 +5,17 @@ function(escreve arquivo conteudo)
     file(WRITE "${PASTA}/${arquivo}" "${conteudo}\n")
 endfunction()
 
-# The check must fail on the scratch tree PASTA
+# The check must fail on the scratch tree PASTA (with the folders AINDA_LIVRES still allowed,
+# when the caller sets them)
 # naming exactly the files in `proibidos` (lines "<file>: <marcador> …"), then pass once those
 # files are gone. `aceitou` and `recusou` name what the check looks for in its messages.
 function(conferir_verificacao marcador aceitou recusou)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"
+    set(extras)
+    if(DEFINED AINDA_LIVRES)
+        list(JOIN AINDA_LIVRES "," livres)
+        set(extras "-DAINDA_LIVRES=${livres}")
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} ${extras} -P "${VERIFICADOR}"
                     RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
     if(codigo EQUAL 0)
         message(FATAL_ERROR "A verificação aceitou ${aceitou}:\n${saida}")
@@ -30,7 +36,7 @@ function(conferir_verificacao marcador aceitou recusou)
     foreach(arquivo ${proibidos})
         file(REMOVE "${PASTA}/${arquivo}")
     endforeach()
-    execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"
+    execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} ${extras} -P "${VERIFICADOR}"
                     RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
     if(NOT codigo EQUAL 0)
         message(FATAL_ERROR "A verificação recusou ${recusou}:\n${saida}")
