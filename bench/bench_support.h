@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/config_store.h"
+#include "core/ui_services.h"
 #include "dados/dm1.h"
 #include "dados/indice_nomes.h"
 #include "dados/schema.h"
@@ -39,6 +40,12 @@ inline std::string BenchFolder() {
     return folder.string();
 }
 
+// The services of the data modules of the benchmarks: nothing is shown.
+inline SilentUIServices& BenchUI() {
+    static SilentUIServices ui;
+    return ui;
+}
+
 // The data module of the program over a bench database file made with kSenha.
 inline std::unique_ptr<TDM1> OpenDM1(const std::string& file) {
     std::string folder = BenchFolder();
@@ -47,7 +54,7 @@ inline std::unique_ptr<TDM1> OpenDM1(const std::string& file) {
     configuracao.FonteDados = file;
     configuracao.Ini = folder + "/ZorvECF.ini";
     GravarSenhaConfiguracao(configuracao.Ini.Arquivo(), "Banco", kSenha, "Senha");
-    return std::make_unique<TDM1>(configuracao);
+    return std::make_unique<TDM1>(BenchUI(), configuracao);
 }
 
 inline std::string ProductCode(int64_t n) {

@@ -31,7 +31,7 @@ void BM_CalcularCodigo_Adapter(benchmark::State& state) {
     configuracao.Ini = folder + "/ZorvECF.ini";
     configuracao.MultiUsuario = shared ? "S" : "N";
     GravarSenhaConfiguracao(configuracao.Ini.Arquivo(), "Banco", kSenha, "Senha");
-    TDM1 dm(configuracao);
+    TDM1 dm(BenchUI(), configuracao);
     dm.PrepararProximosCodigos();
     for (auto _ : state)
         for (int i = 0; i < kDraws; ++i) benchmark::DoNotOptimize(dm.CalcularCodigo());

@@ -67,7 +67,8 @@ void BM_IndiceNomes_Construcao_Programa(benchmark::State& state) {
         dm->ABSDatabase1.Open();  // starts the build
         ConstrutorIndiceNomes* construtor = dm->ABSDatabase1.ConstrucaoIndiceNomes();
         if (!construtor) state.SkipWithError("no build started");
-        TPesquisaNome pesquisa(dm->ABSDatabase1);
+        const SteadyMonotonicClock relogio;
+        TPesquisaNome pesquisa(dm->ABSDatabase1, relogio);
         for (size_t i = 0; construtor && !construtor->Ocioso(); ++i) {
             auto inicio = Relogio::now();
             const double cpuInicio = CpuDaThreadMs();

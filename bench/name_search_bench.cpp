@@ -34,7 +34,8 @@ void BM_NameSearch_FirstScreen(benchmark::State& state) {
     const std::string& file = File(state.range(0));
     const char* texto = kTextos[state.range(1)];
     auto dm = OpenDM1(file);
-    TPesquisaNome pesquisa(dm->ABSDatabase1);
+    const SteadyMonotonicClock relogio;
+    TPesquisaNome pesquisa(dm->ABSDatabase1, relogio);
     pesquisa.Abrir(texto, true);  // warms the cache as a window open for a while would be
     int64_t rows = 0;
     for (auto _ : state) {

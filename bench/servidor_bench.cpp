@@ -47,7 +47,7 @@ std::unique_ptr<TDM1> AbrirDM1(const std::string& banco) {
     configuracao.FonteDados = pasta + "/nao-usado.abs";
     configuracao.Ini = pasta + "/ZorvECF.ini";
     test::ConfigurarServidorNoIni(configuracao.Ini.Arquivo(), Servidor().Conexao(), banco);
-    return std::make_unique<TDM1>(configuracao);
+    return std::make_unique<TDM1>(BenchUI(), configuracao);
 }
 
 // A database with `linhas` products made by the program's schema, named like the file
@@ -130,7 +130,8 @@ void BM_Servidor_Locate_PlainSQL(benchmark::State& state) {
 void BM_Servidor_NameSearch_FirstScreen(benchmark::State& state) {
     auto dm = AbrirDM1(Banco(state.range(0)));
     const char* texto = kTextos[state.range(1)];
-    TPesquisaNome pesquisa(dm->ABSDatabase1);
+    const SteadyMonotonicClock relogio;
+    TPesquisaNome pesquisa(dm->ABSDatabase1, relogio);
     pesquisa.Abrir(texto, true);
     int64_t linhas = 0;
     for (auto _ : state) {
@@ -230,7 +231,8 @@ void BM_Servidor_Importacao_PlainLibpq(benchmark::State& state) {
         int64_t numero = 0;
         for (const std::string& nome : nomes) {
             std::string codigo;
-            while (codigo.size() != 13) codigo = CalcularDV(CorpoCodigoInterno(++numero));
+            while (codigo.size() != 13)
+                codigo = CalcularDV(BenchUI(), CorpoCodigoInterno(++numero));
             const char* valores[] = {codigo.c_str(), nome.c_str()};
             PQclear(PQexecPrepared(c.get(), "inserir", 2, valores, nullptr, nullptr, 0));
         }

@@ -29,7 +29,7 @@ void BM_AppendSaleRows_Adapter(benchmark::State& state) {
     vd.BeforePost = [](TTable& table) { ZerarNumericosVazios(table); };
     vd.Open();
     for (auto _ : state) {
-        TDateTime now = Now();
+        TDateTime now = SystemClock().Now();
         for (int i = 0; i < kRows; ++i) {
             vd.Append();
             vd.FieldByName("USUARIO").SetAsString("OPERADOR");
@@ -55,7 +55,7 @@ void BM_AppendSaleRows_PlainSQL(benchmark::State& state) {
                           "INSERT INTO VD (USUARIO, DATA, HORA, CODIGO1, CODIGO2, NOME, UNIDADE, "
                           "QTDE, PRCO_UNTR, PRCO_TOTL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (auto _ : state) {
-        std::string now = field_value::IsoDateTime(Now());
+        std::string now = field_value::IsoDateTime(SystemClock().Now());
         for (int i = 0; i < kRows; ++i) {
             insert.Reset();
             insert.BindText(1, "OPERADOR");

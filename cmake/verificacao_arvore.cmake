@@ -1,5 +1,6 @@
-# What the checks of the tree's rules share (headers_fiscais.cmake, headers_configuracao.cmake):
-# the sources of the tree, whether a file lies in a folder, and the report of what broke a rule.
+# What the checks of the tree's rules share (headers_fiscais.cmake, headers_configuracao.cmake,
+# servicos_globais.cmake): the sources of the tree, whether a file lies in a folder, the lines
+# of code that match a pattern, and the report of what broke a rule.
 
 # The C and C++ sources under the given folders of RAIZ, relative to it, sorted.
 function(arquivos_da_arvore resultado)
@@ -24,6 +25,19 @@ function(dentro_de arquivo resultado)
             set(${resultado} TRUE PARENT_SCOPE)
         endif()
     endforeach()
+endfunction()
+
+# The lines of `arquivo` (relative to RAIZ) that match `padrao`, leaving out comment lines:
+# a comment that names something is no use of it.
+function(linhas_de_codigo arquivo padrao resultado)
+    file(STRINGS "${RAIZ}/${arquivo}" linhas REGEX "${padrao}")
+    set(codigo)
+    foreach(linha ${linhas})
+        if(NOT linha MATCHES "^[ \t]*//")
+            list(APPEND codigo "${linha}")
+        endif()
+    endforeach()
+    set(${resultado} "${codigo}" PARENT_SCOPE)
 endfunction()
 
 # One line per violation, unwrapped so that each names its file; then the failure with

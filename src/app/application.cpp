@@ -200,11 +200,12 @@ void TApplication::CreateInstances() {
     FrmConfig = frmConfig_.get();
     contexto_.Config = FrmConfig;
     MakeSecondary(FrmConfig);
-    operacoesFiscais_ = LigarConfig(*FrmConfig, *DM1, *fiscECF_, ui_, relogio_);
+    operacoesFiscais_ = LigarConfig(*FrmConfig, *DM1, *fiscECF_, ui_, relogio_, relogioMonotonico_);
 
     TFiscECF* fisc = fiscECF_.get();
     frmPesquisaProdutos_ = std::make_unique<TFrmPesquisaProdutos>(
-        *DM1, ui_, FrmZorvECF->Settings, FrmZorvECF->FormatoPreco(), FrmZorvECF->Aliquotas,
+        *DM1, ui_, relogioMonotonico_, FrmZorvECF->Settings, FrmZorvECF->FormatoPreco(),
+        FrmZorvECF->Aliquotas,
         [fisc] { return LerAliquotas(*fisc); });
     FrmPesquisaProdutos = frmPesquisaProdutos_.get();
     LigarPesquisaProdutos(*FrmPesquisaProdutos, *FrmZorvECF);
@@ -232,11 +233,11 @@ void TApplication::CreateDataModule() {
     configuracao.FonteDados = settings.FonteDados;
     configuracao.UsuarioAtual = settings.Empresa_UsuarioAtual;
     configuracao.Ini = contexto_.Configuracao;
-    dm1_ = std::make_unique<TDM1>(configuracao);
+    dm1_ = std::make_unique<TDM1>(ui_, configuracao);
     DM1 = dm1_.get();
     contexto_.Dados = DM1;
 
-    fiscECF_ = std::make_unique<TFiscECF>();
+    fiscECF_ = std::make_unique<TFiscECF>(ui_, relogio_, relogioMonotonico_);
     ConfigurarFiscECF(*fiscECF_, contexto_.Configuracao, ui_);
 
     ecf_ = LigarECF(*FrmZorvECF, *fiscECF_, ui_);

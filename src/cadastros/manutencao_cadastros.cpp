@@ -282,7 +282,7 @@ void RecodificarProdutos(TDM1& dm, const ProgressoManutencao& progresso) {
             for (int64_t id : lote) {
                 std::string codigo;
                 while (codigo.size() != 13 && numero < kMaiorContadorCodigo)
-                    codigo = CalcularDV(CorpoCodigoInterno(++numero));
+                    codigo = dm.CalcularDV(CorpoCodigoInterno(++numero));
                 if (codigo.size() != 13) {
                     GuardarContador(cd, numero);
                     codigo = dm.CalcularCodigo();  // at the limit: its message, and the end

@@ -4,11 +4,6 @@
 #include <ctime>
 
 namespace zorv {
-namespace {
-SystemClock gSystem;
-const Clock* gClock = &gSystem;
-}  // namespace
-
 TDateTime SystemClock::Now() const {
     using namespace std::chrono;
     auto now = system_clock::now();
@@ -24,13 +19,6 @@ TDateTime SystemClock::Now() const {
                 local.tm_sec,
                 static_cast<int>(ms % 1000)};
     return EncodeDateTime(p);
-}
-
-const Clock& CurrentClock() {
-    return *gClock;
-}
-void SetClock(const Clock* clock) {
-    gClock = clock ? clock : &gSystem;
 }
 
 }  // namespace zorv

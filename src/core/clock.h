@@ -29,10 +29,4 @@ class FixedClock final : public Clock {
     TDateTime now_;
 };
 
-const Clock& CurrentClock();
-void SetClock(const Clock* clock);  // nullptr restores the system clock
-inline TDateTime Now() {
-    return CurrentClock().Now();
-}
-
 }  // namespace zorv

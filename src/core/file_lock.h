@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "core/monotonic_clock.h"
+
 namespace zorv {
 
 class FileLock {
@@ -16,9 +18,12 @@ class FileLock {
     static constexpr std::chrono::milliseconds kEsperaPadrao{20000};
 
     // Takes the lock of `path`, creating the file (and its folder) when missing, and waits
-    // while another process holds it, up to `espera` on the monotonic clock. Raises
-    // std::runtime_error naming the file when it cannot be opened or the wait ends.
+    // while another process holds it, up to `espera` on `relogio` (the machine's steady clock
+    // when not given). Raises std::runtime_error naming the file when it cannot be opened or
+    // the wait ends.
     explicit FileLock(const std::string& path, std::chrono::milliseconds espera = kEsperaPadrao);
+    FileLock(const std::string& path, std::chrono::milliseconds espera,
+             const MonotonicClock& relogio);
 
     // The lock of an existing file without waiting: nullptr when another process (or
     // another object of this one) holds it, or when the file cannot be opened.

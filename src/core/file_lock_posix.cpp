@@ -33,16 +33,20 @@ bool Lock(int fd) {
 
 }  // namespace
 
-FileLock::FileLock(const std::string& path, std::chrono::milliseconds espera) {
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds espera)
+    : FileLock(path, espera, SteadyMonotonicClock()) {}
+
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds espera,
+                   const MonotonicClock& relogio) {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) Fail(path, SystemErrorText(errno));
-    const MonoTime deadline = MonoNow() + espera;
+    const MonoTime deadline = relogio.Now() + espera;
     while (!Lock(fd_)) {
         int error = errno;
-        if (error != EWOULDBLOCK || MonoNow() >= deadline) {
+        if (error != EWOULDBLOCK || relogio.Now() >= deadline) {
             ::close(fd_);
             Fail(path, error == EWOULDBLOCK ? "o arquivo continua em uso por outro programa"
                                             : SystemErrorText(error));

@@ -1,5 +1,5 @@
-// The clock every printer deadline reads: elapsed time that never jumps with the wall clock.
-// Tests install a clock of their own to move time instead of sleeping.
+// The clock every deadline reads: elapsed time that never jumps with the wall clock. Each
+// user is handed one; tests hand in a clock of their own to move time instead of sleeping.
 #pragma once
 
 #include <atomic>
@@ -39,11 +39,5 @@ class ManualMonotonicClock final : public MonotonicClock {
     mutable std::atomic<MonoClock::rep> now_{0};
     std::atomic<MonoClock::rep> step_;
 };
-
-const MonotonicClock& CurrentMonotonicClock();
-void SetMonotonicClock(const MonotonicClock* clock);  // nullptr restores the steady clock
-inline MonoTime MonoNow() {
-    return CurrentMonotonicClock().Now();
-}
 
 }  // namespace zorv

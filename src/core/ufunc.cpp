@@ -26,11 +26,15 @@ bool IsNumericField(FieldType type) {
 
 }  // namespace
 
-std::string LimparCPFCNPJ(const std::string& text) {
+std::string LimparCPFCNPJ(UIServices& ui, const std::string& text) {
     if (text.empty()) {
-        UI().MessageBox("CPF/CNPJ em branco!", MsgIcon::Error);
+        ui.MessageBox("CPF/CNPJ em branco!", MsgIcon::Error);
         throw EAbort();
     }
+    return SemPontuacaoCPFCNPJ(text);
+}
+
+std::string SemPontuacaoCPFCNPJ(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text)

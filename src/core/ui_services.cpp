@@ -1,13 +1,6 @@
 #include "core/ui_services.h"
 
 namespace zorv {
-namespace {
-
-SilentUIServices gSilent;
-UIServices* gCurrent = &gSilent;
-
-}  // namespace
-
 MsgAnswer ClosedBoxAnswer(MsgButtons buttons) {
     switch (buttons) {
         case MsgButtons::OK:
@@ -22,14 +15,6 @@ MsgAnswer ClosedBoxAnswer(MsgButtons buttons) {
 MsgAnswer SilentUIServices::MessageBox(const std::string&, MsgIcon, MsgButtons buttons,
                                        const std::string&, std::optional<MsgAnswer>) {
     return ClosedBoxAnswer(buttons);
-}
-
-UIServices& UI() {
-    return *gCurrent;
-}
-
-void SetUI(UIServices* services) {
-    gCurrent = services ? services : &gSilent;
 }
 
 }  // namespace zorv

@@ -105,9 +105,5 @@ class SilentUIServices : public UIServices {
     void SetClipboardText(const std::string&) override {}
 };
 
-// The services in use. Until the program or a test installs its own, a silent
-// implementation answers every box with its default (OK, No, the proposed text).
-UIServices& UI();
-void SetUI(UIServices* services);  // nullptr restores the silent default
 
 }  // namespace zorv

@@ -7,11 +7,11 @@
 
 namespace zorv {
 
-std::string CalcularDV(const std::string& codigo12) {
+std::string CalcularDV(UIServices& ui, const std::string& codigo12) {
     int sum = 0;
     for (size_t i = 0; i < 12; ++i) {
         if (i >= codigo12.size() || codigo12[i] < '0' || codigo12[i] > '9') {
-            UI().MessageBox("Erro no código de barras.", MsgIcon::Error, MsgButtons::OK);
+            ui.MessageBox("Erro no código de barras.", MsgIcon::Error, MsgButtons::OK);
             throw EAbort();
         }
         sum += (codigo12[i] - '0') * (i % 2 == 0 ? 1 : 3);

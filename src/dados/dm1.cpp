@@ -44,7 +44,8 @@ std::string NovaSenha() {
 
 }  // namespace
 
-TDM1::TDM1(ConfiguracaoDM1 configuracao) : Configuracao(std::move(configuracao)) {
+TDM1::TDM1(UIServices& ui, ConfiguracaoDM1 configuracao)
+    : Configuracao(std::move(configuracao)), ui_(ui) {
     ABSDatabase1.DatabaseName = "DBZorvECF";
     ABSDatabase1.SetMaxConnections(500);
     ABSDatabase1.ApplicationId = kIdAplicacaoBanco;
@@ -238,7 +239,7 @@ int64_t TDM1::ProximoContadorServidor() {
         "WHERE COALESCE(CODIGO_PRODUTO, 0) < ? RETURNING CODIGO_PRODUTO");
     sorteio->BindInt(1, kMaiorContadorCodigo);
     if (sorteio->Step()) return sorteio->ColumnInt(0);
-    UI().MessageBox(kMsgLimiteCodigos, MsgIcon::Error, MsgButtons::OK);
+    ui_.MessageBox(kMsgLimiteCodigos, MsgIcon::Error, MsgButtons::OK);
     throw EAbort();
 }
 
@@ -252,7 +253,7 @@ int64_t TDM1::ProximoContador() {
         int64_t atual = contador.AsInteger();
         if (atual >= kMaiorContadorCodigo) {
             if (propria) ABSDatabase1.Rollback();
-            UI().MessageBox(kMsgLimiteCodigos, MsgIcon::Error, MsgButtons::OK);
+            ui_.MessageBox(kMsgLimiteCodigos, MsgIcon::Error, MsgButtons::OK);
             throw EAbort();
         }
         TbProximosCodigos.Edit();

@@ -36,7 +36,7 @@ struct ConfiguracaoDM1 {
 
 class TDM1 {
   public:
-    explicit TDM1(ConfiguracaoDM1 configuracao = {});
+    explicit TDM1(UIServices& ui, ConfiguracaoDM1 configuracao = {});
     ~TDM1();
     TDM1(const TDM1&) = delete;
     TDM1& operator=(const TDM1&) = delete;
@@ -71,9 +71,11 @@ class TDM1 {
     // Raises EDatabaseError with the engine's message.
     void AbrirBancoConfigurado();
 
-    static std::string CalcularDV(const std::string& codigo12) {
-        return zorv::CalcularDV(codigo12);
+    std::string CalcularDV(const std::string& codigo12) const {
+        return zorv::CalcularDV(ui_, codigo12);
     }
+    // The services the module shows its messages through.
+    UIServices& Servicos() const { return ui_; }
 
     // Draws the next counter value from CD and returns its 13-digit code; counter values
     // whose code would need check digit 10 are consumed and skipped. The counter is
@@ -111,6 +113,8 @@ class TDM1 {
     void TbProximosCodigosBeforePost(TTable& table);
 
   private:
+    UIServices& ui_;
+
     void PrepararArquivo(TDatabase& database);
     int64_t ProximoContador();
     int64_t ProximoContadorServidor();

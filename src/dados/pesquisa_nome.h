@@ -46,10 +46,9 @@ class TPesquisaNome {
   public:
     static constexpr int kLinhasPorPagina = 60;
 
-    // `relogio` times the first screenful while the index is being built (the program's
-    // monotonic clock by default).
-    explicit TPesquisaNome(TDatabase& database, LimitesPesquisaNome limites = {},
-                           const MonotonicClock* relogio = nullptr)
+    // `relogio` times the first screenful while the index is being built.
+    TPesquisaNome(TDatabase& database, const MonotonicClock& relogio,
+                  LimitesPesquisaNome limites = {})
         : database_(database), limites_(limites), relogio_(relogio) {}
 
     // The search of the operator's text: the pattern is the folded text followed by "%",
@@ -88,12 +87,12 @@ class TPesquisaNome {
     void LerPelosPedacos();
     // The clock of the first screenful's time while the index is being built; null otherwise.
     const MonotonicClock* RelogioDoPreparo() const { return emPreparo_ ? &Relogio() : nullptr; }
-    const MonotonicClock& Relogio() const { return relogio_ ? *relogio_ : CurrentMonotonicClock(); }
+    const MonotonicClock& Relogio() const { return relogio_; }
 
     TDatabase& database_;
     std::vector<LinhaProduto> linhas_;
     LimitesPesquisaNome limites_;
-    const MonotonicClock* relogio_;  // null: the program's clock at each reading
+    const MonotonicClock& relogio_;
     std::string padrao_;
     std::vector<PedacoPadrao> candidatos_;  // every piece of the text, rarest first
     std::optional<ParPedacos> par_;         // read by, when its pieces are all frequent

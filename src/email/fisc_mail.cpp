@@ -260,14 +260,16 @@ void TFiscMail::Verificar() const {
 void TFiscMail::Send() const {
     Verificar();
     IniciarCurl();
-    const MonoTime prazo = MonoNow() + TempoTotal;
+    static const SteadyMonotonicClock kRelogioMaquina;
+    const MonotonicClock& relogio = Relogio ? *Relogio : kRelogioMaquina;
+    const MonoTime prazo = relogio.Now() + TempoTotal;
     Envio envio(*this);
     for (int tentativa = 1;; ++tentativa) {
         const auto restante =
-            std::chrono::duration_cast<std::chrono::milliseconds>(prazo - MonoNow());
+            std::chrono::duration_cast<std::chrono::milliseconds>(prazo - relogio.Now());
         std::optional<Falha> falha = envio.Tentar(std::max(restante, std::chrono::milliseconds(1)));
         if (!falha) return;
-        if (!falha->passageira || tentativa >= Tentativas || MonoNow() >= prazo)
+        if (!falha->passageira || tentativa >= Tentativas || relogio.Now() >= prazo)
             throw EEmailErro(falha->tipo, falha->mensagem);
     }
 }

@@ -11,6 +11,8 @@
 
 namespace zorv {
 
+class MonotonicClock;
+
 // A sending that failed: the kind of failure (a short name, such as "EEmailLogin") and the
 // server's reply or libcurl's description of what went wrong.
 class EEmailErro : public std::runtime_error {
@@ -55,6 +57,8 @@ class TFiscMail {
     int Tentativas = 3;
     std::chrono::milliseconds TempoConexao{15000};
     std::chrono::milliseconds TempoTotal{120000};
+    // The clock of those deadlines; none: the machine's steady clock.
+    const MonotonicClock* Relogio = nullptr;
 
     // Raises std::invalid_argument, in Portuguese, for what cannot make a message: a server
     // name or port that is not one, an address that is not one, no recipient, an attachment or

@@ -16,8 +16,11 @@
 
 namespace zorv {
 
-TFiscECF::TFiscECF()
-    : fpDevice(std::make_unique<TFiscDevice>()),
+TFiscECF::TFiscECF(UIServices& ui, const Clock& relogio, const MonotonicClock& relogioMonotonico)
+    : fpUI(ui),
+      fpRelogio(relogio),
+      fpRelogioMonotonico(relogioMonotonico),
+      fpDevice(std::make_unique<TFiscDevice>(ui, relogioMonotonico)),
       fpTagProcessor(std::make_unique<TFiscTagProcessor>()) {
     fpDevice->SetPorta("COM1");
     fpDriver = std::make_unique<TFiscECFClass>(this);
@@ -120,7 +123,7 @@ void TFiscECF::Ativar() {
 
 void TFiscECF::Desativar() {
     if (!fAtivo) return;
-    fpDriver->SetComandoLOG(DateToStr(Now()) + " Desativar");
+    fpDriver->SetComandoLOG(DateToStr(fpRelogio.Now()) + " Desativar");
     fpDriver->Desativar();
     fAtivo = false;
 }

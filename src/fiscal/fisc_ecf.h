@@ -38,7 +38,9 @@ std::unique_ptr<TFiscECFClass> CriaDriverECF(TFiscECFModelo Modelo, TFiscECF& Ow
 
 class TFiscECF : public TFiscComponent, public TFiscECFDono {
   public:
-    TFiscECF();
+    // Boxes, the wait window and the message pump go through `ui`; log lines and dates read
+    // `relogio`, deadlines `relogioMonotonico`. All three outlive the component.
+    TFiscECF(UIServices& ui, const Clock& relogio, const MonotonicClock& relogioMonotonico);
     ~TFiscECF() override;  // deactivates before freeing the driver and the device
     TFiscECF(const TFiscECF&) = delete;
     TFiscECF& operator=(const TFiscECF&) = delete;
@@ -380,6 +382,9 @@ class TFiscECF : public TFiscComponent, public TFiscECFDono {
     const std::string& PastaDLL() const override { return PathDLL; }
     const std::string& ChavePublicaDLL() const override { return ChavePublica; }
     const std::string& ChavePrivadaDLL() const override { return ChavePrivada; }
+    UIServices& ServicosUI() override { return fpUI; }
+    const Clock& Relogio() const override { return fpRelogio; }
+    const MonotonicClock& RelogioMonotonico() const override { return fpRelogioMonotonico; }
     void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "");
 
     const std::string& MensagemRodape() const { return fMensagemRodape; }
@@ -436,6 +441,9 @@ class TFiscECF : public TFiscComponent, public TFiscECFDono {
     bool ProcuraPorta();
     bool TestaPorta(const std::string& porta);
 
+    UIServices& fpUI;
+    const Clock& fpRelogio;
+    const MonotonicClock& fpRelogioMonotonico;
     // Declared first so that the driver, which points at it, goes before it.
     std::unique_ptr<TFiscDevice> fpDevice;
     std::unique_ptr<TFiscTagProcessor> fpTagProcessor;

@@ -6,7 +6,10 @@
 #include "configuracao/secao_config.h"
 #include "configuracao/secao_portas.h"
 #include "core/ascii_case.h"
+#include "core/clock.h"
+#include "core/monotonic_clock.h"
 #include "core/trim.h"
+#include "core/ui_services.h"
 #include "cadastros/verifica_cnpj_cpf.h"
 #include "fiscal/ecf.h"
 #include "operacoes_fiscais/chave_assinatura.h"
@@ -58,9 +61,11 @@ void GravarDadosAssistente(const TConfiguracao& ini, const TDadosAssistente& dad
     if (dados.ComEmail) GravarCfgEmail(ini, dados.Email);
 }
 
-TImpressoraTestada TestarImpressora(const TConfiguracao& ini, const std::string& modelo,
-                                    const std::string& porta) {
-    TFiscECF ecf;
+TImpressoraTestada TestarImpressora(UIServices& ui, const TConfiguracao& ini,
+                                    const std::string& modelo, const std::string& porta) {
+    const SystemClock relogio;
+    const SteadyMonotonicClock relogioMonotonico;
+    TFiscECF ecf(ui, relogio, relogioMonotonico);
     ecf.SetPortasConfiguradas(PortasConfiguradas(ini));
     bool conhecido = false;
     for (int i = 0; i < kQuantidadeModelos; ++i) {

@@ -9,6 +9,8 @@
 
 namespace zorv {
 
+class UIServices;
+
 struct TDadosAssistente {
     // The shop.
     std::string RazaoSocial, CNPJ, IE, Endereco, Bairro, Cidade, UF, Cep, Telefone;
@@ -42,8 +44,9 @@ struct TImpressoraTestada {
 
 // Activates the printer of the model named as in the list on COMn, reads its model and serial
 // number and releases it; COMn is the device `ini` sets for it ([Portas]). Raises the
-// component's error (in Portuguese) when it does not answer.
-TImpressoraTestada TestarImpressora(const TConfiguracao& ini, const std::string& modelo,
-                                    const std::string& porta);
+// component's error (in Portuguese) when it does not answer; the component's questions go
+// through `ui`. The probe runs on the machine's clocks.
+TImpressoraTestada TestarImpressora(UIServices& ui, const TConfiguracao& ini,
+                                    const std::string& modelo, const std::string& porta);
 
 }  // namespace zorv

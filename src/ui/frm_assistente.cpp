@@ -209,7 +209,7 @@ void TFrmAssistente::BttnTestarClick() {
     LblImpressora->setText("Testando...");
     ui_.SetHourglass(true);
     try {
-        const TImpressoraTestada achada = TestarImpressora(ini_, d.ImprFiscal, d.Porta);
+        const TImpressoraTestada achada = TestarImpressora(ui_, ini_, d.ImprFiscal, d.Porta);
         ui_.SetHourglass(false);
         LblImpressora->setText(
             Q("Impressora " + achada.Modelo + ", número de série " + achada.NumSerie));

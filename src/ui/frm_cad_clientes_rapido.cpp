@@ -113,7 +113,7 @@ bool TFrmCadClientesRapido::Verificar(bool aoSair) {
 bool TFrmCadClientesRapido::VerificarNumero(bool aoSair) {
     std::string texto;
     try {
-        texto = LimparCPFCNPJ(S(Edit_cpf->text()));  // "CPF/CNPJ em branco!" when empty
+        texto = LimparCPFCNPJ(ui_, S(Edit_cpf->text()));  // "CPF/CNPJ em branco!" when empty
     } catch (const EAbort&) {
         verificado_ = false;
         throw;

@@ -50,7 +50,9 @@ const std::vector<ColunaGrade> kColunas = {
 
 }  // namespace
 
-TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, UIServices& ui, const TMainSettings& settings,
+TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, UIServices& ui,
+                                           const MonotonicClock& relogio,
+                                           const TMainSettings& settings,
                                            const std::string& formatoPreco,
                                            TAliquotasVenda& aliquotas,
                                            LerAliquotasImpressora lerAliquotas, QWidget* parent)
@@ -61,7 +63,7 @@ TFrmPesquisaProdutos::TFrmPesquisaProdutos(TDM1& dm, UIServices& ui, const TMain
       formatoPreco_(formatoPreco),
       aliquotas_(aliquotas),
       lerAliquotas_(std::move(lerAliquotas)),
-      pesquisa_(dm.ABSDatabase1) {
+      pesquisa_(dm.ABSDatabase1, relogio) {
     setObjectName("FrmPesquisaProdutos");
     setWindowTitle("Pesquisa/Cadastro de Produtos");
     setModal(true);

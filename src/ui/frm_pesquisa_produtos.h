@@ -36,12 +36,13 @@ class TFrmPesquisaProdutos : public QDialog {
     Q_OBJECT
 
   public:
-    // `ui` shows the window's questions and messages. `settings` tells whether the sale uses a
+    // `ui` shows the window's questions and messages; `relogio` times the search. `settings` tells whether the sale uses a
     // fiscal printer; `formatoPreco` is the sale screen's display format of prices; `aliquotas`
     // keeps, for the run, the valid aliquot indexes and whether the printer's aliquots were
     // read. `lerAliquotas` reads the printer's aliquots when the sale uses a fiscal printer;
     // without it the design list stays. All of them must outlive the window.
-    TFrmPesquisaProdutos(TDM1& dm, UIServices& ui, const TMainSettings& settings,
+    TFrmPesquisaProdutos(TDM1& dm, UIServices& ui, const MonotonicClock& relogio,
+                         const TMainSettings& settings,
                          const std::string& formatoPreco, TAliquotasVenda& aliquotas,
                          LerAliquotasImpressora lerAliquotas = {}, QWidget* parent = nullptr);
     ~TFrmPesquisaProdutos() override;

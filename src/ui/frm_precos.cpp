@@ -87,13 +87,13 @@ constexpr BotaoNavegador kNavegador[] = {
 
 }  // namespace
 
-void AbrirFrmPrecos(TDM1& dm, UIServices& ui, QWidget* parent) {
-    TFrmPrecos janela(dm, ui, parent);
+void AbrirFrmPrecos(TDM1& dm, UIServices& ui, const MonotonicClock& relogio, QWidget* parent) {
+    TFrmPrecos janela(dm, ui, relogio, parent);
     ExibirModal(janela);
 }
 
-TFrmPrecos::TFrmPrecos(TDM1& dm, UIServices& ui, QWidget* parent)
-    : QDialog(parent), dm_(dm), ui_(ui), pesquisa_(dm.ABSDatabase1) {
+TFrmPrecos::TFrmPrecos(TDM1& dm, UIServices& ui, const MonotonicClock& relogio, QWidget* parent)
+    : QDialog(parent), dm_(dm), ui_(ui), pesquisa_(dm.ABSDatabase1, relogio) {
     setObjectName("FrmPrecos");
     setWindowTitle("Preços");
     setModal(true);

@@ -19,17 +19,20 @@ namespace zorv {
 
 class TDM1;
 class TModeloProdutos;
+class MonotonicClock;
 class UIServices;
 
 // Opens the price window modally over `parent`; what "&Diversos" runs.
-void AbrirFrmPrecos(TDM1& dm, UIServices& ui, QWidget* parent = nullptr);
+void AbrirFrmPrecos(TDM1& dm, UIServices& ui, const MonotonicClock& relogio,
+                    QWidget* parent = nullptr);
 
 class TFrmPrecos : public QDialog {
     Q_OBJECT
 
   public:
-    // `ui` shows the refusals, the failures and the question before a deletion.
-    TFrmPrecos(TDM1& dm, UIServices& ui, QWidget* parent = nullptr);
+    // `ui` shows the refusals, the failures and the question before a deletion; `relogio`
+    // times the search.
+    TFrmPrecos(TDM1& dm, UIServices& ui, const MonotonicClock& relogio, QWidget* parent = nullptr);
     ~TFrmPrecos() override;
 
     void Pesquisar();

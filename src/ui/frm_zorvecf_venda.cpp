@@ -435,7 +435,7 @@ void TFrmZorvECF::EdtCPFCNPJClieExit() {
         LbelCliente->clear();  // an anonymous sale
         return;
     }
-    EdtCPFCNPJClie->setText(Q(LimparCPFCNPJ(S(EdtCPFCNPJClie->text()))));
+    EdtCPFCNPJClie->setText(Q(LimparCPFCNPJ(ui_, S(EdtCPFCNPJClie->text()))));
     if (EdtCPFCNPJClie->text().isEmpty()) {
         LbelCliente->clear();
         return;

@@ -13,7 +13,8 @@
 namespace zorv {
 
 std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm, TFiscECF& fisc,
-                                               UIServices& ui, const Clock& relogio) {
+                                               UIServices& ui, const Clock& relogio,
+                                               const MonotonicClock& relogioMonotonico) {
     auto operacoes =
         std::make_unique<TOperacoesFiscais>(fisc, ui, relogio, dm.Ini(), ProgramFolder());
     TFrmConfig* config = &janela;
@@ -25,7 +26,9 @@ std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm, TFi
     janela.Operacoes = operacoes.get();
     const TConfiguracao ini = dm.Ini();
     janela.AbrirConfigEmail = [config, ini, &ui] { AbrirCfgEmail(ui, config, ini); };
-    janela.AbrirPrecos = [config, &dm, &ui] { AbrirFrmPrecos(dm, ui, config); };
+    janela.AbrirPrecos = [config, &dm, &ui, &relogioMonotonico] {
+        AbrirFrmPrecos(dm, ui, relogioMonotonico, config);
+    };
     janela.PreencherMenuManutencao = [config, &dm, &ui](QMenu& menu) {
         PreencherMenuManutencao(menu, dm, ui, config);
     };

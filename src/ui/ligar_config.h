@@ -12,11 +12,13 @@ namespace zorv {
 class TFrmConfig;
 class Clock;
 class TDM1;
+class MonotonicClock;
 class UIServices;
 
 // The duties live as long as the window, the data module and the component; the caller owns
-// them. `ui` and `relogio` serve the duties and every window opened from here.
+// them. `ui` and the clocks serve the duties and every window opened from here.
 std::unique_ptr<TOperacoesFiscais> LigarConfig(TFrmConfig& janela, TDM1& dm, TFiscECF& fisc,
-                                               UIServices& ui, const Clock& relogio);
+                                               UIServices& ui, const Clock& relogio,
+                                               const MonotonicClock& relogioMonotonico);
 
 }  // namespace zorv

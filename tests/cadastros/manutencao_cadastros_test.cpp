@@ -233,7 +233,8 @@ TEST_F(ManutencaoTest, ImportAndDeleteAllLeaveTheNameIndexEqualToARebuild) {
     EsperarIndiceIgualAReconstrucao(db);
     Add("AÇÚCAR DEPOIS", "2");
     EsperarIndiceEmDia(dm_->ABSDatabase1);
-    TPesquisaNome pesquisa(dm_->ABSDatabase1);
+    const SteadyMonotonicClock relogio;
+    TPesquisaNome pesquisa(dm_->ABSDatabase1, relogio);
     pesquisa.Abrir("acucar 149", true);
     pesquisa.CarregarTudo();
     EXPECT_EQ(pesquisa.Carregadas(), 6);  // 149 and 1491 .. 1499, odd ones

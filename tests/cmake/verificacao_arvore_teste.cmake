@@ -5,8 +5,7 @@ function(escreve arquivo conteudo)
     file(WRITE "${PASTA}/${arquivo}" "${conteudo}\n")
 endfunction()
 
-# The check must fail on the scratch tree PASTA
-# naming exactly the files in `proibidos` (lines "<file>: <marcador> …"), then pass once those
+# The check must fail on the scratch tree PASTA naming exactly the files in `proibidos` (lines "<file>: <marcador> …"), then pass once those
 # files are gone. `aceitou` and `recusou` name what the check looks for in its messages.
 function(conferir_verificacao marcador aceitou recusou)
     execute_process(COMMAND "${CMAKE_COMMAND}" -DRAIZ=${PASTA} -P "${VERIFICADOR}"

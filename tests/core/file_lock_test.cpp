@@ -19,15 +19,13 @@ TEST(FileLock, HeldLockExcludesOthersUntilReleasedAndAWaitEndsAtItsDeadline) {
         EXPECT_EQ(FileLock::TryLock(path), nullptr);
 
         ManualMonotonicClock clock(std::chrono::seconds(1));
-        SetMonotonicClock(&clock);
         try {
-            FileLock waiting(path, std::chrono::seconds(5));
+            FileLock waiting(path, std::chrono::seconds(5), clock);
             ADD_FAILURE() << "took a lock held by another";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), "Não foi possível bloquear o arquivo " + path +
                                                  ": o arquivo continua em uso por outro programa");
         }
-        SetMonotonicClock(nullptr);
     }
     EXPECT_NE(FileLock::TryLock(path), nullptr);
     FileLock again(path);

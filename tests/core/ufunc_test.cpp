@@ -37,17 +37,17 @@ class FakeRecord final : public RecordFields {
 
 TEST(LimparCPFCNPJ, RemovesTheSevenSeparators) {
     test::ScriptedUIServices ui;
-    EXPECT_EQ(LimparCPFCNPJ("123.456.789-09"), "12345678909");
-    EXPECT_EQ(LimparCPFCNPJ("12.345.678/0001-95"), "12345678000195");
-    EXPECT_EQ(LimparCPFCNPJ("abc"), "abc");
-    EXPECT_EQ(LimparCPFCNPJ("1;2_3=4:5 6"), "12345 6");
-    EXPECT_EQ(LimparCPFCNPJ("..."), "");
+    EXPECT_EQ(LimparCPFCNPJ(ui, "123.456.789-09"), "12345678909");
+    EXPECT_EQ(LimparCPFCNPJ(ui, "12.345.678/0001-95"), "12345678000195");
+    EXPECT_EQ(LimparCPFCNPJ(ui, "abc"), "abc");
+    EXPECT_EQ(LimparCPFCNPJ(ui, "1;2_3=4:5 6"), "12345 6");
+    EXPECT_EQ(LimparCPFCNPJ(ui, "..."), "");
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST(LimparCPFCNPJ, EmptyTextShowsTheErrorAndAbandons) {
     test::ScriptedUIServices ui;
-    EXPECT_THROW(LimparCPFCNPJ(""), EAbort);
+    EXPECT_THROW(LimparCPFCNPJ(ui, ""), EAbort);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "CPF/CNPJ em branco!");
     EXPECT_EQ(ui.messages[0].icon, MsgIcon::Error);

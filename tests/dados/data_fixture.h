@@ -43,7 +43,7 @@ class DataTest : public ::testing::Test {
         return configuracao;
     }
 
-    std::unique_ptr<TDM1> NewDM1() { return std::make_unique<TDM1>(Configuracao()); }
+    std::unique_ptr<TDM1> NewDM1() { return std::make_unique<TDM1>(ui_, Configuracao()); }
 
     // A fresh database on the test cluster, named as the server of ZorvECF.ini.
     void UsarServidor() {

@@ -101,7 +101,7 @@ TEST_F(DM1Test, APasswordTypedInTheClearIsStoredProtectedAtTheFirstOpening) {
 }
 
 TEST_F(DM1Test, DefaultSettingsPutTheFileUnderTheProgramsFolder) {
-    TDM1 dm;  // the default database file and settings file of the program
+    TDM1 dm(ui_);  // the default database file and settings file of the program
     dm.AbrirProdutosEClientes();
     EXPECT_EQ(dm.ABSDatabase1.DatabaseFileName(), home_.File("Dados/ZorvECF.abs"));
     EXPECT_TRUE(home_.Exists("Dados/ZorvECF.abs"));
@@ -143,12 +143,12 @@ TEST_F(DM1Test, ExistingFileWithoutConfiguredPasswordIsNotOpened) {
 }
 
 TEST_F(DM1Test, CheckDigitFollowsTheEanRule) {
-    EXPECT_EQ(TDM1::CalcularDV("789000000001"), "7890000000017");
-    EXPECT_EQ(TDM1::CalcularDV("789000000003"), "7890000000031");
-    EXPECT_EQ(TDM1::CalcularDV("789000000013"), "78900000001310");  // sum 50: DV 10
+    EXPECT_EQ(CalcularDV(ui_, "789000000001"), "7890000000017");
+    EXPECT_EQ(CalcularDV(ui_, "789000000003"), "7890000000031");
+    EXPECT_EQ(CalcularDV(ui_, "789000000013"), "78900000001310");  // sum 50: DV 10
     EXPECT_TRUE(ui_.messages.empty());
-    EXPECT_THROW(TDM1::CalcularDV("78900000000"), EAbort);
-    EXPECT_THROW(TDM1::CalcularDV("78900000000X"), EAbort);
+    EXPECT_THROW(CalcularDV(ui_, "78900000000"), EAbort);
+    EXPECT_THROW(CalcularDV(ui_, "78900000000X"), EAbort);
     ASSERT_EQ(ui_.messages.size(), 2u);
     EXPECT_EQ(ui_.messages[0].text, "Erro no código de barras.");
     EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Error);
@@ -321,7 +321,7 @@ TEST_F(DM1Test, ProgramsStartingTogetherOnANewFolderShareOneFileAndOnePassword) 
         configuracao.FonteDados = pasta + "/Dados/ZorvECF.abs";
         configuracao.Ini = pasta + "/ZorvECF.ini";
         auto start = [&](const std::string& nome) {
-            TDM1 dm(configuracao);
+            TDM1 dm(ui_, configuracao);
             dm.AbrirProdutosEClientes();
             dm.TbProdutos.Append();
             dm.TbProdutos.FieldByName("NOME").SetAsString(nome);
@@ -366,7 +366,7 @@ TEST_F(DM1Test, ProgramsStartingTogetherOnANewFolderShareOneFileAndOnePassword) 
         if (!mineStored || failed) continue;
 
         // The next start of any of them opens the file with the stored password.
-        TDM1 dm(configuracao);
+        TDM1 dm(ui_, configuracao);
         dm.AbrirProdutosEClientes();
         EXPECT_EQ(dm.TbProdutos.RecordCount(), kChildren + 1) << "round " << round;
         int databases = 0;
@@ -380,7 +380,8 @@ TEST_F(DM1Test, ProgramsStartingTogetherOnANewFolderShareOneFileAndOnePassword) 
 // between reading the counter and storing it gives the other process every chance to
 // slip in, were the counter not locked.
 std::vector<std::string> DrawCodes(const ConfiguracaoDM1& configuracao, int count) {
-    TDM1 dm(configuracao);
+    SilentUIServices ui;
+    TDM1 dm(ui, configuracao);
     auto rule = dm.TbProximosCodigos.BeforePost;
     dm.TbProximosCodigos.BeforePost = [rule](TTable& table) {
         rule(table);

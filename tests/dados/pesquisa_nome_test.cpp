@@ -20,6 +20,9 @@
 namespace zorv::test {
 namespace {
 
+// The clock of the searches whose time is not the point of the test.
+const SteadyMonotonicClock kRelogio;
+
 // A scan of the rows not indexed yet that is never cut short, however slow the machine.
 constexpr std::chrono::milliseconds kSemPrazo = std::chrono::hours(1);
 
@@ -69,7 +72,7 @@ class PesquisaNomeTest : public DataTest {
     }
 
     std::unique_ptr<TDM1> dm_ = NewDM1();
-    TPesquisaNome pesquisa_{dm_->ABSDatabase1, {.esperaPendentes = kSemPrazo}};
+    TPesquisaNome pesquisa_{dm_->ABSDatabase1, kRelogio, {.esperaPendentes = kSemPrazo}};
 };
 
 using PesquisaNomeMotoresTest = NosDoisMotores<PesquisaNomeTest>;
@@ -154,7 +157,7 @@ TEST_P(PesquisaNomeMotoresTest, RandomTextsGiveThePlainFoldedScansRowsInItsOrder
         limites = {
             {.esperaPendentes = kSemPrazo}, {0, 1'000'000, 40, kSemPrazo}, {0, 1, 40, kSemPrazo}};
     for (const LimitesPesquisaNome& limite : limites) {
-        TPesquisaNome pesquisa(dm_->ABSDatabase1, limite);
+        TPesquisaNome pesquisa(dm_->ABSDatabase1, kRelogio, limite);
         int pelosPedacos = 0;
         for (int i = 0; i < 300; ++i) {
             std::string digitado = i == 0 ? "d'a" : aleatorio.Texto(1 + aleatorio.Ate(5));
@@ -203,7 +206,7 @@ TEST_F(PesquisaNomeTest, RandomTextsGiveTheScansRowsWhileTheIndexIsBeingBuilt) {
     // in order, and says the result is partial.
     {
         ManualMonotonicClock relogio(std::chrono::hours(1));
-        TPesquisaNome pesquisa(db, {}, &relogio);
+        TPesquisaNome pesquisa(db, relogio);
         pesquisa.Abrir("a", true);
         std::vector<int64_t> ids = Ids(pesquisa), todos = varredura("%a%");
         EXPECT_TRUE(pesquisa.Parcial());
@@ -217,7 +220,7 @@ TEST_F(PesquisaNomeTest, RandomTextsGiveTheScansRowsWhileTheIndexIsBeingBuilt) {
         for (int i = 0; i < lotes; ++i) IndexarProximoLote(construtor.get(), 500);
         for (const LimitesPesquisaNome& limite : {LimitesPesquisaNome{.esperaPendentes = kSemPrazo},
                                                   LimitesPesquisaNome{0, 1, 40, kSemPrazo}}) {
-            TPesquisaNome pesquisa(db, limite);
+            TPesquisaNome pesquisa(db, kRelogio, limite);
             for (int i = 0; i < 60; ++i) {
                 std::string digitado = aleatorio.Texto(1 + aleatorio.Ate(4));
                 pesquisa.Abrir(digitado, true);
@@ -271,7 +274,7 @@ TEST_F(PesquisaNomeTest, LongTextsOfFrequentPiecesReadByAPairOfPiecesGiveTheScan
               "UPDATE PR SET NOME = 'AGUA SAL ARROZ' WHERE rowid % 97 = 0");
     nomes.push_back("AGUA SAL ARROZ");
 
-    TPesquisaNome pesquisa(dm_->ABSDatabase1, {0, 1, 40, kSemPrazo});
+    TPesquisaNome pesquisa(dm_->ABSDatabase1, kRelogio, {0, 1, 40, kSemPrazo});
     int porPar = 0;
     for (int i = 0; i < 150; ++i) {
         std::string digitado =
@@ -358,7 +361,7 @@ TEST_F(PesquisaNomeTest, AnotherProgramWritesPRAndTheSearchFollowsAtOnce) {
     auto conferir = [&](const char* quando) {
         for (const LimitesPesquisaNome& limite : {LimitesPesquisaNome{.esperaPendentes = kSemPrazo},
                                                   LimitesPesquisaNome{0, 1, 40, kSemPrazo}}) {
-            TPesquisaNome pesquisa(db, limite);
+            TPesquisaNome pesquisa(db, kRelogio, limite);
             for (int i = 0; i < 60; ++i) {
                 std::string digitado = aleatorio.Texto(1 + aleatorio.Ate(4));
                 bool qualquerParte = aleatorio.Ate(2);
@@ -579,7 +582,7 @@ TEST_F(PesquisaNomeTest, ExistingFileGetsItsIndexInTheBackgroundAndIsSearchedMea
     TDatabase db;
     db.SetDatabaseFileName(arquivo);
     db.SetPassword("senha");
-    TPesquisaNome pesquisa(db, {.esperaPendentes = kSemPrazo});
+    TPesquisaNome pesquisa(db, kRelogio, {.esperaPendentes = kSemPrazo});
     pesquisa.Abrir("acucar tipo 1999", true);  // 1999 and 19990..19999, odd ones
     ASSERT_NE(db.ConstrucaoIndiceNomes(), nullptr);
     EXPECT_EQ(Nomes(pesquisa).size(), 6u);
@@ -621,7 +624,7 @@ TEST_F(PesquisaNomeTest, SearchWhileTheBuildRunsWaitsBrieflyForALockedFile) {
         if (construtor.Construindo()) break;  // held mid-way by the lock
         outro->Exec("COMMIT");
     }
-    TPesquisaNome pesquisa(*db, {.esperaPendentes = kSemPrazo});
+    TPesquisaNome pesquisa(*db, kRelogio, {.esperaPendentes = kSemPrazo});
     pesquisa.Abrir("feijao 2999", true);
     EXPECT_TRUE(pesquisa.Parcial());
     EXPECT_TRUE(pesquisa.Aberta());
@@ -642,7 +645,7 @@ TEST_F(PesquisaNomeTest, CompactedCopyLeavesTheIndexOutAndRebuildsIt) {
     TDatabase db;
     db.SetDatabaseFileName(copia);
     db.SetPassword(senha);
-    TPesquisaNome pesquisa(db, {.esperaPendentes = kSemPrazo});
+    TPesquisaNome pesquisa(db, kRelogio, {.esperaPendentes = kSemPrazo});
     pesquisa.Abrir("EITE 9", true);
     EXPECT_EQ(Nomes(pesquisa), std::vector<std::string>{"LEITE 9"});
     ASSERT_NE(db.ConstrucaoIndiceNomes(), nullptr);
@@ -666,7 +669,7 @@ TEST_P(PesquisaNomeMotoresTest, PagesJoinIntoTheScansRowsForRareAndFrequentTexts
     } casos[] = {{"arroz", 40, true},   {"feijão", 40, true},    {"feijão", 1, false},
                  {"d'água", 40, false}, {"feijão 3", 40, false}, {"9", 2, false}};
     for (const Caso& caso : casos) {
-        TPesquisaNome pesquisa(dm_->ABSDatabase1,
+        TPesquisaNome pesquisa(dm_->ABSDatabase1, kRelogio,
                                {.janelaServidor = caso.janela, .esperaPendentes = kSemPrazo});
         pesquisa.Abrir(caso.texto, true);
         const bool primeiraPeloIndice = pesquisa.UsaIndiceTrigramas();

@@ -85,7 +85,7 @@ class VariosCaixasTest : public DataTest {
 
     // Installs the database (file or server tables) before the tills start.
     void Instalar() {
-        TDM1 dm(Configuracao());
+        TDM1 dm(ui_, Configuracao());
         dm.AbrirProdutosEClientes();
         dm.PrepararProximosCodigos();
     }
@@ -115,7 +115,7 @@ TEST_P(VariosCaixasMotoresTest, ThreeTillsDrawingAtOnceGetDistinctCodes) {
     const int sorteios = NoServidor() ? 1000 : 150;
     Instalar();
     int falhas = RodarCaixas(kCaixas, [&](int caixa) {
-        TDM1 dm(Configuracao());
+        TDM1 dm(ui_, Configuracao());
         std::ofstream saida(home_.File("codigos" + std::to_string(caixa)));
         for (int i = 0; i < sorteios; ++i) saida << dm.CalcularCodigo() << "\n";
     });
@@ -137,13 +137,13 @@ TEST_P(VariosCaixasMotoresTest, ThreeTillsStoringSalesAtOnceKeepEveryRowOnce) {
     const int vendas = NoServidor() ? 300 : 60;
     Instalar();
     int falhas = RodarCaixas(kCaixas, [&](int caixa) {
-        TDM1 dm(Configuracao());
+        TDM1 dm(ui_, Configuracao());
         std::string usuario = "CAIXA " + std::to_string(caixa);
         for (int venda = 0; venda < vendas; ++venda)
             MarcarVendaImpressa(dm, GravarVenda(dm, usuario, Venda(caixa, venda)), venda + 1, 0);
     });
     ASSERT_EQ(falhas, 0);
-    TDM1 dm(Configuracao());
+    TDM1 dm(ui_, Configuracao());
     auto linhas = LinhasVD(dm);
     EXPECT_EQ(linhas.size(), static_cast<size_t>(kCaixas * vendas * 2));
     // Every sale drew its own id, its rows point to it.
@@ -171,7 +171,7 @@ class ReinicioServidorTest : public DataTest {
 };
 
 TEST_F(ReinicioServidorTest, RestartMidSaleKeepsOneRecordMarkedOnceTheServerTakesIt) {
-    TDM1 dm(Configuracao());
+    TDM1 dm(ui_, Configuracao());
     dm.AbrirProdutosEClientes();
     std::vector<TLinhaVenda> itens = {{"1", "ARROZ", "KG", "1,000", "5,00", "5,00"},
                                       {"2", "FEIJÃO", "KG", "2,000", "7,50", "15,00"}};

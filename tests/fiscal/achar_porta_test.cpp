@@ -15,6 +15,7 @@
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
 #include "support/sem_permissao.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 namespace {
@@ -41,7 +42,7 @@ class AcharPorta : public ::testing::Test {
     ImpressoraPty impressora{[](const std::string& c) {
         return c == "EST\x03" ? std::string("LIVRE\x03") : std::string("OK\x03");
     }};
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
 };
 
 TEST_F(AcharPorta, FindsThePrinterAmongTheListedPorts) {

@@ -5,6 +5,9 @@
 
 #include "fiscal/cupom_driver_gravador.h"
 
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
+
 namespace zorv::test {
 namespace {
 
@@ -23,7 +26,8 @@ TEST_F(Cat52, ReversedRangeGivesTheFirstDayOnly) {
 }
 
 TEST_F(Cat52, WithoutADriverOfItsOwnTheFilesAreNotImplemented) {
-    TFiscECF semDriver;
+    ScriptedUIServices ui;
+    TFiscECF semDriver{ui, TestClock(), TestMonotonicClock()};
     EXPECT_THROW(
         semDriver.GerarArquivosCAT52("/tmp", EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 1)),
         EFiscECFCMDInvalido);

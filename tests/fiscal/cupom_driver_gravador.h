@@ -10,6 +10,9 @@
 #include "fiscal/driver/listas_ecf.h"
 #include "fiscal/fisc_ecf.h"
 
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
+
 namespace zorv::test {
 
 struct ItemGravado {
@@ -163,7 +166,8 @@ class ECFGravador {
         ecf.SetModelo(ecfBematech);
     }
     TDriverGravador& driver() { return static_cast<TDriverGravador&>(ecf.Driver()); }
-    TFiscECF ecf;
+    ScriptedUIServices ui;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
 };
 
 }  // namespace zorv::test

@@ -10,6 +10,8 @@
 
 #include "fiscal/cupom_driver_gravador.h"
 #include "support/scratch_dir.h"
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 namespace {
@@ -223,7 +225,8 @@ TEST_F(Relatorios, LinkedVoucherLinesReopenTheVoucherWithItsArguments) {
 }
 
 TEST(RelatoriosBematech, CreditVoucherReversalIsNotImplementedForThePrinter) {
-    TFiscECF bematech;
+    ScriptedUIServices ui;
+    TFiscECF bematech{ui, TestClock(), TestMonotonicClock()};
     bematech.SetModelo(ecfBematech);
     try {
         bematech.EstornaCCD();

@@ -15,12 +15,14 @@
 #include "fiscal/fisc_ecf.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 namespace {
 
 TEST(FiscECF, DefaultsOfANewComponent) {
-    TFiscECF ecf;
+    ScriptedUIServices ui;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     EXPECT_EQ(ecf.Modelo(), ecfNenhum);
     EXPECT_EQ(ecf.Porta(), "COM1");
     EXPECT_TRUE(ecf.ReTentar());
@@ -48,7 +50,8 @@ TEST(FiscECF, DefaultsOfANewComponent) {
 }
 
 TEST(FiscECF, ActivationWithoutAModelIsRefused) {
-    TFiscECF ecf;
+    ScriptedUIServices ui;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     try {
         ecf.Ativar();
         FAIL();
@@ -60,7 +63,8 @@ TEST(FiscECF, ActivationWithoutAModelIsRefused) {
 }
 
 TEST(FiscECF, SettersCheckTheirRanges) {
-    TFiscECF ecf;
+    ScriptedUIServices ui;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ecf.SetDecimaisPreco(2);
     try {
         ecf.SetDecimaisPreco(4);
@@ -88,7 +92,7 @@ TEST(FiscECF, SettersCheckTheirRanges) {
 
 TEST(FiscECF, ChangingTheModelKeepsTheSettings) {
     ScriptedUIServices ui;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ecf.FabricaDriver = FabricaTeste;
     int mensagens = 0;
     ecf.SetTimeOut(7);
@@ -253,7 +257,7 @@ TEST(FiscECF, ChangingTheModelKeepsEveryPublishedSetting) {
          [](TFiscECF& e) { return e.InfoRodapeCupom().Restaurante.Imprimir; }},
     };
 
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ecf.FabricaDriver = FabricaTeste;
     for (const auto& c : casos) {
         ASSERT_FALSE(c.mantido(ecf)) << c.nome << " already holds the value it is set to";
@@ -267,7 +271,8 @@ TEST(FiscECF, ChangingTheModelKeepsEveryPublishedSetting) {
 }
 
 TEST(FiscECF, EveryModelWithoutADriverGetsThePlainBase) {
-    TFiscECF ecf;
+    ScriptedUIServices ui;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     for (int m = ecfNaoFiscal; m < ecfECFVirtual; ++m) {
         if (m == ecfBematech) continue;  // the one model with a driver of its own
         ecf.SetModelo(static_cast<TFiscECFModelo>(m));
@@ -281,7 +286,7 @@ TEST(FiscECF, EveryModelWithoutADriverGetsThePlainBase) {
 
 TEST(FiscECF, OperationProtocol_FailedCheckFiresNoEvent) {
     ScriptedUIServices ui;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     int eventos = 0;
     ecf.OnAntesEfetuaPagamentoNaoFiscal = [&](auto&&...) { ++eventos; };
     ecf.OnErrorEfetuaPagamentoNaoFiscal = [&](bool&) { ++eventos; };
@@ -296,7 +301,8 @@ TEST(FiscECF, OperationProtocol_FailedCheckFiresNoEvent) {
 
 TEST(FiscECF, OperationProtocol_TratadoTurnsAFailureIntoAContinuation) {
     ScriptedUIServices ui;
-    TFiscECF ecf;  // the plain base: LeituraX is not implemented
+    TFiscECF ecf{ui, TestClock(),
+                 TestMonotonicClock()};  // the plain base: LeituraX is not implemented
     std::vector<std::string> eventos;
     ecf.OnAntesLeituraX = [&] { eventos.push_back("antes"); };
     ecf.OnDepoisLeituraX = [&] { eventos.push_back("depois"); };
@@ -342,7 +348,7 @@ class ComponenteAtivo : public ::testing::Test {
     ScratchDir dir;
     std::string estado = "LIVRE";  // set before a command only
     ImpressoraPty impressora{[this](const std::string& c) { return Responde(c); }};
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
 };
 
 TEST_F(ComponenteAtivo, ActivationReadsTheStateAndIdentifiesTheOperator) {
@@ -376,7 +382,7 @@ TEST_F(ComponenteAtivo, ModelCannotChangeWhileActive) {
     ecf.Desativar();
     EXPECT_FALSE(ecf.Ativo());
     EXPECT_FALSE(ecf.Device().Ativo());
-    EXPECT_EQ(ecf.ComandoLOG(), DateToStr(Now()) + " Desativar");
+    EXPECT_EQ(ecf.ComandoLOG(), DateToStr(TestClock().Now()) + " Desativar");
     ecf.SetModelo(ecfBematech);
     EXPECT_EQ(ecf.Modelo(), ecfBematech);
 }
@@ -400,7 +406,8 @@ namespace zorv::test {
 namespace {
 
 TEST(FiscECF, FormattingTagsFallBackToPlainTextWithoutPrinterCodes) {
-    TFiscECF ecf;
+    ScriptedUIServices ui;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ecf.Driver().Colunas = 10;
     ecf.SetLinhasEntreCupons(2);
     TFiscTagProcessor& tags = ecf.TagProcessor();
@@ -421,7 +428,7 @@ namespace {
 
 TEST(FiscECF, ConsumerOfANonFiscalVoucherIsCheckedOutsideTheErrorEvent) {
     ScriptedUIServices ui;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     int erros = 0;
     ecf.OnErrorAbreNaoFiscal = [&](bool& tratado) {
         ++erros;

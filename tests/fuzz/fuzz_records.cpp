@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/monotonic_clock.h"
+#include "core/ui_services.h"
 #include "fiscal/device/fisc_device.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "fiscal/driver/records_aliquota.h"
@@ -41,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RoundTrip<zorv::TFiscECFRelatorioGerencial>(text);
     RoundTrip<zorv::TFiscECFComprovanteNaoFiscal>(text);
 
-    static zorv::TFiscDevice device;
+    static zorv::SilentUIServices ui;  // no window to keep alive while reading
+    static const zorv::SteadyMonotonicClock relogio;
+    static zorv::TFiscDevice device(ui, relogio);
     try {
         device.AtribuiParamsTexto(text);
     } catch (const zorv::EFiscDeviceErro&) {

@@ -17,6 +17,7 @@
 #include "fiscal/ecf.h"
 #include "operacoes_fiscais/operacoes_fiscais.h"
 #include "operacoes_fiscais/periodo_fiscal.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 namespace {
@@ -80,7 +81,7 @@ class OperacoesFiscais : public ::testing::Test {
 
     ScriptedUIServices ui;
     EmulatorRun run{"mp4000"};
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     FixedClock hoje{EncodeDateTime({2026, 3, 15, 9, 0, 0})};
     ScratchDir pasta;
     TOperacoesFiscais operacoes{ecf, ui, hoje, pasta.File("ZorvECF.ini"), pasta.path()};

@@ -9,6 +9,8 @@
 #include "relatorios/conciliacao_ecf.h"
 #include "relatorios/semana_vendas.h"
 
+#include "support/test_clocks.h"
+
 namespace zorv::test {
 namespace {
 
@@ -50,7 +52,7 @@ class ConciliacaoEmuladorTest : public DataTest {
     }
 
     std::unique_ptr<EmulatorRun> run_;
-    TFiscECF ecf_;
+    TFiscECF ecf_{ui_, TestClock(), TestMonotonicClock()};
     std::unique_ptr<TDM1> dm_;
 };
 

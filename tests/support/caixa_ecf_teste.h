@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/config_store.h"
 #include "dados/data_fixture.h"
+#include "support/test_clocks.h"
 #include "ecf-emulator/emulator_thread.h"
 #include "venda/configurar_fisc_ecf.h"
 #include "venda/ponte_ecf.h"
@@ -64,7 +65,7 @@ class CaixaECFTeste : public DataTest {
     std::unique_ptr<Caixa> AbrirCaixa(const std::function<void(TDM1&)>& abrirTabelas = {}) {
         auto caixa = std::make_unique<Caixa>();
         caixa->dm = NewDM1();
-        caixa->fisc = std::make_unique<TFiscECF>();
+        caixa->fisc = std::make_unique<TFiscECF>(ui_, TestClock(), TestMonotonicClock());
         ConfigurarFiscECF(*caixa->fisc, TConfiguracao(IniFile()), ui_);
         if (abrirTabelas)
             abrirTabelas(*caixa->dm);

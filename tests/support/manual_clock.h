@@ -1,9 +1,11 @@
-// Installs a manual monotonic clock for the life of the object, so that a test moves the
-// printer's deadlines instead of waiting them out. With a step, every reading moves the clock
-// a little and a wait polling it ends after a known number of polls.
+// Sets a manual monotonic clock as the tests' own (TestMonotonicClock) for the life of the
+// object, so that a test moves the printer's deadlines instead of waiting them out. With a
+// step, every reading moves the clock a little and a wait polling it ends after a known number
+// of polls.
 #pragma once
 
 #include "core/monotonic_clock.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 

@@ -26,9 +26,6 @@ struct ShownInput {
 
 class ScriptedUIServices final : public UIServices {
   public:
-    ScriptedUIServices() { SetUI(this); }  // installs itself for the test's lifetime
-    ~ScriptedUIServices() override { SetUI(nullptr); }
-
     // Answers, consumed in order.
     std::deque<MsgAnswer> answers;
     std::deque<std::optional<std::string>> inputs;  // nullopt = the box is cancelled

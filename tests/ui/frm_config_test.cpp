@@ -22,6 +22,7 @@
 #include "support/pty_pair.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 #include "ui/acessibilidade.h"
 #include "ui/frm_config.h"
 
@@ -165,7 +166,7 @@ TEST_F(FrmConfigTest, EveryInputIsNamedByItsLabel) {
 }
 
 TEST_F(FrmConfigTest, FazerRunsTheOptionShownInTheListAndTheMenuClosesTheWindow) {
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     SystemClock relogio;
     TOperacoesFiscais operacoes(ecf, ui, relogio, "", "");
     int abertas = 0;

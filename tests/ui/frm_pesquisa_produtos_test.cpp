@@ -14,8 +14,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/config_store.h"
 #include "cadastros/cadastro_produtos.h"
+#include "core/config_store.h"
 #include "dados/construtor_indice_nomes.h"
 #include "engines/sql_statement.h"
 #include "frm_zorvecf_fixture.h"
@@ -23,8 +23,8 @@
 #include "ui/frm_precos.h"
 #include "ui/frm_zorvecf.h"
 #include "ui/ligar_pesquisa_produtos.h"
-#include "ui/regras_janela_principal.h"
 #include "ui/menu_manutencao.h"
+#include "ui/regras_janela_principal.h"
 
 namespace zorv::test {
 namespace {
@@ -36,8 +36,8 @@ class ProductWindowTest : public SaleScreenTest {
     // aliquot list.
     void OpenWindow() {
         settings_.UtilizaImpressoraFiscal = false;
-        frm =
-            std::make_unique<TFrmPesquisaProdutos>(*dm_, ui_, settings_, formatoPreco_, aliquotas_);
+        frm = std::make_unique<TFrmPesquisaProdutos>(*dm_, ui_, TestMonotonicClock(), settings_,
+                                                     formatoPreco_, aliquotas_);
         QObject::connect(frm.get(), &TFrmPesquisaProdutos::ProdutoEscolhido,
                          [this](const LinhaProduto& produto) { escolhidos_.push_back(produto); });
         frm->show();
@@ -221,7 +221,8 @@ TEST_F(ProductWindowTest, TheSaleScreenTakesTheChosenProductAtItsSelectedPriceKi
         SCOPED_TRACE(c.tipoPreco);
         Open();
         Find<QRadioButton>(c.tipoPreco)->setChecked(true);
-        TFrmPesquisaProdutos pesquisa(*dm_, ui_, w->Settings, w->FormatoPreco(), w->Aliquotas);
+        TFrmPesquisaProdutos pesquisa(*dm_, ui_, TestMonotonicClock(), w->Settings,
+                                      w->FormatoPreco(), w->Aliquotas);
         LigarPesquisaProdutos(pesquisa, *w);
         pesquisa.show();
         Activate(&pesquisa);
@@ -254,7 +255,8 @@ TEST_F(ProductWindowTest, ThePrintersAliquotsAreReadOnceForTheRun) {
             return std::vector<AliquotaImpressora>{{"01", 18}};
         };
         for (int janela = 0; janela < 2; ++janela) {
-            TFrmPesquisaProdutos pesquisa(*dm_, ui_, settings_, formatoPreco_, aliquotas_, ler);
+            TFrmPesquisaProdutos pesquisa(*dm_, ui_, TestMonotonicClock(), settings_, formatoPreco_,
+                                          aliquotas_, ler);
             for (int vez = 0; vez < 2; ++vez) {
                 pesquisa.show();
                 Activate(&pesquisa);
@@ -319,7 +321,7 @@ TEST_F(ProductWindowTest, IndexCheckWithAnEmptyValidListReportsEveryProductOfThe
 TEST_F(ProductWindowTest, PriceWindowF1EditsTheChosenRowAndAnInsertWithoutCodeGetsOne) {
     AddProduct("111", "FEIJÃO", "KG", 8);
     Open();
-    TFrmPrecos precos(*dm_, ui_);
+    TFrmPrecos precos(*dm_, ui_, TestMonotonicClock());
     precos.show();
     Activate(&precos);
     EXPECT_EQ(precos.windowTitle(), "Preços");
@@ -397,7 +399,7 @@ TEST_F(ProductWindowTest, TypedFieldsAreCheckedBeforeAProductIsStored) {
         std::unique_ptr<TFrmPrecos> precos;
         QWidget* janela = frm.get();
         if (c.precos) {
-            precos = std::make_unique<TFrmPrecos>(*dm_, ui_);
+            precos = std::make_unique<TFrmPrecos>(*dm_, ui_, TestMonotonicClock());
             precos->show();
             Activate(precos.get());
             janela = precos.get();

@@ -16,6 +16,7 @@
 #include "core/clock.h"
 #include "core/monotonic_clock.h"
 #include "dados/data_fixture.h"
+#include "support/test_clocks.h"
 #include "venda/configurar_fisc_ecf.h"
 #include "ui/exibir_modal.h"
 #include "ui/frm_zorvecf.h"
@@ -156,7 +157,8 @@ class SaleScreenTest : public DataTest {
     ManualMonotonicClock teclado_{kTeclaDigitada};
     SystemClock relogioSistema_;
     const Clock* relogioTela_ = &relogioSistema_;  // the window's wall clock; tests may fix it
-    TFiscECF fisc_;  // the printer component, set up as the program sets up its own
+    // The printer component, set up as the program sets up its own.
+    TFiscECF fisc_{ui_, TestClock(), TestMonotonicClock()};
     std::unique_ptr<TDM1> dm_;
     TContextoVenda contexto_;  // the data module; tests add the windows they open
     std::unique_ptr<TFrmZorvECF> w;

@@ -313,7 +313,8 @@ TEST_F(SaleScreenTest, KeyPressIsNeutralisedButTypedCharactersGetThrough) {
 
 TEST_F(SaleScreenTest, F2AndF3WorkOnlyInTheirFields) {
     Open();
-    TFrmPesquisaProdutos produtos(*dm_, ui_, w->Settings, w->FormatoPreco(), w->Aliquotas);
+    TFrmPesquisaProdutos produtos(*dm_, ui_, TestMonotonicClock(), w->Settings, w->FormatoPreco(),
+                                  w->Aliquotas);
     contexto_.PesquisaProdutos = &produtos;
     std::vector<std::string> shown;
     SetExibidorModal([&](QDialog& dialog) {
@@ -343,7 +344,8 @@ TEST_F(SaleScreenTest, F2AndF3WorkOnlyInTheirFields) {
 TEST_F(SaleScreenTest, CodeFieldOpensTheProductWindowOnEntryWhenConfigured) {
     GravarConfiguracao(IniFile(), "Config", "S", "AbreCadProdutos");
     Open();
-    TFrmPesquisaProdutos produtos(*dm_, ui_, w->Settings, w->FormatoPreco(), w->Aliquotas);
+    TFrmPesquisaProdutos produtos(*dm_, ui_, TestMonotonicClock(), w->Settings, w->FormatoPreco(),
+                                  w->Aliquotas);
     contexto_.PesquisaProdutos = &produtos;
     int opened = 0;
     SetExibidorModal([&](QDialog&) {

@@ -20,6 +20,7 @@
 #include "support/ini_keys.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 #include "ui/frm_backup.h"
 #include "ui/regras_janela_principal.h"
 #include "ui/servicos_tela_venda.h"
@@ -61,8 +62,8 @@ struct ServicosTeste : TServicosTelaVenda {
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    MainWindowTest() { SetClock(&clock); }
-    ~MainWindowTest() override { SetClock(nullptr); }
+    MainWindowTest() { test::SetClock(&clock); }
+    ~MainWindowTest() override { test::SetClock(nullptr); }
 
     std::unique_ptr<TFrmZorvECF> Create() {
         return std::make_unique<TFrmZorvECF>(contexto, ui, clock, relogioMonotonico);

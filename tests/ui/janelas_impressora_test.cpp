@@ -10,6 +10,7 @@
 #include "fiscal/bematech/emulator_run.h"
 #include "fiscal/ecf.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 #include "ui/bema_cons_aliq.h"
 #include "ui/frm_ultm_red_z.h"
 
@@ -30,7 +31,7 @@ class JanelasImpressora : public ::testing::Test {
 
     ScriptedUIServices ui;
     std::unique_ptr<EmulatorRun> run = std::make_unique<EmulatorRun>("mp4000");
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
 };
 
 TEST_F(JanelasImpressora, AliquotListingShowsThePrintersAliquots) {

@@ -111,10 +111,11 @@ TEST_F(JanelasTecladoTest, EveryControlOfEveryWindowIsNamedAndNoMnemonicRepeats)
         {"FrmConfig", [&] { return std::make_unique<TFrmConfig>(settings, ui_); }},
         {"FrmPesquisaProdutos",
          [&] {
-             return std::make_unique<TFrmPesquisaProdutos>(*dm_, ui_, w->Settings,
-                                                           w->FormatoPreco(), w->Aliquotas);
+             return std::make_unique<TFrmPesquisaProdutos>(
+                 *dm_, ui_, TestMonotonicClock(), w->Settings, w->FormatoPreco(), w->Aliquotas);
          }},
-        {"FrmPrecos", [&] { return std::make_unique<TFrmPrecos>(*dm_, ui_); }},
+        {"FrmPrecos",
+         [&] { return std::make_unique<TFrmPrecos>(*dm_, ui_, TestMonotonicClock()); }},
         {"FrmCfgEmail", [&] { return std::make_unique<TFrmCfgEmail>(ui_); }},
         {"FrmCadClientesRapido",
          [&] { return std::make_unique<TFrmCadClientesRapido>(*dm_, ui_, "52998224725"); }},

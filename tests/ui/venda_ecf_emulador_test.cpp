@@ -200,7 +200,7 @@ TEST_F(PonteECF, PortaEModeloDaConfiguracao) {
     const std::pair<const char*, const char*> portas[] = {
         {"1", "COM1"}, {"2", "COM2"}, {"4", "COM4"}, {"5", "procurar"}, {"", "procurar"}};
     for (const auto& [numero, porta] : portas) {
-        TFiscECF fisc;
+        TFiscECF fisc(ui_, TestClock(), TestMonotonicClock());
         ConfigurarFiscECF(fisc, TConfiguracao(IniFile()), ui_);
         settings.ImprFiscal = "Procurar";
         settings.ECF_Porta = numero;

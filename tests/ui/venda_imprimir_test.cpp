@@ -17,6 +17,7 @@
 #include "venda/impressora_venda.h"
 #include "frm_zorvecf_fixture.h"
 #include "support/impressora_venda_minima.h"
+#include "support/test_clocks.h"
 #include "ui/impressao_orcamento.h"
 
 namespace zorv::test {

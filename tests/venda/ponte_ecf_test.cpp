@@ -4,6 +4,7 @@
 
 #include "core/config_store.h"
 #include "dados/data_fixture.h"
+#include "support/test_clocks.h"
 #include "venda/configurar_fisc_ecf.h"
 
 namespace zorv::test {
@@ -13,7 +14,7 @@ class FiscECF1Eventos : public DataTest {
   protected:
     // A component set up as the program sets up its own, from the test's settings file.
     std::unique_ptr<TFiscECF> NovoFiscECF() {
-        auto fisc = std::make_unique<TFiscECF>();
+        auto fisc = std::make_unique<TFiscECF>(ui_, TestClock(), TestMonotonicClock());
         ConfigurarFiscECF(*fisc, TConfiguracao(IniFile()), ui_);
         return fisc;
     }

@@ -24,7 +24,7 @@ ConexaoECF::~ConexaoECF() = default;
 
 void ConexaoECF::Abrir(const std::string& porta) {
     Fechar();
-    auto device = std::make_unique<TFiscDevice>();
+    auto device = std::make_unique<TFiscDevice>(ui_, relogio_);
     device->SetProcessMessages(false);  // the library has no window of its own to keep alive
     // COMn is the device the program's settings set for it ([Portas]).
     device->SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
@@ -51,7 +51,7 @@ bool ConexaoECF::Aberta() const {
 
 std::string ConexaoECF::Comando(const std::string& cmd) {
     if (!device_) throw ErroBiblioteca(kErroComunicacao, "porta fechada");
-    const MonoTime prazo = MonoNow() + std::chrono::milliseconds(kTimeOutComandoMs);
+    const MonoTime prazo = relogio_.Now() + std::chrono::milliseconds(kTimeOutComandoMs);
     std::string lido;
     try {
         device_->Purge();
@@ -59,7 +59,7 @@ std::string ConexaoECF::Comando(const std::string& cmd) {
         if (device_->LeByte(kTimeOutMs) != bematech::kACK)
             throw ErroBiblioteca(kErroComunicacao, "sem ACK");
         for (;;) {
-            if (MonoNow() > prazo) throw ErroBiblioteca(kErroComunicacao, "resposta longa");
+            if (relogio_.Now() > prazo) throw ErroBiblioteca(kErroComunicacao, "resposta longa");
             lido += device_->LeString(kTimeOutMs);
             const auto fim = bematech::AvaliaFimLeitura(lido, -1, true);
             // Our replies carry no ETX inside, so one at the very end closes the reply.

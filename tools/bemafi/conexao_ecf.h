@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/monotonic_clock.h"
+#include "core/ui_services.h"
 #include "memoria_ecf.h"
 
 namespace zorv {
@@ -32,6 +34,9 @@ class ConexaoECF {
     MemoriaECF LerMemoria();
 
   private:
+    // The library has no windows, and its waits run on the machine's steady clock.
+    SilentUIServices ui_;
+    SteadyMonotonicClock relogio_;
     std::unique_ptr<TFiscDevice> device_;
 };
 

@@ -15,6 +15,7 @@
 
 #include "configuracao/secao_config.h"
 #include "core/paths.h"
+#include "core/ui_services.h"
 #include "dados/dm1.h"
 #include "cadastros/verifica_cnpj_cpf.h"
 
@@ -196,7 +197,8 @@ int Executar(const std::string& link, const std::string& pastaBiblioteca) {
     ConfiguracaoDM1 configuracao;
     configuracao.FonteDados = settings.FonteDados;
     configuracao.Ini = ini;
-    TDM1 dm(configuracao);
+    SilentUIServices ui;  // the set-up asks nothing of a person
+    TDM1 dm(ui, configuracao);
     dm.AbrirProdutosEClientes();  // creates the database file when it is missing
     if (dm.TbProdutos.IsEmpty()) {
         CadastrarProdutosEClientes(dm);

@@ -44,12 +44,12 @@ void FiscalPrinter::Save() const {
 // until midnight; a late reduction of an earlier day's movement does not.
 bool FiscalPrinter::BlockedByZ() const {
     if (state_.lastZ.value == 0 || state_.reductions.empty()) return false;
-    TDateTime today = DateOf(Now());
+    TDateTime today = DateOf(clock_.Now());
     return DateOf(state_.lastZ) == today && DateOf(state_.reductions.back().movementDate) == today;
 }
 
 bool FiscalPrinter::AwaitingZ() const {
-    return state_.movementDate.value != 0 && DateOf(state_.movementDate) < DateOf(Now());
+    return state_.movementDate.value != 0 && DateOf(state_.movementDate) < DateOf(clock_.Now());
 }
 
 bool FiscalPrinter::CancelAllowed() const {
@@ -99,7 +99,7 @@ Document& FiscalPrinter::StartDocument(DocKind kind, bool movement) {
     Document doc;
     doc.kind = kind;
     doc.coo = ++state_.counters.coo;
-    doc.when = Now();
+    doc.when = clock_.Now();
     if (movement && state_.movementDate.value == 0) state_.movementDate = DateOf(doc.when);
     state_.documents.push_back(std::move(doc));
     return state_.documents.back();

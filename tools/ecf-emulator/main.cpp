@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         auto errors = [](const std::string& text) { std::cerr << text << std::endl; };
         EmulatorServer::Log trace;
         if (options.verbose) trace = errors;
-        Emulator emulator(options, zorv::CurrentClock(), errors, trace);
+        const zorv::SystemClock relogio;
+        Emulator emulator(options, relogio, errors, trace);
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         std::cout << emulator.Where() << std::endl;

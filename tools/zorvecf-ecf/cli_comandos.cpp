@@ -295,7 +295,8 @@ std::string ConselhoAposFalha(TFiscECF& ecf, const CupomEmCurso& emCurso) {
     return "Nenhum cupom foi emitido; a venda pode ser repetida.\n";
 }
 
-int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            const Clock& relogio, const MonotonicClock& relogioMonotonico) {
     OpcoesCLI o;
     try {
         o = LeOpcoes(args);
@@ -309,8 +310,8 @@ int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 0;
     }
 
-    UsaConsoleUI ui(err);
-    TFiscECF ecf;
+    ConsoleUIServices ui(err);
+    TFiscECF ecf(ui, relogio, relogioMonotonico);
     CupomEmCurso emCurso;
     try {
         ConfiguraECF(ecf, o);

@@ -12,8 +12,10 @@
 namespace zorv::cli {
 
 // The whole program: 0 done, 1 the printer or the component refused (its message on
-// `err`), 2 a wrong command line.
-int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `err`), 2 a wrong command line. The printer's dates and log lines read `relogio`, its
+// deadlines `relogioMonotonico`.
+int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            const Clock& relogio, const MonotonicClock& relogioMonotonico);
 
 // Sets model, port, time-out and log, and turns off everything that would wait for a person.
 void ConfiguraECF(TFiscECF& ecf, const OpcoesCLI& o);

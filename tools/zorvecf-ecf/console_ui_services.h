@@ -21,16 +21,4 @@ class ConsoleUIServices final : public SilentUIServices {
     std::ostream& err_;
 };
 
-// Installs the services for the lifetime of the object and restores the default after.
-class UsaConsoleUI {
-  public:
-    explicit UsaConsoleUI(std::ostream& err) : ui_(err) { SetUI(&ui_); }
-    ~UsaConsoleUI() { SetUI(nullptr); }
-    UsaConsoleUI(const UsaConsoleUI&) = delete;
-    UsaConsoleUI& operator=(const UsaConsoleUI&) = delete;
-
-  private:
-    ConsoleUIServices ui_;
-};
-
 }  // namespace zorv::cli

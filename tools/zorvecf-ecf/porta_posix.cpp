@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/monotonic_clock.h"
 #include "fiscal/ecf.h"
 #include "zorvecf-ecf/porta.h"
 
@@ -21,7 +22,8 @@ void VerificaTcp(const std::string& porta) {
     if (numero.empty()) numero = "9100";
     if (host.empty())
         throw std::runtime_error("Porta " + porta + " sem o endereço (tcp:HOST:PORTA)");
-    std::unique_ptr<TcpSocket> socket = CreateTcpSocket();
+    const SteadyMonotonicClock relogio;
+    std::unique_ptr<TcpSocket> socket = CreateTcpSocket(relogio);
     socket->SetConnectionTimeout(3000);
     try {
         socket->Connect(host, numero);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "configuracao/secao_config.h"
+#include "core/clock.h"
+#include "core/monotonic_clock.h"
 #include "core/paths.h"
 #include "core/ui_services.h"
 #include "dados/dm1.h"
@@ -22,7 +24,7 @@ namespace {
 
 // The program's database as the settings name it. A missing file is reported, not created
 // as the program would.
-std::unique_ptr<TDM1> AbrirBanco() {
+std::unique_ptr<TDM1> AbrirBanco(UIServices& ui) {
     const TConfiguracao ini(TConfiguracao().Caminho());
     TMainSettings settings;
     settings.Load(ini);
@@ -35,7 +37,7 @@ std::unique_ptr<TDM1> AbrirBanco() {
         if (!std::filesystem::exists(arquivo))
             throw std::runtime_error("Banco de dados não encontrado: " + arquivo);
     }
-    auto dm = std::make_unique<TDM1>(configuracao);
+    auto dm = std::make_unique<TDM1>(ui, configuracao);
     dm->ABSDatabase1.ConstruirIndiceNomes = false;  // a report does not search names
     dm->AbrirBancoConfigurado();
     return dm;
@@ -55,9 +57,11 @@ std::vector<TConciliacaoDia> ConferirComImpressora(TDM1& dm, const TPeriodoRelat
     janela.Settings = &settings;
     janela.IndicesAliquotas = &indices;
     // The tool's own component, set up as the program sets up its own.
-    TFiscECF fisc;
-    ConfigurarFiscECF(fisc, dm.Configuracao.Ini, UI());
-    TECF ecf(fisc, std::move(janela), UI());
+    const SystemClock relogio;
+    const SteadyMonotonicClock relogioMonotonico;
+    TFiscECF fisc(dm.Servicos(), relogio, relogioMonotonico);
+    ConfigurarFiscECF(fisc, dm.Configuracao.Ini, dm.Servicos());
+    TECF ecf(fisc, std::move(janela), dm.Servicos());
     ecf.ConectarECF();
     if (!fisc.Ativo())
         throw std::runtime_error("A impressora fiscal não respondeu: não foi possível conferir.");
@@ -83,7 +87,9 @@ int Executa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 1;
     }
     try {
-        std::unique_ptr<TDM1> dm = AbrirBanco();
+        // The tool runs without a person to answer boxes: they take their defaults.
+        SilentUIServices ui;
+        std::unique_ptr<TDM1> dm = AbrirBanco(ui);
         TRelatorioVendas relatorio = GerarRelatorioVendas(dm->ABSDatabase1.Motor(), opcoes.Periodo);
         out << TextoRelatorio(relatorio);
         std::vector<TConciliacaoDia> conciliacoes;

@@ -27,8 +27,8 @@ void Dorme(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-std::string Hora() {
-    return FormatDateTime("hh:nn:ss:zzz", Now());
+std::string Hora(const Clock& relogio) {
+    return FormatDateTime("hh:nn:ss:zzz", relogio.Now());
 }
 
 // The class name written in the log next to an error's message.
@@ -111,7 +111,7 @@ std::string TFiscECFBematech::EnviaComando_ECF(const std::string& cmd) {
         // The acknowledge and its retries share the command's deadline.
         const std::string ack = LeAte(PrazoComando(), 1);
         fpACK = ack.empty() ? 0 : static_cast<unsigned char>(ack[0]);
-        GravaLog("   " + Hora() + " RX <- ACK = " + std::to_string(fpACK) +
+        GravaLog("   " + Hora(fpRelogio) + " RX <- ACK = " + std::to_string(fpACK) +
                  " Falha: " + std::to_string(falhas));
         if (fpACK == kACK) break;
 
@@ -175,7 +175,8 @@ bool TFiscECFBematech::VerificaFimLeitura(std::string& Retorno, TFiscPrazo& Temp
     // A variable reply ends with an ETX, but an ETX may also be a data byte; a fixed reply
     // that so far holds only a refusing status may be the first bytes of its payload: only a
     // quiet second (or the command's deadline) closes either.
-    const std::string mais = LeAte(std::min(TempoLimite, MonoNow() + std::chrono::seconds(1)));
+    const std::string mais =
+        LeAte(std::min(TempoLimite, fpRelogioMonotonico.Now() + std::chrono::seconds(1)));
     if (mais.empty()) return true;
     Retorno += mais;
     return false;
@@ -185,31 +186,33 @@ bool TFiscECFBematech::VerificaFimImpressao(TFiscPrazo& TempoLimite) {
     TFiscDevice& dev = *Device();
     if (!EmLinha(1)) {
         Dorme(100);
-        GravaLog("   " + Hora() + " VerificaFimImpressao: ECF fora de linha");
+        GravaLog("   " + Hora(fpRelogio) + " VerificaFimImpressao: ECF fora de linha");
         return false;
     }
     int byte = 0;
     auto registraFalha = [&](const std::exception& e) {
         if (byte != kACK && fpTamanhoResposta < 0) ++fpFalhasStatus;
-        GravaLog("   " + Hora() + " VerificaFimImpressao: ACK = " + std::to_string(byte) +
+        GravaLog("   " + Hora(fpRelogio) + " VerificaFimImpressao: ACK = " + std::to_string(byte) +
                  " - Falhas = " + std::to_string(fpFalhasStatus) + " - Erro: " + NomeClasse(e) +
                  " " + e.what());
     };
     try {
         const std::string frame = MontaFrame(std::string(1, kComandoStatus), fpModoST3);
-        GravaLog("   " + Hora() + " VerificaFimImpressao: Pedindo o Status (19)");
+        GravaLog("   " + Hora(fpRelogio) + " VerificaFimImpressao: Pedindo o Status (19)");
         dev.Purge();
         dev.EnviaString(frame);
         // Both reads end at the command's deadline at the latest: an acknowledged poll
         // does not buy the printer more time.
-        const std::string ack =
-            LeAte(std::min(TempoLimite, MonoNow() + std::chrono::milliseconds(1500)), 1);
+        const std::string ack = LeAte(
+            std::min(TempoLimite, fpRelogioMonotonico.Now() + std::chrono::milliseconds(1500)), 1);
         byte = ack.empty() ? 0 : static_cast<unsigned char>(ack[0]);
         if (byte != kACK) throw EFiscECFErro("ACK <> 6");
-        GravaLog("   " + Hora() + " VerificaFimImpressao: ACK = 6, OK... Aguardando ST1 e ST2");
+        GravaLog("   " + Hora(fpRelogio) +
+                 " VerificaFimImpressao: ACK = 6, OK... Aguardando ST1 e ST2");
         fpFalhasStatus = 0;
         // The printer answers the poll only once the printing is over.
-        return LeAte(std::min(TempoLimite, MonoNow() + std::chrono::seconds(2)), 2).size() >= 2;
+        return LeAte(std::min(TempoLimite, fpRelogioMonotonico.Now() + std::chrono::seconds(2)), 2)
+                   .size() >= 2;
     } catch (const EFiscDeviceErro& e) {
         if (e.Codigo() == EIO || e.Codigo() == ENXIO || e.Codigo() == ENODEV) {
             SinalizaSemComunicacao();

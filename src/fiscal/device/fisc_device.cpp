@@ -76,10 +76,12 @@ std::string ValueOf(const std::string& text, const std::string& key) {
 
 }  // namespace
 
-TFiscDevice::TFiscDevice() : TFiscDevice(CreateSerialPort(), CreateTcpSocket()) {}
+TFiscDevice::TFiscDevice(UIServices& ui, const MonotonicClock& relogio)
+    : TFiscDevice(ui, relogio, CreateSerialPort(relogio), CreateTcpSocket(relogio)) {}
 
-TFiscDevice::TFiscDevice(std::unique_ptr<SerialPort> serial, std::unique_ptr<TcpSocket> socket)
-    : serial_(std::move(serial)), socket_(std::move(socket)) {
+TFiscDevice::TFiscDevice(UIServices& ui, const MonotonicClock& relogio,
+                         std::unique_ptr<SerialPort> serial, std::unique_ptr<TcpSocket> socket)
+    : ui_(ui), relogio_(relogio), serial_(std::move(serial)), socket_(std::move(socket)) {
     serial_->SetRaiseExcept(true);
     serial_->SetSendTimeout(timeOut_ * 1000);
     socket_->SetConnectionTimeout(timeOut_ * 1000);
@@ -318,14 +320,14 @@ std::string TFiscDevice::LeString(int ATimeOut, int NumBytes) {
         return NumBytes > 0 ? serial_->RecvBufferStr(NumBytes, ATimeOut)
                             : serial_->RecvPacket(ATimeOut);
     if (IsHookPort() && hookLeString_) {
-        const auto deadline = MonoNow() + std::chrono::milliseconds(ATimeOut);
+        const auto deadline = relogio_.Now() + std::chrono::milliseconds(ATimeOut);
         std::string result;
         do {
             std::string part;
             hookLeString_(std::max(NumBytes, 1), ATimeOut, part);
             if (part.empty()) SleepMs(1);  // a hook that does not wait must not spin
             result += part;
-        } while (MonoNow() <= deadline &&
+        } while (relogio_.Now() <= deadline &&
                  !(NumBytes >= 1 && result.size() >= static_cast<size_t>(NumBytes)));
         return result;
     }
@@ -347,7 +349,7 @@ bool TFiscDevice::EmLinha(int segundos) {
     if (!IsSerialPort()) return true;  // hooks, TCP and files are always on line
     if (!serial_->IsOpen()) return false;
 
-    const auto deadline = MonoNow() + std::chrono::seconds(std::max(segundos, 1));
+    const auto deadline = relogio_.Now() + std::chrono::seconds(std::max(segundos, 1));
     auto lineUp = [this] {
         switch (handShake_) {
             case TFiscHandShake::hsRTS_CTS:
@@ -359,8 +361,8 @@ bool TFiscDevice::EmLinha(int segundos) {
         }
     };
     bool answer = lineUp();
-    while (!answer && MonoNow() < deadline) {
-        if (processMessages_) UI().ProcessMessages();
+    while (!answer && relogio_.Now() < deadline) {
+        if (processMessages_) ui_.ProcessMessages();
         SleepMs(10);
         answer = lineUp();
     }
@@ -379,7 +381,7 @@ void TFiscDevice::ListarPortas(std::vector<std::string>& lista, int count) {
     lista.clear();
     if (count <= 0) return;
     try {
-        std::unique_ptr<SerialPort> probe = CreateSerialPort();
+        std::unique_ptr<SerialPort> probe = CreateSerialPort(relogio_);
         probe->SetRaiseExcept(false);
         probe->SetPortasConfiguradas(portas_);
         // The machine's devices and the ports [Portas] sets; a built-in /dev/ttySn without a

@@ -14,6 +14,9 @@
 
 namespace zorv {
 
+class UIServices;
+class MonotonicClock;
+
 enum class TFiscSerialParity { pNone, pOdd, pEven, pMark, pSpace };
 enum class TFiscSerialStop { s1, s1eMeio, s2 };
 enum class TFiscHandShake { hsNenhum, hsXON_XOFF, hsRTS_CTS, hsDTR_DSR };
@@ -25,9 +28,12 @@ using TFiscDeviceHookLeString =
 
 class TFiscDevice {
   public:
-    TFiscDevice();
+    // Waits let `ui` pump its messages (when ProcessMessages is on) and are measured on
+    // `relogio`; both outlive the device.
+    TFiscDevice(UIServices& ui, const MonotonicClock& relogio);
     // With channel objects of the caller's choice (tests use fakes of the serial port).
-    TFiscDevice(std::unique_ptr<SerialPort> serial, std::unique_ptr<TcpSocket> socket);
+    TFiscDevice(UIServices& ui, const MonotonicClock& relogio, std::unique_ptr<SerialPort> serial,
+                std::unique_ptr<TcpSocket> socket);
     ~TFiscDevice();  // closes the channel
     TFiscDevice(const TFiscDevice&) = delete;
     TFiscDevice& operator=(const TFiscDevice&) = delete;
@@ -122,6 +128,8 @@ class TFiscDevice {
     void ApplySerialSettings();
     int StopCode() const;
 
+    UIServices& ui_;
+    const MonotonicClock& relogio_;
     std::unique_ptr<SerialPort> serial_;
     std::unique_ptr<TcpSocket> socket_;
 

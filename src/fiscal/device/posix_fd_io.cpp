@@ -24,15 +24,15 @@ bool WaitFor(int fd, short events, Deadline& deadline) {
         const int r = ::poll(&p, 1, SliceMs(deadline));
         if (r > 0) return true;
         if (r < 0 && errno != EINTR) RaiseSystemError("Erro ao aguardar a porta", errno);
-        if (r == 0 && MonoNow() >= deadline.at) return false;
+        if (r == 0 && deadline.clock->Now() >= deadline.at) return false;
     }
 }
 
 }  // namespace
 
-Deadline DeadlineIn(int ms) {
+Deadline DeadlineIn(const MonotonicClock& clock, int ms) {
     ms = std::max(ms, 0);
-    return {MonoNow() + std::chrono::milliseconds(ms), ms};
+    return {&clock, clock.Now() + std::chrono::milliseconds(ms), ms};
 }
 
 int SliceMs(Deadline& deadline) {
@@ -41,7 +41,8 @@ int SliceMs(Deadline& deadline) {
         return static_cast<int>(std::min<long long>(deadline.ms, kSliceMs));
     }
     const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline.at - MonoNow()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline.at - deadline.clock->Now())
+            .count();
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left + 1, kSliceMs));
 }
 

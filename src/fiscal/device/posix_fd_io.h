@@ -1,5 +1,5 @@
 // Reads and writes on a non-blocking POSIX descriptor (serial port or socket), each bounded
-// by a deadline computed once by the caller on the injectable monotonic clock. Shared by
+// by a deadline computed once by the caller on the monotonic clock it was given. Shared by
 // serial_port_posix and tcp_socket_posix.
 #pragma once
 
@@ -16,12 +16,13 @@ using Clock = MonoClock;
 // read again, so the peer always gets its chance to answer, also when a test moves the clock
 // in big steps; later polls block for what is left, in the same slices.
 struct Deadline {
+    const MonotonicClock* clock = nullptr;
     Clock::time_point at;
     int ms = 0;
     bool looked = false;  // the first poll has been made
 };
 
-Deadline DeadlineIn(int ms);
+Deadline DeadlineIn(const MonotonicClock& clock, int ms);
 
 // How long the next poll of a wait may block: see Deadline; 0 once it has passed.
 int SliceMs(Deadline& deadline);

@@ -11,6 +11,8 @@
 
 namespace zorv {
 
+class MonotonicClock;
+
 // What a status callback is told about: the port opened or closed, bytes written or read,
 // or an error (the value then is the error's message).
 enum class TSerialStatusReason { srOpen, srClose, srWrite, srRead, srError };
@@ -74,6 +76,6 @@ class SerialPort {
 };
 
 // The platform's serial port object.
-std::unique_ptr<SerialPort> CreateSerialPort();
+std::unique_ptr<SerialPort> CreateSerialPort(const MonotonicClock& clock);
 
 }  // namespace zorv

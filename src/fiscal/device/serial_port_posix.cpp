@@ -286,7 +286,7 @@ void SerialPortPosix::SendString(const std::string& bytes) {
         RequireOpen();
         limiter_.Limit(bytes.size());
         try {
-            posix_io::WriteAll(fd_, bytes, posix_io::DeadlineIn(sendTimeout_), false);
+            posix_io::WriteAll(fd_, bytes, posix_io::DeadlineIn(clock_, sendTimeout_), false);
         } catch (const EFiscDeviceErro& e) {
             VerificaDesconexao(e.Codigo());
             throw;
@@ -298,7 +298,7 @@ void SerialPortPosix::SendString(const std::string& bytes) {
 std::string SerialPortPosix::RecvBufferStr(int count, int timeoutMs) {
     std::string result = Guarded([&] {
         RequireOpen();
-        auto deadline = posix_io::DeadlineIn(timeoutMs);
+        auto deadline = posix_io::DeadlineIn(clock_, timeoutMs);
         const size_t want = count > 0 ? static_cast<size_t>(count) : 0;
         while (pending_.size() < want) {
             if (!posix_io::WaitReadable(fd_, deadline))
@@ -320,7 +320,7 @@ std::string SerialPortPosix::RecvPacket(int timeoutMs) {
     std::string result = Guarded([&] {
         RequireOpen();
         if (pending_.empty()) {
-            if (auto deadline = posix_io::DeadlineIn(timeoutMs);
+            if (auto deadline = posix_io::DeadlineIn(clock_, timeoutMs);
                 !posix_io::WaitReadable(fd_, deadline))
                 throw EFiscDeviceTimeOut("Tempo esgotado aguardando dados da porta " + name_);
             posix_io::ReadAvailable(fd_, pending_, 0,
@@ -340,8 +340,8 @@ unsigned char SerialPortPosix::RecvByte(int timeoutMs) {
     return one.empty() ? 0 : static_cast<unsigned char>(one[0]);
 }
 
-std::unique_ptr<SerialPort> CreateSerialPort() {
-    return std::make_unique<SerialPortPosix>();
+std::unique_ptr<SerialPort> CreateSerialPort(const MonotonicClock& clock) {
+    return std::make_unique<SerialPortPosix>(clock);
 }
 
 }  // namespace zorv

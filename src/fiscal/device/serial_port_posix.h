@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/monotonic_clock.h"
+
 #include "fiscal/device/bandwidth_limiter.h"
 #include "fiscal/device/serial_port.h"
 
@@ -11,7 +13,8 @@ namespace zorv {
 
 class SerialPortPosix final : public SerialPort {
   public:
-    SerialPortPosix() = default;
+    // Waits are measured on `clock`, which outlives the object.
+    explicit SerialPortPosix(const MonotonicClock& clock) : clock_(clock) {}
     ~SerialPortPosix() override;
 
     void Open(const std::string& name) override;
@@ -51,6 +54,7 @@ class SerialPortPosix final : public SerialPort {
     // Raises the printer-disconnected error when `code` says the device has gone.
     void VerificaDesconexao(int code) const;
 
+    const MonotonicClock& clock_;
     int fd_ = -1;
     std::string name_;
     std::string path_;

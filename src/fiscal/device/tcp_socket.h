@@ -8,6 +8,8 @@
 
 namespace zorv {
 
+class MonotonicClock;
+
 class TcpSocket {
   public:
     virtual ~TcpSocket() = default;
@@ -37,6 +39,6 @@ class TcpSocket {
 };
 
 // The platform's TCP client.
-std::unique_ptr<TcpSocket> CreateTcpSocket();
+std::unique_ptr<TcpSocket> CreateTcpSocket(const MonotonicClock& clock);
 
 }  // namespace zorv

@@ -79,7 +79,7 @@ void TcpSocketPosix::Connect(const std::string& host, const std::string& port) {
         throw EFiscDeviceErro("Erro ao conectar a " + peer_ + ": " + ::gai_strerror(r),
                               EHOSTUNREACH);
 
-    auto deadline = posix_io::DeadlineIn(EffectiveTimeout());
+    auto deadline = posix_io::DeadlineIn(clock_, EffectiveTimeout());
     int code = 0;
     bool timedOut = false;
     for (addrinfo* a = found; a != nullptr && fd_ < 0 && !timedOut; a = a->ai_next)
@@ -111,12 +111,12 @@ void TcpSocketPosix::Purge() {
 void TcpSocketPosix::SendString(const std::string& bytes) {
     RequireConnected();
     limiter_.Limit(bytes.size());
-    posix_io::WriteAll(fd_, bytes, posix_io::DeadlineIn(EffectiveTimeout()), true);
+    posix_io::WriteAll(fd_, bytes, posix_io::DeadlineIn(clock_, EffectiveTimeout()), true);
 }
 
 std::string TcpSocketPosix::RecvBufferStr(int count, int timeoutMs) {
     RequireConnected();
-    auto deadline = posix_io::DeadlineIn(timeoutMs);
+    auto deadline = posix_io::DeadlineIn(clock_, timeoutMs);
     const size_t want = count > 0 ? static_cast<size_t>(count) : 0;
     while (pending_.size() < want) {
         if (!posix_io::WaitReadable(fd_, deadline))
@@ -134,7 +134,8 @@ std::string TcpSocketPosix::RecvBufferStr(int count, int timeoutMs) {
 std::string TcpSocketPosix::RecvPacket(int timeoutMs) {
     RequireConnected();
     if (pending_.empty()) {
-        if (auto deadline = posix_io::DeadlineIn(timeoutMs); !posix_io::WaitReadable(fd_, deadline))
+        if (auto deadline = posix_io::DeadlineIn(clock_, timeoutMs);
+            !posix_io::WaitReadable(fd_, deadline))
             throw EFiscDeviceTimeOut("Tempo esgotado aguardando dados de " + peer_);
         posix_io::ReadAvailable(fd_, pending_, 0, "Conexão encerrada por " + peer_);
     }
@@ -148,8 +149,8 @@ unsigned char TcpSocketPosix::RecvByte(int timeoutMs) {
     return static_cast<unsigned char>(RecvBufferStr(1, timeoutMs)[0]);
 }
 
-std::unique_ptr<TcpSocket> CreateTcpSocket() {
-    return std::make_unique<TcpSocketPosix>();
+std::unique_ptr<TcpSocket> CreateTcpSocket(const MonotonicClock& clock) {
+    return std::make_unique<TcpSocketPosix>(clock);
 }
 
 }  // namespace zorv

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/monotonic_clock.h"
+
 #include "fiscal/device/bandwidth_limiter.h"
 #include "fiscal/device/tcp_socket.h"
 
@@ -11,7 +13,8 @@ namespace zorv {
 
 class TcpSocketPosix final : public TcpSocket {
   public:
-    TcpSocketPosix() = default;
+    // Waits are measured on `clock`, which outlives the object.
+    explicit TcpSocketPosix(const MonotonicClock& clock) : clock_(clock) {}
     ~TcpSocketPosix() override { Close(); }
 
     void Connect(const std::string& host, const std::string& port) override;
@@ -31,6 +34,7 @@ class TcpSocketPosix final : public TcpSocket {
     void RequireConnected() const;
     int EffectiveTimeout() const;
 
+    const MonotonicClock& clock_;
     int fd_ = -1;
     std::string peer_;     // host:port, for the messages
     std::string pending_;  // bytes received but not yet handed out

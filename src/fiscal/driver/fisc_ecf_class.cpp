@@ -18,11 +18,20 @@ const std::string kForumSuporte =
     "Dúvidas ou sugestões? Visite o fórum de suporte do ZorvECF: "
     "https://forum.zorvecf.com.br";
 
+// Only the component creates drivers.
+TFiscECFDono& DonoExigido(TFiscECFDono* AOwner) {
+    if (!AOwner) throw EFiscECFErro("Essa Classe deve ser instanciada por TFiscECF");
+    return *AOwner;
+}
+
 }  // namespace
 
-TFiscECFClass::TFiscECFClass(TFiscECFDono* AOwner) : fpECF(AOwner), fpDevice(nullptr) {
-    if (!AOwner) throw EFiscECFErro("Essa Classe deve ser instanciada por TFiscECF");
-    fpDevice = &AOwner->Device();
+TFiscECFClass::TFiscECFClass(TFiscECFDono* AOwner)
+    : fpUI(DonoExigido(AOwner).ServicosUI()),
+      fpRelogio(AOwner->Relogio()),
+      fpRelogioMonotonico(AOwner->RelogioMonotonico()),
+      fpECF(AOwner),
+      fpDevice(&AOwner->Device()) {
     fpInfoRodapeCupom = std::make_unique<TFiscECFRodape>();
     fpConsumidor = std::make_unique<TFiscECFConsumidor>();
     fpDadosRZ = std::make_unique<TFiscECFDadosRZ>();
@@ -66,8 +75,8 @@ void TFiscECFClass::Ativar() {
     if (fpDevice) {
         const std::string traco(80, '-');
         GravaLog("\r\n" + traco + "\r\n" + "ATIVAR - " +
-                     FormatDateTime("dd/mm/yy hh:nn:ss:zzz", Now()) + " - Modelo: " + ModeloStr() +
-                     " - Porta: " + fpDevice->Porta() +
+                     FormatDateTime("dd/mm/yy hh:nn:ss:zzz", fpRelogio.Now()) +
+                     " - Modelo: " + ModeloStr() + " - Porta: " + fpDevice->Porta() +
                      " - TimeOut: " + std::to_string(fpDevice->TimeOut()) + "\r\n" +
                      "         Device: " + fpDevice->ParamsTexto() + "\r\n" + traco + "\r\n",
                  false);
@@ -93,7 +102,7 @@ std::string TFiscECFClass::ModeloStr() {
     return fpModeloStr;
 }
 TDateTime TFiscECFClass::DataHora() {
-    return Now();
+    return fpRelogio.Now();
 }
 std::string TFiscECFClass::NumCupom() {
     return "";
@@ -141,7 +150,7 @@ std::string TFiscECFClass::PAF() {
     return "";
 }
 TDateTime TFiscECFClass::DataMovimento() {
-    return Now();
+    return fpRelogio.Now();
 }
 TDateTime TFiscECFClass::DataHoraUltimaReducaoZ() {
     return TDateTime();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/date_time.h"
 #include "core/monotonic_clock.h"
 #include "fiscal/driver/fisc_ecf_configuracao.h"
@@ -23,6 +24,7 @@
 namespace zorv {
 
 class TFiscECFDono;
+class UIServices;
 class TFiscDevice;
 class TFiscECFRodape;
 class TFiscECFAliquota;
@@ -40,7 +42,7 @@ class TFiscECFUnidadesMedida;
 class TFiscECFConsumidor;
 class TFiscECFDadosRZ;
 
-// Deadlines of the command cycle run on the injectable monotonic clock (MonoNow).
+// Deadlines of the command cycle run on the owner's monotonic clock.
 using TFiscPrazo = MonoTime;
 
 using TFiscECFLinhas = std::vector<std::string>;
@@ -151,7 +153,7 @@ class TFiscECFClass {
     // its time-out (TimeOutComando) and checked by every wait inside it. Only the operator's
     // "try again" renews it, for one more period of the same length.
     TFiscPrazo PrazoComando() const { return fpPrazoComando; }
-    bool PrazoEsgotado() const { return MonoNow() >= fpPrazoComando; }
+    bool PrazoEsgotado() const { return fpRelogioMonotonico.Now() >= fpPrazoComando; }
     void RenovaPrazoComando();
     // The time-out of the command in progress, in seconds: the device's TimeOut (raised by
     // a command that asks for more), capped by TimeOutMaximo.
@@ -444,6 +446,11 @@ class TFiscECFClass {
     std::unique_ptr<TFiscECFRelatoriosGerenciais> fpRelatoriosGerenciais;
     std::unique_ptr<TFiscECFComprovantesNaoFiscais> fpComprovantesNaoFiscais;
     std::unique_ptr<TFiscECFUnidadesMedida> fpUnidadesMedida;
+
+    // The owner's services and clocks.
+    UIServices& fpUI;
+    const Clock& fpRelogio;
+    const MonotonicClock& fpRelogioMonotonico;
 
   private:
     std::string EnviaComandoCiclo(const std::string& cmd);

@@ -36,9 +36,9 @@ void Dorme(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-int MsAte(TFiscPrazo prazo) {
+int MsAte(const MonotonicClock& relogio, TFiscPrazo prazo) {
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(prazo - MonoNow()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(prazo - relogio.Now()).count();
     return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms, 1LL << 30));
 }
 
@@ -66,9 +66,10 @@ void TFiscECFClass::GravaLog(const std::string& AString, bool Traduz) {
 void TFiscECFClass::GravaArquivoLog(const std::string& linha) {
     try {
         // A bare file name lives in the program's folder, whatever the working folder is.
-        AnexaLinhaLog(ResolveProgramFile(Config.ArqLOG),
-                      "-- " + FormatDateTime("dd/mm hh:nn:ss:zzz", Now()) + " " + linha + "\r\n",
-                      Config.ArqLOGTamanhoMaximo, Config.ArqLOGCopias);
+        AnexaLinhaLog(
+            ResolveProgramFile(Config.ArqLOG),
+            "-- " + FormatDateTime("dd/mm hh:nn:ss:zzz", fpRelogio.Now()) + " " + linha + "\r\n",
+            Config.ArqLOGTamanhoMaximo, Config.ArqLOGCopias);
     } catch (...) {  // the log never stops the printer
     }
 }
@@ -92,7 +93,7 @@ std::string TFiscECFClass::LinhaPrivada(const std::string& linha) {
         if (!documento.empty()) {
             for (const std::string& d : variantes(documento))
                 trocas.push_back({d, MascaraDocumento(d)});
-            const std::string digitos = LimparCPFCNPJ(documento);
+            const std::string digitos = SemPontuacaoCPFCNPJ(documento);
             if (digitos.size() >= 4) trocas.push_back({digitos, MascaraDocumento(digitos), true});
         }
         // Name and address alike: whole, and word by word for the pieces cut to a field.
@@ -250,18 +251,18 @@ int TFiscECFClass::TimeOutComando() const {
 }
 
 void TFiscECFClass::RenovaPrazoComando() {
-    fpPrazoComando = MonoNow() + std::chrono::seconds(TimeOutComando());
+    fpPrazoComando = fpRelogioMonotonico.Now() + std::chrono::seconds(TimeOutComando());
 }
 
 TFiscPrazo TFiscECFClass::PrazoEm(int ms) const {
-    return std::min(fpPrazoComando, MonoNow() + std::chrono::milliseconds(ms));
+    return std::min(fpPrazoComando, fpRelogioMonotonico.Now() + std::chrono::milliseconds(ms));
 }
 
 std::string TFiscECFClass::LeAte(TFiscPrazo Ate, int NumBytes) {
     std::string lido;
     if (!fpDevice) return lido;
     do {
-        const int fatia = std::min(MsAte(Ate), kFatiaMs);
+        const int fatia = std::min(MsAte(fpRelogioMonotonico, Ate), kFatiaMs);
         try {
             const int faltam = NumBytes > 0 ? NumBytes - static_cast<int>(lido.size()) : 0;
             lido += fpDevice->LeString(std::max(fatia, 1), faltam);
@@ -273,7 +274,7 @@ std::string TFiscECFClass::LeAte(TFiscPrazo Ate, int NumBytes) {
             // Nothing in this slice; the deadline decides.
         }
         if (NumBytes > 0 ? lido.size() >= static_cast<size_t>(NumBytes) : !lido.empty()) break;
-    } while (MonoNow() < Ate);
+    } while (fpRelogioMonotonico.Now() < Ate);
     return lido;
 }
 
@@ -356,11 +357,12 @@ void TFiscECFClass::LerRespostaLoop() {
     // nor the printer acknowledging a status poll move it.
     TFiscPrazo& limite = fpPrazoComando;
     const int timeOut = TimeOutComando();
-    const TFiscPrazo inicioMsg = MonoNow() + std::chrono::seconds(Config.TempoInicioMsg);
+    const TFiscPrazo inicioMsg =
+        fpRelogioMonotonico.Now() + std::chrono::seconds(Config.TempoInicioMsg);
     bool completo = false;
 
     while (true) {
-        const TFiscPrazo agora = MonoNow();
+        const TFiscPrazo agora = fpRelogioMonotonico.Now();
         if (janela && agora >= inicioMsg) {
             auto faltam = std::chrono::duration_cast<std::chrono::seconds>(limite - agora).count();
             if (timeOut - faltam <= 1)
@@ -371,7 +373,7 @@ void TFiscECFClass::LerRespostaLoop() {
 
         if (agora >= limite) {
             if (Config.ReTentar || Config.OnMsgRetentar) {
-                if (fpFormMsgAtiva) UI().HideWaitWindow();
+                if (fpFormMsgAtiva) fpUI.HideWaitWindow();
                 if (DoOnMsgRetentar(
                         FormatOuTexto("A impressora %s não está respondendo.", {ModeloStr()}),
                         "LerResposta"))
@@ -393,10 +395,10 @@ void TFiscECFClass::LerRespostaLoop() {
         if (completo) {
             if (!AguardaImpressao) break;
             if (VerificaFimImpressao(limite)) break;
-            Dorme(std::min(200, MsAte(limite)));
+            Dorme(std::min(200, MsAte(fpRelogioMonotonico, limite)));
         }
 
-        if (fpDevice->ProcessMessages()) UI().ProcessMessages();
+        if (fpDevice->ProcessMessages()) fpUI.ProcessMessages();
     }
 }
 
@@ -409,7 +411,7 @@ bool TFiscECFClass::DoOnMsgRetentar(const std::string& Mensagem, const std::stri
     if (Config.OnMsgRetentar) {
         Config.OnMsgRetentar(Mensagem, Situacao, resposta);
     } else if (Config.ReTentar) {
-        resposta = UI().MessageBox(Mensagem + "\n\nDeseja tentar novamente ?",
+        resposta = fpUI.MessageBox(Mensagem + "\n\nDeseja tentar novamente ?",
                                    MsgIcon::Confirmation, MsgButtons::YesNo) == MsgAnswer::Yes;
     }
     if (bloqueada) BloqueiaEntrada(true, true);
@@ -418,12 +420,12 @@ bool TFiscECFClass::DoOnMsgRetentar(const std::string& Mensagem, const std::stri
 
 void TFiscECFClass::DoOnMsgPoucoPapel(const std::string& Mensagem) {
     if (Config.MsgPoucoPapel < 0) return;
-    TDateTime agora = Now();
+    TDateTime agora = fpRelogio.Now();
     if (agora.value <= fpMsgPoucoPapel.value + Config.MsgPoucoPapel / 86400.0) return;
     if (Config.OnMsgPoucoPapel)
         Config.OnMsgPoucoPapel();
     else
-        UI().MessageBox(Mensagem.empty() ? "Detectado pouco papel" : Mensagem, MsgIcon::Error,
+        fpUI.MessageBox(Mensagem.empty() ? "Detectado pouco papel" : Mensagem, MsgIcon::Error,
                         MsgButtons::OK);
     fpMsgPoucoPapel = agora;
 }
@@ -458,7 +460,7 @@ bool TFiscECFClass::FormMsgDoProcedure(char TeclaAbort, const std::function<void
         fpFormMsgEstado = fpFormMsgEstado == 1 ? 2 : 3;
     };
     try {
-        UI().RunInWaitWindow(executa, Config.BloqueiaMouseTeclado,
+        fpUI.RunInWaitWindow(executa, Config.BloqueiaMouseTeclado,
                              [this](int key) { FormMsgTecla(key); });
     } catch (...) {
         fpFormMsgAtiva = false;
@@ -496,25 +498,26 @@ void TFiscECFClass::FormMsgPinta(const std::string& Mensagem) {
         std::string texto = Mensagem;
         for (char& c : texto)
             if (c == '\n' || c == '\r') c = ' ';
-        UI().PaintWaitWindow(texto);
+        fpUI.PaintWaitWindow(texto);
     }
-    if (fpDevice && fpDevice->ProcessMessages()) UI().ProcessMessages();
+    if (fpDevice && fpDevice->ProcessMessages()) fpUI.ProcessMessages();
 }
 
 bool TFiscECFClass::FormMsgExibe() {
     if (!Config.ExibeMensagem && !Config.BloqueiaMouseTeclado) return false;
     int timeOut = fpDevice ? fpDevice->TimeOut() : 0;
     if (!AguardaImpressao && timeOut - Config.TempoInicioMsg < 2) return false;
-    return fpFormMsgControle && UI().HasMainWindow();
+    return fpFormMsgControle && fpUI.HasMainWindow();
 }
 
 void TFiscECFClass::PausaRelatorioTimer(int Via) {
     auto pausa = [this, Via] {
-        const auto fim = MonoNow() + std::chrono::seconds(Config.PausaRelatorio);
+        const auto fim = fpRelogioMonotonico.Now() + std::chrono::seconds(Config.PausaRelatorio);
         int mostrado = -1;
         while (fpFormMsgEstado == 1) {
-            auto faltam =
-                std::chrono::duration_cast<std::chrono::milliseconds>(fim - MonoNow()).count();
+            auto faltam = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              fim - fpRelogioMonotonico.Now())
+                              .count();
             if (faltam <= 0) break;
             int segundos = static_cast<int>((faltam + 999) / 1000);
             if (segundos != mostrado) {  // refreshed once per second
@@ -522,7 +525,7 @@ void TFiscECFClass::PausaRelatorioTimer(int Via) {
                                                                static_cast<long long>(segundos)}));
                 mostrado = segundos;
             }
-            UI().ProcessMessages();
+            fpUI.ProcessMessages();
             Dorme(faltam < 50 ? static_cast<int>(faltam) : 50);
         }
     };
@@ -539,7 +542,7 @@ void TFiscECFClass::PausaRelatorioTimer(int Via) {
 
 void TFiscECFClass::BloqueiaEntrada(bool Bloqueia, bool LimpaBuffer) {
     if (!kBloqueioDeEntradaDisponivel) return;
-    if (LimpaBuffer) UI().ProcessMessages();
+    if (LimpaBuffer) fpUI.ProcessMessages();
     fpEntradaBloqueada = Bloqueia;
 }
 

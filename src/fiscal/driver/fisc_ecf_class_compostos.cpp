@@ -169,12 +169,12 @@ void TFiscECFClass::CorrigeEstadoErro(bool ReducaoZ) {
         case estRequerZ:
             if (ReducaoZ) {
                 try {
-                    this->ReducaoZ(Now());
+                    this->ReducaoZ(fpRelogio.Now());
                 } catch (const std::exception&) {
                     // An open coupon of the previous day blocks the reduction: cancel it.
                     try {
                         CancelaCupom();
-                        this->ReducaoZ(Now());
+                        this->ReducaoZ(fpRelogio.Now());
                     } catch (const std::exception&) {
                     }
                 }

@@ -1,7 +1,8 @@
 // What a model driver asks of the component that owns it, and nothing more: the device it
 // talks through, whether the component is active (to let go of a printer that stopped
 // answering), the table loads and report steps that run through the component so that they
-// log and fire its events, and the component's settings a driver reads. The component
+// log and fire its events, the component's settings a driver reads, and the services and
+// clocks the component was given. The component
 // implements it and hands itself to the driver it creates.
 #pragma once
 
@@ -12,6 +13,9 @@
 namespace zorv {
 
 class TFiscDevice;
+class UIServices;
+class Clock;
+class MonotonicClock;
 
 class TFiscECFDono {
   public:
@@ -55,6 +59,12 @@ class TFiscECFDono {
     virtual const std::string& PastaDLL() const = 0;
     virtual const std::string& ChavePublicaDLL() const = 0;
     virtual const std::string& ChavePrivadaDLL() const = 0;
+
+    // --- services: boxes and the wait window, the wall-clock time of log lines and dates,
+    // the monotonic clock of the deadlines
+    virtual UIServices& ServicosUI() = 0;
+    virtual const Clock& Relogio() const = 0;
+    virtual const MonotonicClock& RelogioMonotonico() const = 0;
 
   protected:
     ~TFiscECFDono() = default;

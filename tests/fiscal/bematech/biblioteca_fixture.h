@@ -12,6 +12,8 @@
 #include "fiscal/bematech/emulator_run.h"
 #include "fiscal/driver/fisc_ecf_erro.h"
 #include "support/scratch_dir.h"
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 
@@ -38,7 +40,7 @@ class BibliotecaNoEmulador : public ::testing::Test {
 
     ScriptedUIServices ui;
     std::unique_ptr<EmulatorRun> run;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ScratchDir pasta;
 };
 

@@ -17,6 +17,8 @@
 #include "fiscal/driver/records_forma_pagamento.h"
 #include "support/manual_clock.h"
 #include "support/pty_pair.h"
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv {
 namespace {
@@ -57,7 +59,7 @@ class EmuladorBase : public ::testing::Test {
 
     test::ScriptedUIServices ui;
     std::unique_ptr<test::EmulatorRun> run;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, test::TestClock(), test::TestMonotonicClock()};
 };
 
 class BematechEmulador : public EmuladorBase, public ::testing::WithParamInterface<Modelo> {
@@ -318,7 +320,7 @@ TEST(BematechReligada, PrinterSwitchedOffIsLetGoAndFoundAgain) {
     auto impressora = std::make_unique<emulator::EmulatorThread>(opcoes, relogio);
     dir.Write("ZorvECF.ini", "[Portas]\nCOM1=" + opcoes.link + "\n");
 
-    TFiscECF ecf;
+    TFiscECF ecf{ui, test::TestClock(), test::TestMonotonicClock()};
     test::PreparaECF(ecf, "COM1");
     ecf.Ativar();
     EXPECT_NO_THROW(ecf.NumCupom());
@@ -371,7 +373,7 @@ TEST(BematechDesligada, APortThatOpensButDoesNotAnswerIsAPrinterOffNotABusyPort)
         const std::string descricao =
             SerialPortDescription(porta, PortasConfiguradas(TConfiguracao()));
         test::ManualClockScope manual(std::chrono::milliseconds(50));
-        TFiscECF ecf;
+        TFiscECF ecf{ui, test::TestClock(), test::TestMonotonicClock()};
         test::PreparaECF(ecf, porta);
         for (int tentativa = 1; tentativa <= 2; ++tentativa) {
             try {
@@ -390,7 +392,9 @@ TEST(BematechDesligada, APortThatOpensButDoesNotAnswerIsAPrinterOffNotABusyPort)
             EXPECT_FALSE(ecf.Ativo());
             EXPECT_FALSE(ecf.Device().Ativo());
         }
-        TFiscDevice outro;  // the port is free for the next try or another program
+        TFiscDevice outro{
+            ui,
+            test::TestMonotonicClock()};  // the port is free for the next try or another program
         outro.SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
         outro.SetPorta(porta);
         EXPECT_NO_THROW(outro.Ativar()) << porta;

@@ -15,6 +15,8 @@
 #include "fiscal/driver/records_aliquota.h"
 #include "fiscal/driver/records_consumidor.h"
 #include "support/manual_clock.h"
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv {
 namespace {
@@ -57,7 +59,7 @@ TEST_F(BematechFrames, ExtendedThermalPrinterIsFoundByItsSubModel) {
 
 TEST_F(BematechFrames, OnlySerialPortsAreAccepted) {
     for (const std::string porta : {"TCP:127.0.0.1:9100", "cupom.txt"}) {
-        TFiscECF outro;
+        TFiscECF outro{ui, test::TestClock(), test::TestMonotonicClock()};
         test::PreparaECF(outro, porta);
         try {
             outro.Ativar();

@@ -12,6 +12,9 @@
 #include "fiscal/driver/records_forma_pagamento.h"
 #include "fiscal/driver/records_relatorio_gerencial.h"
 
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
+
 namespace zorv {
 namespace {
 
@@ -36,7 +39,7 @@ class BematechReports : public ::testing::Test {
 
     test::ScriptedUIServices ui;
     std::unique_ptr<FakeBematech> fake;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, test::TestClock(), test::TestMonotonicClock()};
 };
 
 TEST_F(BematechReports, ThermalReportLinesGoInPiecesEndingAtALineFeed) {

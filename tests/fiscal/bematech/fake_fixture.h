@@ -12,6 +12,9 @@
 #include "fiscal/bematech/fake_printer.h"
 #include "fiscal/bematech/register_table.h"
 
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
+
 namespace zorv::test {
 
 class BematechFake : public ::testing::Test {
@@ -37,7 +40,7 @@ class BematechFake : public ::testing::Test {
 
     ScriptedUIServices ui;
     std::unique_ptr<FakeBematech> fake;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
 };
 
 }  // namespace zorv::test

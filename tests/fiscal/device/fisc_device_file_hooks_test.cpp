@@ -11,6 +11,8 @@
 #include "support/manual_clock.h"
 #include "support/pty_pair.h"
 #include "support/scratch_dir.h"
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv {
 namespace {
@@ -18,7 +20,8 @@ namespace {
 TEST(FiscDeviceFile, TextFileIsEmptiedAtAtivarAndAppendedAfterwards) {
     test::ScratchHome home;
     home.Write("cupom.txt", "conteúdo antigo\n");
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPorta(home.File("cupom.txt"));
     ASSERT_TRUE(device.IsTXTFilePort());
     device.Ativar();
@@ -37,7 +40,8 @@ TEST(FiscDeviceFile, TextFileIsEmptiedAtAtivarAndAppendedAfterwards) {
 
 TEST(FiscDeviceFile, MissingTextFileIsCreated) {
     test::ScratchHome home;
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPorta(home.File("novo.TXT"));
     device.Ativar();
     EXPECT_TRUE(home.Exists("novo.TXT"));
@@ -47,7 +51,8 @@ TEST(FiscDeviceFile, PrinterDeviceIsRewrittenOnEverySend) {
     test::ScratchHome home;
     home.Write("ZorvECF.ini", "[Portas]\nLPT1=" + home.File("lpt1.prn") + "\n");
     home.Write("lpt1.prn", "antes");
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
     device.SetPorta("lpt1");
     EXPECT_EQ(device.Porta(), "LPT1");
@@ -60,14 +65,16 @@ TEST(FiscDeviceFile, PrinterDeviceIsRewrittenOnEverySend) {
 
 TEST(FiscDeviceFile, UnwritablePathRaisesAndStaysInactive) {
     test::ScratchHome home;
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPorta(home.File("pasta-inexistente/cupom.txt"));
     EXPECT_THROW(device.Ativar(), EFiscDeviceErro);
     EXPECT_FALSE(device.Ativo());
 }
 
 TEST(FiscDeviceHooks, SendAndReadGoThroughTheHooks) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPorta("USB");
     device.Ativar();
     EXPECT_TRUE(device.Ativo());
@@ -99,7 +106,8 @@ TEST(FiscDeviceHooks, SendAndReadGoThroughTheHooks) {
 }
 
 TEST(FiscDeviceHooks, OnePacketReadCollectsUntilTheDeadline) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPorta("DLL");
     int calls = 0;
     device.SetHookLeString([&](int numBytes, int, std::string& part) {
@@ -118,10 +126,12 @@ TEST(FiscDeviceListarPortas, ListsTheMappedPortsThatExist) {
     home.Write("ZorvECF.ini", "[Portas]\nCOM1=" + pty1.SlavePath() +
                                   "\nCOM2=/dev/zorvecf-sem-porta\nCOM3=" + pty3.SlavePath() +
                                   "\nCOM4=/dev/zorvecf-sem-porta\n");
-    TFiscDevice holder;  // COM1 in use by another program still counts
+    test::ScriptedUIServices ui;
+    TFiscDevice holder{ui,
+                       test::TestMonotonicClock()};  // COM1 in use by another program still counts
     holder.SetPorta(pty1.SlavePath());
     holder.Ativar();
-    TFiscDevice device;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPortasConfiguradas(PortasConfiguradas(TConfiguracao()));
     std::vector<std::string> portas{"antiga"};
     device.ListarPortas(portas, 4);

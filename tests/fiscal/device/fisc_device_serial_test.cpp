@@ -14,6 +14,7 @@
 #include "support/manual_clock.h"
 #include "support/pty_pair.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv {
 namespace {
@@ -35,7 +36,8 @@ class FiscDeviceSerial : public ::testing::Test {
     }
 
     test::PtyPair pty;
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
 };
 
 TEST_F(FiscDeviceSerial, SendsBytesInChunks) {
@@ -142,7 +144,8 @@ TEST_F(FiscDeviceSerial, MaxBandwidthSpacesTheWrites) {
 
 TEST(FiscDeviceSerialStatus, StatusHookHearsOpenWriteReadAndClose) {
     test::PtyPair pty;
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     std::vector<std::string> heard;
     device.SetOnStatus([&](TSerialStatusReason reason, const std::string& value) {
         heard.push_back(std::to_string(static_cast<int>(reason)) + ":" + value);
@@ -158,7 +161,8 @@ TEST(FiscDeviceSerialStatus, StatusHookHearsOpenWriteReadAndClose) {
 }
 
 TEST(FiscDeviceSerialOpen, MissingDeviceRaisesCodeTwoAndStaysInactive) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPorta("/dev/zorvecf-porta-inexistente");
     try {
         device.Ativar();
@@ -173,7 +177,9 @@ TEST(FiscDeviceSerialOpen, MissingDeviceRaisesCodeTwoAndStaysInactive) {
 
 TEST(FiscDeviceSerialOpen, PortInUseIsRefused) {
     test::PtyPair pty;
-    TFiscDevice first, second;
+    test::ScriptedUIServices ui;
+    TFiscDevice first{ui, test::TestMonotonicClock()};
+    TFiscDevice second{ui, test::TestMonotonicClock()};
     first.SetPorta(pty.SlavePath());
     first.Ativar();
     second.SetPorta(pty.SlavePath());
@@ -193,7 +199,9 @@ TEST(FiscDeviceEmLinha, WaitsForCtsUnderRtsCtsPumpingTheUserInterface) {
     test::ScriptedUIServices ui;
     test::FakeSerialState state;
     state.cts = false;
-    TFiscDevice device(std::make_unique<test::FakeSerialPort>(state), CreateTcpSocket());
+    TFiscDevice device{ui, test::TestMonotonicClock(),
+                       std::make_unique<test::FakeSerialPort>(state),
+                       CreateTcpSocket(test::TestMonotonicClock())};
     device.SetPorta("COM1");
     device.SetHandShake(TFiscHandShake::hsRTS_CTS);
     device.Ativar();
@@ -224,7 +232,10 @@ TEST(FiscDeviceEmLinha, WaitsForCtsUnderRtsCtsPumpingTheUserInterface) {
 
 TEST(FiscDeviceChunks, EveryChunkGoesSeparatelyToThePort) {
     test::FakeSerialState state;
-    TFiscDevice device(std::make_unique<test::FakeSerialPort>(state), CreateTcpSocket());
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock(),
+                       std::make_unique<test::FakeSerialPort>(state),
+                       CreateTcpSocket(test::TestMonotonicClock())};
     device.SetPorta("COM2");
     device.Ativar();
     device.EnviaString("0123456789");

@@ -6,6 +6,8 @@
 
 #include "fiscal/device/fake_serial_port.h"
 #include "fiscal/device/fisc_device.h"
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv {
 namespace {
@@ -41,7 +43,8 @@ TEST(FiscDevicePorta, NamesDecideTheKindOfChannel) {
         {"/tmp/cupom.prn", "/tmp/cupom.prn", Kind::File},
     };
     for (const Case& c : cases) {
-        TFiscDevice device;
+        test::ScriptedUIServices ui;
+        TFiscDevice device{ui, test::TestMonotonicClock()};
         device.SetPorta(c.name);
         EXPECT_EQ(device.Porta(), c.stored) << c.name;
         EXPECT_EQ(KindOf(device), c.kind) << c.name;
@@ -49,7 +52,8 @@ TEST(FiscDevicePorta, NamesDecideTheKindOfChannel) {
 }
 
 TEST(FiscDevicePorta, HookTestAcceptsAnyPieceOfUsbDll) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPorta("B|D");  // a piece of "USB|DLL": the hooks, as the rule is written
     EXPECT_TRUE(device.IsHookPort());
     device.SetPorta("USX");
@@ -57,7 +61,8 @@ TEST(FiscDevicePorta, HookTestAcceptsAnyPieceOfUsbDll) {
 }
 
 TEST(FiscDevicePorta, CannotChangeWhileActiveButSameNameIsAccepted) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPorta("USB");
     device.Ativar();
     ASSERT_TRUE(device.Ativo());
@@ -75,7 +80,8 @@ TEST(FiscDevicePorta, CannotChangeWhileActiveButSameNameIsAccepted) {
 }
 
 TEST(FiscDevicePorta, AtivarWithoutPortaRaises) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     try {
         device.Ativar();
         FAIL();
@@ -87,7 +93,10 @@ TEST(FiscDevicePorta, AtivarWithoutPortaRaises) {
 
 TEST(FiscDeviceTimeOut, SerialRaisesToOneAndSetsSendTimeoutTcpKeepsValue) {
     test::FakeSerialState state;
-    TFiscDevice device(std::make_unique<test::FakeSerialPort>(state), CreateTcpSocket());
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock(),
+                       std::make_unique<test::FakeSerialPort>(state),
+                       CreateTcpSocket(test::TestMonotonicClock())};
     EXPECT_EQ(device.TimeOut(), 3);
     device.SetPorta("COM1");
     device.SetTimeOut(0);
@@ -109,7 +118,8 @@ TEST(FiscDeviceTimeOut, SerialRaisesToOneAndSetsSendTimeoutTcpKeepsValue) {
 }
 
 TEST(FiscDeviceSettings, OutOfRangeValuesAreRefusedKeepingTheOldOne) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetBaud(19200);
     for (int bad : {49, 4000001, 0, -9600}) {
         try {
@@ -141,7 +151,8 @@ TEST(FiscDeviceSettings, OutOfRangeValuesAreRefusedKeepingTheOldOne) {
 }
 
 TEST(FiscDeviceSettings, HandShakeAndFlowFlagsFollowEachOther) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetHandShake(TFiscHandShake::hsRTS_CTS);
     EXPECT_TRUE(device.HardFlow());
     EXPECT_FALSE(device.SoftFlow());
@@ -166,7 +177,10 @@ TEST(FiscDeviceSettings, HandShakeAndFlowFlagsFollowEachOther) {
 
 TEST(FiscDeviceSettings, LineSettingsReachAnOpenPortAtOnce) {
     test::FakeSerialState state;
-    TFiscDevice device(std::make_unique<test::FakeSerialPort>(state), CreateTcpSocket());
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock(),
+                       std::make_unique<test::FakeSerialPort>(state),
+                       CreateTcpSocket(test::TestMonotonicClock())};
     device.SetBaud(4800);  // closed port: nothing is configured
     EXPECT_EQ(state.configCalls, 0);
 
@@ -195,7 +209,10 @@ TEST(FiscDeviceSettings, LineSettingsReachAnOpenPortAtOnce) {
 TEST(FiscDeviceSettings, FailedSerialOpenClosesThePortAndStaysInactive) {
     test::FakeSerialState state;
     state.failOpen = true;
-    TFiscDevice device(std::make_unique<test::FakeSerialPort>(state), CreateTcpSocket());
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock(),
+                       std::make_unique<test::FakeSerialPort>(state),
+                       CreateTcpSocket(test::TestMonotonicClock())};
     device.SetPorta("COM3");
     try {
         device.Ativar();
@@ -210,7 +227,8 @@ TEST(FiscDeviceSettings, FailedSerialOpenClosesThePortAndStaysInactive) {
 }
 
 TEST(FiscDeviceParams, TextOfTheSettings) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     EXPECT_EQ(device.ParamsTexto(false),
               "BAUD=9600 DATA=8 PARITY=N STOP=1 HANDSHAKE= MAXBANDWIDTH=0");
     EXPECT_EQ(device.ParamsTexto(true), "");
@@ -228,7 +246,8 @@ TEST(FiscDeviceParams, TextOfTheSettings) {
 }
 
 TEST(FiscDeviceParams, AtribuiParamsTexto) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetData(5);
     device.AtribuiParamsTexto("BAUD=19200 PARITY=E STOP=2 HARDFLOW");
     EXPECT_EQ(device.Baud(), 19200);
@@ -252,7 +271,7 @@ TEST(FiscDeviceParams, AtribuiParamsTexto) {
     EXPECT_EQ(device.MaxBandwidth(), 300);  // not in the text: kept
 
     // Round trip of a text the device wrote itself.
-    TFiscDevice other;
+    TFiscDevice other{ui, test::TestMonotonicClock()};
     other.SetBaud(38400);
     other.SetParity(TFiscSerialParity::pOdd);
     other.SetData(7);
@@ -262,13 +281,15 @@ TEST(FiscDeviceParams, AtribuiParamsTexto) {
 }
 
 TEST(FiscDeviceParams, AtribuiParamsTextoRefusesDataOutOfRange) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     EXPECT_THROW(device.AtribuiParamsTexto("DATA=9"), EFiscDeviceErro);
     EXPECT_EQ(device.Data(), 8);
 }
 
 TEST(FiscDeviceAssign, CopiesSettingsButNotPortOrState) {
-    TFiscDevice source;
+    test::ScriptedUIServices ui;
+    TFiscDevice source{ui, test::TestMonotonicClock()};
     source.SetBaud(2400);
     source.SetData(7);
     source.SetParity(TFiscSerialParity::pMark);
@@ -284,7 +305,7 @@ TEST(FiscDeviceAssign, CopiesSettingsButNotPortOrState) {
     source.SetPorta("COM4");
     source.SetTimeOut(9);
 
-    TFiscDevice copy;
+    TFiscDevice copy{ui, test::TestMonotonicClock()};
     copy.Assign(source);
     EXPECT_EQ(copy.ParamsTexto(false), source.ParamsTexto(false));
     EXPECT_EQ(copy.SendBytesCount(), 16);

@@ -11,6 +11,8 @@
 
 #include "fiscal/device/fisc_device.h"
 #include "support/manual_clock.h"
+#include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv {
 namespace {
@@ -68,7 +70,8 @@ class FiscDeviceTcp : public ::testing::Test {
     }
 
     LoopbackListener listener;
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
 };
 
 TEST_F(FiscDeviceTcp, HostAndPortAreSplitFromTheName) {
@@ -118,7 +121,8 @@ TEST_F(FiscDeviceTcp, PeerClosingIsAnErrorNotAHang) {
 }
 
 TEST(FiscDeviceTcpConnect, NoPortMeans9100AndARefusedConnectionStaysInactive) {
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPorta("tcp:127.0.0.1");
     device.SetTimeOut(1);
     try {
@@ -136,7 +140,8 @@ TEST(FiscDeviceTcpConnect, PortIsCutAtFiveCharacters) {
     LoopbackListener listener;
     const std::string port = std::to_string(listener.Port());
     ASSERT_EQ(port.size(), 5u);  // ephemeral ports have five digits
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPorta("TCP:127.0.0.1:" + port + "999");
     device.Ativar();
     EXPECT_EQ(device.TCPPort(), port);

@@ -15,7 +15,9 @@
 #include "fiscal/device/serial_port_posix.h"
 #include "support/pty_pair.h"
 #include "support/scratch_dir.h"
+#include "support/scripted_ui_services.h"
 #include "support/sem_permissao.h"
+#include "support/test_clocks.h"
 
 namespace zorv {
 namespace {
@@ -97,7 +99,8 @@ TEST_F(SerialDevices, ComNamesTakeTheDevicesUnlessThePortsSectionSetsThem) {
 
     // The search's list: the devices and what [Portas] sets to a device that exists.
     home.Write("ZorvECF.ini", "[Portas]\nCOM5=" + a.SlavePath() + "\nCOM6=/dev/zorvecf-nada\n");
-    TFiscDevice device;
+    test::ScriptedUIServices ui;
+    TFiscDevice device{ui, test::TestMonotonicClock()};
     device.SetPortasConfiguradas(configuradas);
     std::vector<std::string> portas;
     device.ListarPortas(portas, 64);
@@ -117,7 +120,7 @@ TEST_F(SerialDevices, APortTheUserMayNotOpenSaysHowToFixIt) {
                                      fs::perms::group_exec | fs::perms::others_read |
                                      fs::perms::others_exec);
     const std::string texto = test::SemPermissao(pty.SlavePath(), [] {
-        SerialPortPosix porta;
+        SerialPortPosix porta(test::TestMonotonicClock());
         try {
             porta.Open("COM1");
             return std::string("abriu");

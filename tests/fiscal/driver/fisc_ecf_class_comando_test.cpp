@@ -13,6 +13,7 @@
 #include "support/manual_clock.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 namespace {
@@ -30,14 +31,12 @@ std::vector<std::string> Linhas(const std::string& texto) {
 class CicloComando : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetClock(&relogio);
         ecf.FabricaDriver = FabricaTeste;
         ecf.SetModelo(ecfDaruma);
         ecf.SetPorta(impressora.Porta());
         ecf.SetTimeOut(1);
         ecf.SetArqLOG(dir.File("ecf.log"));
     }
-    void TearDown() override { SetClock(nullptr); }
 
     TDriverTeste& driver() { return static_cast<TDriverTeste&>(ecf.Driver()); }
     std::vector<std::string> Log() { return Linhas(dir.Read("ecf.log")); }
@@ -58,7 +57,7 @@ class CicloComando : public ::testing::Test {
     ScratchDir dir;
     FixedClock relogio{EncodeDateTime({2026, 12, 16, 10, 11, 12, 345})};
     ImpressoraPty impressora{[this](const std::string& c) { return Responde(c); }};
-    TFiscECF ecf;
+    TFiscECF ecf{ui, relogio, TestMonotonicClock()};
 };
 
 TEST_F(CicloComando, LogShowsOperationThenSentThenReceivedLines) {
@@ -289,7 +288,7 @@ namespace {
 // The device's hook kind of port lets a test fail a transmission at will.
 TEST(CicloGanchos, FailedTransmissionIsRetriedOnlyWhenTheUserAsks) {
     ScriptedUIServices ui;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ecf.FabricaDriver = FabricaTeste;
     ecf.SetModelo(ecfDaruma);
     ecf.SetPorta("DLL");
@@ -331,7 +330,7 @@ TEST(CicloGanchos, FailedTransmissionIsRetriedOnlyWhenTheUserAsks) {
 
 TEST(CicloGanchos, CommandWhileTheDeviceIsClosedIsRefused) {
     ScriptedUIServices ui;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ecf.SetPorta("");
     try {
         ecf.Driver().EnviaComando("A\x03");

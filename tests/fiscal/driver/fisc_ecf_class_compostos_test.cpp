@@ -8,6 +8,7 @@
 #include "fiscal/fisc_ecf.h"
 #include "support/manual_clock.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 namespace {
@@ -96,12 +97,12 @@ class Compostos : public ::testing::Test {
     using Chamadas = std::vector<std::string>;
 
     ScriptedUIServices ui;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
 };
 
 TEST(DriverBase, NeutralValuesAndNotImplementedError) {
     ScriptedUIServices ui;
-    TFiscECF ecf;  // plain base, model ecfNenhum
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};  // plain base, model ecfNenhum
     TFiscECFClass& base = ecf.Driver();
     EXPECT_EQ(base.ModeloStr(), "Não Definido");
     EXPECT_EQ(base.NumECF(), "001");
@@ -386,7 +387,7 @@ TEST(DriverBase, ZReductionDataFromTheGettersSkippingWhatFails) {
         void LerTotaisAliquota() override {}
     };
     ScriptedUIServices ui;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ecf.FabricaDriver = [](TFiscECFModelo, TFiscECF& o) -> std::unique_ptr<TFiscECFClass> {
         return std::make_unique<TDriverRZ>(&o);
     };

@@ -4,6 +4,7 @@
 
 #include "fiscal/fisc_ecf.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 namespace {
@@ -58,7 +59,7 @@ class Tabelas : public ::testing::Test {
     TDriverTabelas& driver() { return static_cast<TDriverTabelas&>(ecf.Driver()); }
 
     ScriptedUIServices ui;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
 };
 
 struct CasoAliquota {

@@ -10,20 +10,19 @@
 #include "fiscal/fisc_ecf.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 namespace {
 
 class LogETexto : public ::testing::Test {
   protected:
-    void SetUp() override { SetClock(&relogio); }
-    void TearDown() override { SetClock(nullptr); }
     TFiscECFClass& driver() { return ecf.Driver(); }
 
     ScriptedUIServices ui;
     ScratchDir dir;
     FixedClock relogio{EncodeDateTime({2026, 1, 2, 3, 4, 5, 6})};
-    TFiscECF ecf;
+    TFiscECF ecf{ui, relogio, TestMonotonicClock()};
 };
 
 TEST_F(LogETexto, ControlCharactersAreNamed) {
@@ -136,7 +135,7 @@ namespace {
 TEST(LogArquivo, BareFileNameGoesToTheProgramFolder) {
     ScriptedUIServices ui;
     ScratchHome home;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ecf.SetArqLOG("ZorvECF.log");
     ecf.Driver().GravaLog("linha");
     EXPECT_NE(home.Read("ZorvECF.log").find(" linha\r\n"), std::string::npos);

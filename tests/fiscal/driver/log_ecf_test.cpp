@@ -7,6 +7,7 @@
 #include "fiscal/fisc_ecf.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_ui_services.h"
+#include "support/test_clocks.h"
 
 namespace zorv::test {
 namespace {
@@ -34,7 +35,7 @@ TEST(LogPrivado, DocumentsAndNamesAreMasked) {
 TEST(LogPrivado, ConsumerTextsAreMaskedAsSentInEveryLine) {
     ScriptedUIServices ui;
     ScratchDir dir;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ecf.SetArqLOG(dir.File("ecf.log"));
     std::vector<std::string> linhas;
     TFiscECFClass& driver = ecf.Driver();
@@ -63,7 +64,7 @@ TEST(LogPrivado, ConsumerTextsAreMaskedAsSentInEveryLine) {
 TEST(LogPrivado, FileIsSetAsidePastItsLimit) {
     ScriptedUIServices ui;
     ScratchDir dir;
-    TFiscECF ecf;
+    TFiscECF ecf{ui, TestClock(), TestMonotonicClock()};
     ecf.SetArqLOG(dir.File("ecf.log"));
     ecf.SetArqLOGTamanhoMaximo(200);
     ecf.SetArqLOGCopias(2);

@@ -158,7 +158,7 @@ TEST_P(FalhasPorQuadro, EveryFrameEndsDoneOrWithTrueAdvice) {
     };
     std::map<std::string, Contagem> porFalha;
     double maiorDuracao = 0;
-    const auto inicioTabela = MonoNow();
+    const auto inicioTabela = MonoClock::now();
 
     // The clean run gives the number of frames and the output a done run must repeat.
     Impressora limpa(modelo);
@@ -175,9 +175,10 @@ TEST_P(FalhasPorQuadro, EveryFrameEndsDoneOrWithTrueAdvice) {
                                          std::to_string(k) + " " + falha.linha;
             Impressora p(modelo);
             p.emulador->faults().Apply("at " + std::to_string(k) + " " + falha.linha);
-            const auto inicio = MonoNow();
+            const auto inicio = MonoClock::now();
             const Execucao e = p.Roda(op.args);
-            const double segundos = std::chrono::duration<double>(MonoNow() - inicio).count();
+            const double segundos =
+                std::chrono::duration<double>(MonoClock::now() - inicio).count();
             maiorDuracao = std::max(maiorDuracao, segundos);
             // --timeout 1 bounds each command; a failed run adds the activation and the
             // questions of its advice.
@@ -211,7 +212,7 @@ TEST_P(FalhasPorQuadro, EveryFrameEndsDoneOrWithTrueAdvice) {
         "[falhas] %s %s total execuções %4d  feitas %4d  recusadas %4d  "
         "(maior execução %.1f s, tabela %.0f s)\n",
         modelo, op.nome, execucoes, feitas, recusadas, maiorDuracao,
-        std::chrono::duration<double>(MonoNow() - inicioTabela).count());
+        std::chrono::duration<double>(MonoClock::now() - inicioTabela).count());
     EXPECT_GT(execucoes, 0);
 }
 

@@ -29,9 +29,9 @@ class ZorvecfEcf : public ::testing::Test {
         emulador = std::make_unique<emulator::EmulatorThread>(opcoes, relogio);
         porta = emulador->DevicePath();
     }
-    Execucao Ecf(std::vector<std::string> args) {
+    Execucao Ecf(std::vector<std::string> args, const MonotonicClock* relogioMonotonico = nullptr) {
         args.insert(args.begin(), {"--porta", porta, "--log", dir.File("ecf.log")});
-        return Roda(args);
+        return Roda(args, relogioMonotonico);
     }
     std::string Papel() const { return dir.Read("papel.txt"); }
 
@@ -291,7 +291,7 @@ TEST_F(ZorvecfEcf, TimeOutBoundsTheWholeCommandPrintWaitIncluded) {
     porta = emulador->DevicePath();
     test::ManualClockScope manual(std::chrono::milliseconds(100));
     const MonoTime inicio = manual.clock.Now();
-    Execucao z = Ecf({"--timeout", "2", "reducao-z"});
+    Execucao z = Ecf({"--timeout", "2", "reducao-z"}, &manual.clock);
     const auto duracao = manual.clock.Now() - inicio;
     EXPECT_EQ(z.codigo, 1);
     EXPECT_NE(z.erro.find("Erro: Impressora Bematech não está respondendo"), std::string::npos)
